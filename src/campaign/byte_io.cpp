@@ -1,0 +1,61 @@
+#include "campaign/byte_io.h"
+
+#include <cstring>
+
+#include "driver/console.h"
+
+namespace mw {
+
+void ReadIO::Need(size_t n) const {
+  if (n > Left()) {
+    StopRun(1, Format("\n*** Error *** Map data ends early: %s needs %zu bytes at offset %zu, "
+                      "only %zu left",
+                      section, n, pos_, Left()));
+  }
+}
+
+void ReadIO::Copy(uint8_t* to, size_t n) {
+  if (n) std::memcpy(to, bytes_.data() + pos_, n);
+  pos_ += n;
+}
+
+void ReadIO::Str(LString& s) {
+  int16_t n;
+  I16(n);
+  if (n < 0) {
+    pos_ -= 2;
+    Refuse("negative string length " + std::to_string(n));
+  }
+  Need(static_cast<size_t>(n));
+  s.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), static_cast<size_t>(n));
+  pos_ += static_cast<size_t>(n);
+}
+
+void ReadIO::Refuse(const std::string& what) const {
+  StopRun(1, Format("\n*** Error *** Map refused: %s in %s at offset %zu", what.c_str(), section,
+                    pos_));
+}
+
+void WriteIO::Raw(const std::vector<uint8_t>& v, size_t n) {
+  // Blocks whose size depends on the layout: a longer block is cut, a shorter
+  // one is filled with zero bytes.
+  for (size_t i = 0; i < n; ++i) out_.push_back(i < v.size() ? v[i] : 0);
+}
+
+void WriteIO::Str(const LString& s) {
+  if (s.size() > 0x7FFF) Refuse(Format("string of %zu bytes is too long", s.size()));
+  I16(static_cast<int16_t>(s.size()));
+  out_.insert(out_.end(), s.begin(), s.end());
+}
+
+uint16_t WriteIO::CheckedCount(size_t n, size_t max) const {
+  if (n > max) Refuse(Format("%zu entries do not fit the count field", n));
+  return static_cast<uint16_t>(n);
+}
+
+void WriteIO::Refuse(const std::string& what) const {
+  StopRun(1, Format("\n*** Error *** Map cannot be written: %s in %s at offset %zu", what.c_str(),
+                    section, out_.size()));
+}
+
+}  // namespace mw

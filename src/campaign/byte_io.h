@@ -1,0 +1,177 @@
+// Reading and writing the little-endian fields of a map.
+//
+// Every record of the map format is described once, by a function template
+// `Transfer(IO& io, Record& r)` that names the record's fields in file order.
+// ReadIO fills the record from map bytes, WriteIO appends the record's bytes to
+// an output buffer; so the reader and the writer cannot drift apart, and a map
+// read and written unchanged comes out byte for byte.
+//
+// ReadIO is the only code that touches map bytes while parsing. Its Need() is
+// the one bounds check: every primitive asks for its bytes first, and a map
+// that ends early is refused with what was being read and the offset, never
+// read past its end. Integers are assembled with shifts, so the host's byte
+// order does not matter.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+// A string as the map stores it: int16 length, then the bytes, no terminator.
+// In memory the bytes are held as they are (any byte value, no NUL needed).
+using LString = std::string;
+
+// What the IO objects know about the layout being read or written.
+struct Layout {
+  int version = 0;      // format version of the map as read, or the target version when writing
+  int readVersion = 0;  // the map's version as read (the writer needs both)
+  bool Is2x() const { return version >= 29; }
+};
+
+class ReadIO {
+ public:
+  static constexpr bool kReading = true;
+
+  explicit ReadIO(std::span<const uint8_t> bytes, size_t offset = 0, Layout layout = {})
+      : bytes_(bytes), pos_(offset), layout(layout) {}
+
+  size_t Offset() const { return pos_; }
+  size_t Left() const { return bytes_.size() - pos_; }
+  std::span<const uint8_t> Bytes() const { return bytes_; }
+
+  // The one bounds check. `n` bytes must be left at the current offset.
+  void Need(size_t n) const;
+
+  void U8(uint8_t& v) { Need(1); v = bytes_[pos_++]; }
+  void I8(int8_t& v) { uint8_t u; U8(u); v = static_cast<int8_t>(u); }
+  void U16(uint16_t& v) {
+    Need(2);
+    v = static_cast<uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
+    pos_ += 2;
+  }
+  void I16(int16_t& v) { uint16_t u; U16(u); v = static_cast<int16_t>(u); }
+  void U32(uint32_t& v) {
+    Need(4);
+    v = static_cast<uint32_t>(bytes_[pos_]) | (static_cast<uint32_t>(bytes_[pos_ + 1]) << 8) |
+        (static_cast<uint32_t>(bytes_[pos_ + 2]) << 16) |
+        (static_cast<uint32_t>(bytes_[pos_ + 3]) << 24);
+    pos_ += 4;
+  }
+  void I32(int32_t& v) { uint32_t u; U32(u); v = static_cast<int32_t>(u); }
+  // Flags are stored as int8, true when not 0; the byte is kept as it was.
+  bool Flag(uint8_t& v) { U8(v); return v != 0; }
+
+  template <size_t N>
+  void Raw(std::array<uint8_t, N>& a) { Need(N); Copy(a.data(), N); }
+  void Raw(std::vector<uint8_t>& v, size_t n) { Need(n); v.resize(n); Copy(v.data(), n); }
+  // A view of the next n bytes (for records that are moved as a whole).
+  std::span<const uint8_t> View(size_t n) {
+    Need(n);
+    auto s = bytes_.subspan(pos_, n);
+    pos_ += n;
+    return s;
+  }
+  void Str(LString& s);
+
+  // A value that only matters when reading (a count that sizes an array).
+  template <class Vec>
+  void Count16(Vec& v) { uint16_t n; U16(n); v.resize(n); }
+  template <class Vec>
+  void CountI16(Vec& v) {
+    int16_t n;
+    I16(n);
+    if (n < 0) Refuse("negative count " + std::to_string(n));
+    v.resize(static_cast<size_t>(n));
+  }
+
+  // Refuses the map: "\n*** Error *** Map refused: <what> in <section> at offset <n>".
+  [[noreturn]] void Refuse(const std::string& what) const;
+
+  // What is being read, for the messages; set by SectionScope.
+  const char* section = "map";
+  Layout layout;
+
+ private:
+  void Copy(uint8_t* to, size_t n);
+  std::span<const uint8_t> bytes_;
+  size_t pos_;
+};
+
+class WriteIO {
+ public:
+  static constexpr bool kReading = false;
+
+  explicit WriteIO(std::vector<uint8_t>& out, Layout layout = {}) : out_(out), layout(layout) {}
+
+  size_t Offset() const { return out_.size(); }
+  std::vector<uint8_t>& Out() { return out_; }
+
+  void U8(const uint8_t& v) { out_.push_back(v); }
+  void I8(const int8_t& v) { out_.push_back(static_cast<uint8_t>(v)); }
+  void U16(const uint16_t& v) {
+    out_.push_back(static_cast<uint8_t>(v));
+    out_.push_back(static_cast<uint8_t>(v >> 8));
+  }
+  void I16(const int16_t& v) { U16(static_cast<uint16_t>(v)); }
+  void U32(const uint32_t& v) {
+    for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  }
+  void I32(const int32_t& v) { U32(static_cast<uint32_t>(v)); }
+  bool Flag(const uint8_t& v) { U8(v); return v != 0; }
+
+  template <size_t N>
+  void Raw(const std::array<uint8_t, N>& a) { out_.insert(out_.end(), a.begin(), a.end()); }
+  void Raw(const std::vector<uint8_t>& v, size_t n);
+  void View(std::span<const uint8_t> s) { out_.insert(out_.end(), s.begin(), s.end()); }
+  void Str(const LString& s);
+
+  template <class Vec>
+  void Count16(const Vec& v) { U16(CheckedCount(v.size(), 0xFFFF)); }
+  template <class Vec>
+  void CountI16(const Vec& v) { I16(static_cast<int16_t>(CheckedCount(v.size(), 0x7FFF))); }
+
+  [[noreturn]] void Refuse(const std::string& what) const;
+
+  const char* section = "map";
+  Layout layout;
+
+ private:
+  uint16_t CheckedCount(size_t n, size_t max) const;
+  std::vector<uint8_t>& out_;
+};
+
+// Names the record being read or written for the duration of a scope.
+template <class IO>
+class SectionScope {
+ public:
+  SectionScope(IO& io, const char* name) : io_(io), saved_(io.section) { io.section = name; }
+  ~SectionScope() { io_.section = saved_; }
+  SectionScope(const SectionScope&) = delete;
+  SectionScope& operator=(const SectionScope&) = delete;
+
+ private:
+  IO& io_;
+  const char* saved_;
+};
+
+// Helpers for Transfer functions.
+
+// A list with an unsigned 16-bit count; each element is transferred by `each`.
+template <class IO, class Vec, class F>
+void List16(IO& io, Vec& v, F&& each) {
+  io.Count16(v);
+  for (auto& e : v) each(e);
+}
+
+// An optional part that is present when its flag byte is not 0.
+template <class IO, class F>
+void IfFlag(IO& io, uint8_t& flag, F&& part) {
+  if (io.Flag(flag)) part();
+}
+
+}  // namespace mw

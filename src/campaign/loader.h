@@ -1,0 +1,44 @@
+// Loading a campaign file: the container, decompression of every map and the
+// parse of each map, with the console report of what was found.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "campaign/model.h"
+
+namespace mw {
+
+// The text outputs of a run. Each is a file or a stream that writes nowhere.
+struct TextOutputs {
+  std::unique_ptr<std::ostream> dump;
+  std::unique_ptr<std::ostream> source;
+  std::unique_ptr<std::ostream> include;
+};
+
+// File names of the text outputs, derived from the campaign file's name.
+struct OutputNames {
+  std::string dump;
+  std::string source;
+  std::string include;
+};
+
+// Loads `fileName` into the empty `campaign`. Opens the text outputs first
+// (the source and include files when `sourceFlag`, the dump file when
+// `dumpFlag`, else streams that write nowhere), replacing what `outputs`
+// held, and writes their head lines. A file that is not a campaign of
+// container version 22 is reported and leaves the campaign without maps.
+void LoadCampaign(CampaignFile& campaign, const std::string& fileName, bool sourceFlag,
+                  bool dumpFlag, const OutputNames& names, TextOutputs& outputs);
+
+// Parses a map whose decompressed bytes are loaded (header, events, objects,
+// terrain, row block). Refuses maps that end early, break the model's limits
+// or have bytes left over after the row block.
+void ReadMap(MapData& map);
+
+// The map's bytes as the writer lays them out from the model, in the map's own
+// layout (`targetVersion` 0) or the given format version.
+std::vector<uint8_t> WriteMapBytes(MapData& map, int targetVersion = 0);
+
+}  // namespace mw

@@ -1,0 +1,485 @@
+// The in-memory campaign: one loaded campaign file, its maps, their events,
+// objects and terrain.
+//
+// Fields hold the values as read, in the widths the file gives them, so that
+// writing a record back reproduces its bytes; fields the tool does not
+// interpret are kept as raw bytes. Records are described once, in file
+// order, by the Transfer functions of map_format.h; the structs here only hold
+// what those functions read. Terrain cells are not parsed: each is a view of
+// its bytes in a decompressed map buffer. Buffers are kept for the whole run
+// (after a piece copy a view may point into another campaign's map).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "campaign/byte_io.h"
+#include "campaign/object_tables.h"
+#include "script/script_node.h"
+
+namespace mw {
+
+inline constexpr int kMaxLevels = 2;
+inline constexpr int kMaxMapSize = 304;
+inline constexpr int kMaxPlayers = 6;
+inline constexpr int kBonusRecords = 12;
+inline constexpr int kGridSize = kMaxMapSize + 1;  // terrain grids are indexed 0..304
+
+// A value held by pointer but copied deeply, for records that would make their
+// containers too large to hold inline (a hero inside each army slot).
+template <class T>
+class Box {
+ public:
+  Box() = default;
+  explicit Box(T v) : p_(std::make_unique<T>(std::move(v))) {}
+  Box(const Box& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+  Box(Box&&) noexcept = default;
+  Box& operator=(const Box& o) {
+    p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+    return *this;
+  }
+  Box& operator=(Box&&) noexcept = default;
+  explicit operator bool() const { return p_ != nullptr; }
+  T& operator*() const { return *p_; }
+  T* operator->() const { return p_.get(); }
+  T& Emplace() {
+    p_ = std::make_unique<T>();
+    return *p_;
+  }
+
+ private:
+  std::unique_ptr<T> p_;
+};
+
+// ---- Events ----------------------------------------------------------------
+
+enum EventKind : int32_t {
+  kEventNotDefined = 0,
+  MAP_TIMED = 1,
+  MAP_TRIGGERED = 2,
+  MAP_CONTINUOUS = 3,
+  MAP_PLACED = 4,
+  ARMY_TIMED = 5,
+  ARMY_TRIGGERED = 6,
+  ARMY_CONTINUOUS = 7,
+  OBJECT_TRIGGERED_EVENT = 8,
+  OBJECT_TIMED_EVENT = 9,
+  OBJECT_CONTINUOUS_EVENT = 10,
+  OBJECT_STD_ATTACKED_EVENT = 11,
+  OBJECT_STD_CAPTURED_EVENT = 12,
+  OBJECT_STD_VICTORIOUS_EVENT = 13,
+  OBJECT_STD_ENTERED_EVENT = 14,
+  OBJECT_STD_ENCOUNTERED_EVENT = 15,
+  OBJECT_STD_DEFEATED_EVENT = 16,
+  OBJECT_STD_TRIGGERED_SCRIPT = 17,
+  OBJECT_STD_QUESTREQUEST_SCRIPT = 18,
+  OBJECT_STD_COMPLETEON_SCRIPT = 19,
+  PLACEDEVENT_ACTION = 20,
+  BOMB_PLACEHOLDER = 21,
+};
+
+// The program's name of an event kind ("--- not defined ---" for 0 and unknown kinds).
+const char* EventKindName(int32_t kind);
+// Kinds that are stored as event records (1 to 7 and 11 to 16).
+bool IsStoredEventKind(int32_t kind);
+
+struct EventRecord {
+  uint32_t id = 0;
+  int32_t kind = kEventNotDefined;
+  ScriptNode* root = nullptr;
+  LString message;
+  std::array<int32_t, 7> resources{};  // gold, wood, ore, crystal, sulfur, mercury, gems
+  LString name;
+  int16_t firstDay = 1;
+  int16_t period = 0;
+  uint8_t ownerTurn = 0;
+  uint8_t whom = 0x3F;
+  uint8_t humanAI = 3;
+
+  EventRecord() = default;
+  explicit EventRecord(int32_t k) : kind(k) {}
+};
+
+using EventList = std::vector<EventRecord>;
+
+// A new event of this kind and ID with the defaults of created events.
+EventRecord InitEventRecord(int32_t kind, uint32_t id);
+inline constexpr uint32_t kCreatedEventId = 0x20000;
+inline constexpr uint32_t kCreatedPlacedEventId = 0x20001;
+
+// ---- Armies, heroes, owned objects --------------------------------------------
+
+struct ArtifactValue {
+  int16_t number = 0;
+  int16_t parameter = 0;  // stored only for artifacts 124 and 166
+};
+using ArtifactList = std::vector<ArtifactValue>;
+
+struct MonsterStack {
+  int16_t creature = 0;
+  int16_t number = 0;
+  ArtifactList artifacts;
+};
+
+struct EquipmentSlot {
+  uint8_t flag = 0;
+  ArtifactValue artifact;
+};
+
+// The events of armies and heroes: three single events, then three lists.
+struct ArmyEvents {
+  EventRecord encountered{OBJECT_STD_ENCOUNTERED_EVENT};
+  EventRecord defeated{OBJECT_STD_DEFEATED_EVENT};
+  EventRecord victorious{OBJECT_STD_VICTORIOUS_EVENT};
+  EventList timed, triggerable, continuous;  // kinds 5, 6, 7
+};
+
+struct HeroRecord {
+  int16_t heroNumber = 0;
+  std::array<uint8_t, 3> classGenderLevel{};
+  std::array<uint8_t, 4> bonuses{};  // attack, defense, speed, spell
+  LString biography;
+  LString name;
+  uint8_t skillsFlag = 0;
+  std::array<uint8_t, 36> skills{};  // 9 groups: basic skill level, three secondary levels
+  uint8_t heroByte = 0;
+  std::array<uint8_t, 24> heroBlock{};
+  std::array<EquipmentSlot, 14> equipment{};
+  ArtifactList backpack;
+  ArmyEvents events;
+  int8_t aiPriority = 0;
+};
+
+inline constexpr uint8_t kSlotEmpty = 0xFF;
+inline constexpr uint8_t kSlotMonster = 0;
+inline constexpr uint8_t kSlotHero = 1;
+
+struct ArmySlot {
+  uint8_t kind = kSlotEmpty;
+  int16_t format = 0;  // 1 for a monster, 10 for a hero
+  MonsterStack monster;
+  Box<HeroRecord> hero;
+};
+using Army = std::array<ArmySlot, 7>;
+
+struct Patrol {
+  uint8_t flag = 0;
+  uint8_t mode = 0;  // 0 guard, otherwise wander
+  uint8_t radius = 0;
+};
+
+// The standard events of owned objects: attacked, captured, victorious, entered.
+struct StandardEvents {
+  EventRecord attacked{OBJECT_STD_ATTACKED_EVENT};
+  EventRecord captured{OBJECT_STD_CAPTURED_EVENT};
+  EventRecord victorious{OBJECT_STD_VICTORIOUS_EVENT};
+  EventRecord entered{OBJECT_STD_ENTERED_EVENT};
+};
+
+struct Garrison {
+  uint8_t flag = 0;
+  std::array<uint8_t, 2> kept{};
+  Army army;
+};
+
+// A small variable record of random objects: a kind text whose first letter
+// says what follows ('n' nothing, 'p' one byte, 't' a second text).
+struct Link {
+  LString kind;
+  uint8_t byte = 0;
+  LString text;
+};
+
+struct ArmyRecord {
+  std::array<uint8_t, 3> head{};
+  Army army;
+  Patrol patrol;
+  ArmyEvents events;
+  std::array<uint8_t, 3> tail{};
+};
+
+struct PrisonRecord {
+  int16_t kept = 0;
+  HeroRecord hero;
+};
+
+struct CarryoverHeroRecord {
+  uint8_t kept = 0;
+  LString text;
+  Patrol patrol;
+  ArmyEvents events;
+};
+
+struct RandomMonsterRecord {
+  Patrol patrol;
+  ArmyEvents events;
+  int16_t kept1 = 0;
+  Link link;
+  int32_t kept2 = 0;
+  int32_t kept3 = 0;
+};
+
+// Owned mines and garrisons carry an owner; abandoned mines do not. Both store
+// their lists in the order continuous, timed, triggerable.
+struct MineRecord {
+  uint8_t owner = 6;  // colour, 6 = NO_ONE
+  uint8_t ownerByte = 0;  // present when the owner is not 6
+  StandardEvents standard;
+  EventList continuous, timed, triggerable;
+  Garrison garrison;
+};
+
+// The part of a town record from the garrison on (shared by random towns).
+struct TownBody {
+  Garrison garrison;
+  uint8_t townFlag = 0;
+  std::vector<uint8_t> townBytes;  // 12 bytes when the flag is set, else 1
+  StandardEvents standard;
+  EventList timed, triggerable, continuous;
+  uint8_t tailFlag = 0;
+  std::array<uint8_t, 12> tailBytes{};  // present when tailFlag is set
+  uint8_t last = 0;
+};
+
+struct TownRecord {
+  std::array<uint8_t, 25> blockA{};
+  std::array<uint8_t, 25> blockB{};
+  int16_t kept1 = 0;
+  uint8_t kept2 = 0;
+  LString text;
+  TownBody body;
+};
+
+struct RandomTownRecord {
+  int16_t kept1 = 0;
+  Link link;
+  int16_t kept2 = 0;
+  uint8_t kept3 = 0;
+  LString text;
+  TownBody body;
+};
+
+struct OwnedBuildingRecord {
+  uint8_t owner = 6;
+  EventList triggerable;
+};
+
+// ---- Simple records -------------------------------------------------------------
+
+// The name of the placed event an object triggers, or the text a sign shows.
+struct NameRecord {
+  LString name;
+};
+
+// Gates, quest huts and seers keep their scripts bare, without event records.
+// The gate record stops after the requirement script; the quest record adds a
+// text, a value and the completion script; the seer record one more text.
+struct QuestRecord {
+  std::array<LString, 4> texts;
+  int16_t kept1 = 0;
+  ScriptNode* triggered = nullptr;
+  int16_t kept2 = 0;
+  ScriptNode* requirement = nullptr;
+  LString text;
+  int16_t kept3 = 0;
+  ScriptNode* completion = nullptr;
+  LString seerText;
+};
+
+struct RandomDwellingRecord {
+  uint8_t owner = 6;
+  EventList triggerable;
+  int16_t kept = 0;
+  Link link;
+};
+
+struct RandomShrineRecord {
+  uint8_t kept1 = 0;
+  std::array<uint8_t, 24> kept2{};
+  int16_t kept3 = 0;
+  Link link;
+};
+
+struct BoosterRecord {
+  int16_t kept = 0;
+  Link link;
+};
+
+struct RandomScholarRecord {
+  std::array<uint8_t, 4> kept{};
+  Link link;
+};
+
+// Records of a fixed size that the tool does not interpret (Shrine 25 bytes,
+// School 12, Scroll 4).
+struct FixedRecord {
+  std::vector<uint8_t> bytes;
+};
+
+struct ObeliskRecord {
+  int16_t radius = 0;
+};
+
+using TypeRecord =
+    std::variant<std::monostate, ArmyRecord, PrisonRecord, CarryoverHeroRecord,
+                 RandomMonsterRecord, MineRecord, TownRecord, RandomTownRecord,
+                 OwnedBuildingRecord, NameRecord, QuestRecord, RandomDwellingRecord,
+                 RandomShrineRecord, BoosterRecord, RandomScholarRecord, FixedRecord,
+                 ObeliskRecord>;
+
+// ---- Objects ---------------------------------------------------------------------
+
+inline constexpr int16_t kArmyMarker = 9;
+
+struct MapObject {
+  int32_t x = 0;
+  int32_t y = 0;
+  int8_t level = 0;
+  std::array<uint8_t, 3> attributes{};
+  uint8_t armyFlag = 0;
+  // Not an army:
+  LString modelName;
+  int16_t modelValue = 0;
+  int16_t type = 0;
+  LString typeName;
+  int16_t subtype = 0;
+  LString subtypeName;
+  int16_t variant = 0;
+  LString variantName;
+  int16_t objectValue = 0;  // in real maps the layout version of the type record
+  // An army:
+  int16_t armyMarker = kArmyMarker;
+
+  RecordKind recordKind = RecordKind::kNone;
+  TypeRecord record;
+
+  // Set by the piece copy: whether the object survives or is taken over.
+  bool copyMark = false;
+
+  bool IsArmy() const { return armyFlag != 0; }
+};
+
+// ---- Maps -------------------------------------------------------------------------
+
+struct PlayerRecord {
+  uint8_t colour = 0;
+  uint8_t mayBeHuman = 0;
+  std::array<uint8_t, 3> rest{};
+};
+
+struct BonusRecord {
+  int16_t value = 0;
+  uint8_t flag = 0;
+  int16_t word = 0;
+  // Each entry whole: an int16, the name's int16 length, the name's first
+  // letter and the rest; 'a' entries are 18 or 20 bytes, 'm' entries 17.
+  std::vector<std::vector<uint8_t>> entries;
+};
+
+struct PlayerSettings {
+  uint8_t settingByte = 0;
+  uint8_t limitedFlag = 0;
+  int16_t levelLimit = 0;
+  int8_t aiPriority = 0;  // 0 normal, 1 high, 2 vital
+};
+
+struct AiArtifact {
+  int16_t artifact = 0;
+  int8_t priority = 0;
+};
+
+// The text blocks of a prologue or an epilogue.
+struct Interlude {
+  uint8_t flag = 0;
+  int16_t value = 0;
+  std::array<LString, 3> texts;  // M, P, S
+};
+
+using CellView = std::span<const uint8_t>;
+
+struct MapData {
+  // Container part.
+  int32_t compressedOffset = 0;
+  int32_t compressedSize = 0;
+  int32_t decompressedSize = 0;
+  std::vector<uint8_t> bytes;  // the decompressed map, kept for the whole run
+
+  // Header, in file order.
+  int16_t version = 0;
+  int16_t subversion = 0;  // 2.x only
+  int16_t size = 0;
+  uint8_t levels = 0;
+  int32_t headerValue = 0;
+  std::vector<PlayerRecord> players;  // uint8 count
+  LString name;
+  uint8_t complexity = 0;
+  LString description;
+  int16_t descriptionValue = 0;
+  std::vector<uint8_t> teams;  // uint8 count, each a bit set of colours
+  uint8_t lossFlag = 0;
+  LString lossText;
+  uint8_t victoryFlag = 0;
+  LString victoryText;
+  uint8_t standardVictory = 0;
+  Interlude prologue;
+  Interlude epilogue;
+  LString mapCross;
+  uint8_t multiplayer = 0;  // 2.x only
+
+  EventList timed, triggerable, continuous, placed;
+  std::array<BonusRecord, kBonusRecords> bonuses;
+  std::vector<PlayerSettings> settings;  // one per player
+
+  uint8_t blockAFlag = 0;
+  std::vector<uint8_t> blockA;  // 33 bytes (1.x) or 35 (2.x)
+  uint8_t blockBFlag = 0;
+  std::array<uint8_t, 304> blockB{};
+  uint8_t blockCFlag = 0;
+  std::array<uint8_t, 6> blockC{};
+  uint8_t blockDFlag = 0;
+  std::array<uint8_t, 26> blockD{};
+  int16_t blocksValue = 0;
+  std::vector<uint8_t> blockE;  // 33 or 35 bytes
+  std::vector<uint8_t> blockF;
+  std::vector<AiArtifact> aiArtifacts;  // int16 count
+  std::array<int32_t, 2> trailer{};
+
+  std::vector<MapObject> objects;  // int32 count
+
+  // Terrain: per level a grid of cell views indexed [Y * kGridSize + X];
+  // empty outside the map's diamond.
+  std::array<std::vector<CellView>, kMaxLevels> cells;
+  std::vector<uint8_t> rowBlock;  // level count times RowBlockLength(size)
+  // Start of each row's part of the row block, per level and row 0..size.
+  std::array<std::array<int32_t, kGridSize + 1>, kMaxLevels> rowStart{};
+
+  // Filled by event placement and appended by the writer.
+  std::vector<MapObject> addedObjects;
+  EventList addedPlacedEvents;
+
+  bool Is2x() const { return version >= 29; }
+  CellView Cell(int level, int y, int x) const { return cells[level][y * kGridSize + x]; }
+};
+
+struct CampaignFile {
+  std::array<uint8_t, 10> magic{};
+  int32_t version = 0;
+  int8_t kind = 0;  // 0 single map, otherwise campaign
+  int16_t headerWord = 0;
+  LString name;
+  LString description;
+  int16_t mapCount = 0;
+  std::vector<uint8_t> fileBytes;
+  int32_t fileSize = 0;
+  std::vector<MapData> maps;
+
+  bool IsCampaign() const { return kind != 0; }
+};
+
+}  // namespace mw

@@ -1,0 +1,68 @@
+// Which type record an object carries, by its type code.
+//
+// Object type codes are numbered differently by the map layouts: the 2.x
+// numbering is the 1.x one raised by 2 above 16, with 17 and 18 new. Both the
+// dispatch table and the plain-object table are kept as data with one column
+// per numbering, so a further numbering is a further column, not new code.
+#pragma once
+
+#include <cstdint>
+
+namespace mw {
+
+enum class RecordKind : uint8_t {
+  kNone,  // plain objects and unknown types: no type record
+  kArmy,
+  kMineWithoutOwner,
+  kScroll,
+  kCarryoverHero,
+  kOwnedBuilding,
+  kName,
+  kOwnedMine,
+  kObeliskMarker,
+  kPrison,
+  kGate,
+  kQuest,
+  kRandomDwelling,
+  kRandomMonster,
+  kRandomShrine,
+  kRandomScholar,
+  kBooster,
+  kRandomTown,
+  kSchool,
+  kSeer,
+  kShrine,
+  kTown,
+  kMineVein,
+};
+
+enum Numbering : int { kNumbering1x = 0, kNumbering2x = 1, kNumberingCount = 2 };
+
+// The numbering of a map's format version: 1.x up to 28, 2.x from 29.
+inline Numbering NumberingOf(int formatVersion) {
+  return formatVersion <= 28 ? kNumbering1x : kNumbering2x;
+}
+
+struct DispatchRow {
+  int16_t code[kNumberingCount];  // -1 where the numbering has no such code
+  const char* label;              // the object's heading in the dump
+  RecordKind kind;
+};
+
+// The dispatch row of a type code, or nullptr when the code has none.
+const DispatchRow* FindDispatch(Numbering numbering, int type);
+
+// True when the triple names a plain object (no type record) in this numbering.
+bool IsPlainObject(Numbering numbering, int type, int subtype, int variant);
+
+// Number of distinct plain triples of a numbering.
+int PlainObjectCount(Numbering numbering);
+
+// The dispatch rows, for walking the table.
+struct DispatchTable {
+  const DispatchRow* rows;
+  int count;
+};
+DispatchTable AllDispatchRows();
+
+}  // namespace mw

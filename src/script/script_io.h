@@ -1,0 +1,36 @@
+// The byte encoding of scripts.
+//
+// A command is its name as an LString, then its argument fields in the order
+// and widths of its field signature (command_table.h), with nothing between
+// them: values little-endian, LStrings as length and bytes, child commands in
+// place, counted lists as an int16 count followed by the items. There is no
+// size prefix and no end marker; a command's extent follows from its name and
+// its arguments alone.
+#pragma once
+
+#include <cstddef>
+
+#include "campaign/byte_io.h"
+#include "script/script_node.h"
+
+namespace mw {
+
+// Nesting depth of the command being read. An event body sets it to 3 before
+// its script is read; each command takes the current value as its depth and
+// raises it for its children. Bare scripts of objects start from whatever
+// value it has (0 before the first event body of the run, 3 after).
+extern int ReadDepth;
+
+// Deepest nesting the reader accepts; a deeper script is refused (a real
+// script is a few dozen levels deep at most, and the reader recurses).
+inline constexpr int kMaxScriptNesting = 2000;
+
+// Decodes the command at the reader's offset, with all its children, into
+// `node`; returns the number of bytes taken. An unknown command name is
+// reported (message, byte dump, message) and takes only its name.
+size_t ReadScriptNode(ScriptNode& node, ReadIO& io);
+
+// Encodes `node` and its subtree; returns the number of bytes written.
+size_t WriteScriptNode(const ScriptNode& node, WriteIO& io);
+
+}  // namespace mw
