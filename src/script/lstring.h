@@ -12,6 +12,8 @@ namespace mw {
 LString MakeLString(const char* text);
 // Bytes the string takes in a file: length + 2.
 size_t LStringFileSize(const LString& s);
+// Writes the int16 length and the bytes (no terminator); returns length + 2.
+size_t WriteLStringTo(const LString& s, WriteIO& io);
 // True when both have the same length and bytes; a missing `b` stops the run.
 bool LStringEquals(const LString& a, const LString* b);
 

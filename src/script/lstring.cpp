@@ -1,0 +1,67 @@
+// Operations on LStrings: strings as the map stores them, an int16 length and
+// that many bytes. In memory an LString holds exactly its bytes (a map string
+// has no terminator), so everything here works from the length.
+//
+// The two text writers serve the script source: a message becomes the inside
+// of a C-like string literal that the compiler reads back to the same bytes,
+// and a name becomes an identifier. Bytes 0xC0..0xFF are the letters of the
+// single-byte Cyrillic code page and count as letters.
+#include "script/lstring.h"
+
+#include <ostream>
+
+#include "driver/console.h"
+#include "script/diagnostics.h"
+
+namespace mw {
+
+LString MakeLString(const char* text) {
+  RequireNotNull(text);
+  return LString(text);
+}
+
+size_t LStringFileSize(const LString& s) { return s.size() + 2; }
+
+size_t WriteLStringTo(const LString& s, WriteIO& io) {
+  io.Str(s);
+  return LStringFileSize(s);
+}
+
+bool LStringEquals(const LString& a, const LString* b) {
+  RequireNotNull(b);
+  return a == *b;  // same length and same bytes
+}
+
+void WriteLStringLiteral(const LString& s, std::ostream* out) {
+  if (out == nullptr) {
+    Console() << s;
+    return;
+  }
+  for (size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '"') {
+      *out << "\\\"";
+    } else if (c == '\n') {
+      // A newline inside a line of text ends the source line too (a line
+      // continuation), so that long messages stay readable in the source.
+      if (i > 0 && s[i - 1] != '\n') *out << "\\\n";
+      *out << "\\n";
+    } else {
+      *out << c;
+    }
+  }
+}
+
+namespace {
+bool IsIdentifierByte(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0xC0;
+}
+}  // namespace
+
+void WriteLStringIdentifier(const LString& s, std::ostream* out) {
+  std::ostream& to = out ? *out : Console();
+  if (!s.empty() && s[0] >= '0' && s[0] <= '9') to << '_';
+  for (char c : s) to << (IsIdentifierByte(static_cast<unsigned char>(c)) ? c : '_');
+}
+
+}  // namespace mw

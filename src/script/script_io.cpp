@@ -1,0 +1,322 @@
+// Reading and writing the byte encoding of scripts.
+//
+// A command is its name followed by the argument fields of its code, in the
+// order its field signature gives (command_table.h). Both directions walk the
+// same signature in one template, TransferFields, and differ only in the
+// primitive for each kind of field, which sit side by side below: the reader
+// and the writer cannot disagree about a command's layout.
+//
+// Reading: the format carries no sizes, so every byte is taken through ReadIO,
+// whose bounds check refuses a script that runs past the end of the map. Names
+// are looked up in the command table; an unknown name is reported and takes
+// only its own bytes, and reading goes on after it. The reader recurses once
+// per nesting level, so a script nested deeper than kMaxScriptNesting is
+// refused rather than allowed to exhaust the stack.
+//
+// Writing: a tree read unchanged comes out byte for byte. Built trees can be
+// incomplete; a missing child, array entry or value is an internal fault
+// (FatalNullPointer). A command without a code cannot be encoded: the writer
+// prints the report and the byte dump itself, then stops the run with status
+// 0 and an empty stop message, so that the report comes before the dump, as
+// the reader prints it.
+#include "script/script_io.h"
+
+#include <new>
+#include <ostream>
+#include <string_view>
+
+#include "driver/console.h"
+#include "script/command_table.h"
+#include "script/diagnostics.h"
+#include "script/lstring.h"
+
+namespace mw {
+
+int ReadDepth = 0;
+
+namespace {
+
+int g_readNesting = 0;  // ReadScriptNode calls active at the moment
+
+// One level of reading: raises ReadDepth and the nesting count, and puts both
+// back however the level is left (a refused map throws through it).
+class ReadLevel {
+ public:
+  ReadLevel() : savedDepth_(ReadDepth) {
+    ++ReadDepth;
+    ++g_readNesting;
+  }
+  ~ReadLevel() {
+    ReadDepth = savedDepth_;
+    --g_readNesting;
+  }
+  ReadLevel(const ReadLevel&) = delete;
+  ReadLevel& operator=(const ReadLevel&) = delete;
+
+ private:
+  int savedDepth_;
+};
+
+// "Command is unknown" with the offset, from the command's start, at which
+// its arguments begin (or would begin).
+void PrintUnknownCommand(const LString& name, size_t position) {
+  Console() << "\n *** Error *** Command is unknown : ";
+  WriteLStringLiteral(name, nullptr);
+  Console() << Format(", at position %zxh", position);
+}
+
+ScriptNode* NewChild(const ScriptNode& parent) {
+  try {
+    return NewScriptNode();
+  } catch (const std::bad_alloc&) {
+    FatalNoMemory(&parent.name, 0);
+  }
+}
+
+// Counts of child lists, artifact entries and extra values are int16; a
+// negative one cannot be meant and is refused.
+int16_t ReadCount(ReadIO& io) {
+  int16_t n;
+  io.I16(n);
+  if (n < 0) io.Refuse(Format("negative count %d", n));
+  return n;
+}
+
+void CheckCount(WriteIO& io, int16_t n) {
+  if (n < 0) io.Refuse(Format("negative count %d", n));
+}
+
+// Where the writer stands in a node's values and single children.
+struct FieldCursor {
+  size_t value = 0;
+  size_t child = 0;
+};
+
+// ---- int8 / int16 / int32 values ('b', 'w', 'd'), kept widened in `values`.
+
+int32_t ReadValue(ReadIO& io, char width) {
+  switch (width) {
+    case 'b': {
+      int8_t v;
+      io.I8(v);
+      return v;
+    }
+    case 'w': {
+      int16_t v;
+      io.I16(v);
+      return v;
+    }
+    default: {
+      int32_t v;
+      io.I32(v);
+      return v;
+    }
+  }
+}
+
+void WriteValue(WriteIO& io, char width, int32_t v) {
+  switch (width) {
+    case 'b': io.I8(static_cast<int8_t>(v)); break;
+    case 'w': io.I16(static_cast<int16_t>(v)); break;
+    default: io.I32(v); break;
+  }
+}
+
+int32_t NextValue(const ScriptNode& n, FieldCursor& c) {
+  if (c.value >= n.values.size()) FatalNullPointer();
+  return n.values[c.value++];
+}
+
+void Value(ReadIO& io, ScriptNode& n, FieldCursor&, char width) {
+  n.values.push_back(ReadValue(io, width));
+}
+
+void Value(WriteIO& io, const ScriptNode& n, FieldCursor& c, char width) {
+  WriteValue(io, width, NextValue(n, c));
+}
+
+// ---- single child command ('c').
+
+void Child(ReadIO& io, ScriptNode& n, FieldCursor&) {
+  ScriptNode* child = NewChild(n);
+  n.children.push_back(child);
+  ReadScriptNode(*child, io);
+}
+
+void Child(WriteIO& io, const ScriptNode& n, FieldCursor& c) {
+  if (c.child >= n.children.size() || n.children[c.child] == nullptr) FatalNullPointer();
+  WriteScriptNode(*n.children[c.child++], io);
+}
+
+// ---- counted children of "seq" and "text" ('L'). Read trees hold them in
+// the array; built trees may hold them as a chain through `next`.
+
+void CountedList(ReadIO& io, ScriptNode& n) {
+  n.count = ReadCount(io);
+  n.children.reserve(static_cast<size_t>(n.count));
+  for (int i = 0; i < n.count; ++i) {
+    ScriptNode* child = NewChild(n);
+    n.children.push_back(child);
+    ReadScriptNode(*child, io);
+  }
+}
+
+void CountedList(WriteIO& io, const ScriptNode& n) {
+  CheckCount(io, n.count);
+  io.I16(n.count);
+  const size_t count = static_cast<size_t>(n.count);
+  if (n.childrenInList) {
+    const ScriptNode* p = n.chain;
+    for (size_t i = 0; i < count; ++i, p = p->next) {
+      if (p == nullptr) FatalNullPointer();
+      WriteScriptNode(*p, io);
+    }
+  } else {
+    for (size_t i = 0; i < count; ++i) {
+      if (i >= n.children.size() || n.children[i] == nullptr) FatalNullPointer();
+      WriteScriptNode(*n.children[i], io);
+    }
+  }
+}
+
+// ---- artifact entries of "give_artifact" / "rem_artifact" ('A'): the count
+// counts entries; artifacts 124 and 166 carry one more int16.
+
+void ArtifactEntries(ReadIO& io, ScriptNode& n) {
+  n.count = ReadCount(io);
+  for (int i = 0; i < n.count; ++i) {
+    int16_t artifact;
+    io.I16(artifact);
+    n.artifacts.push_back(artifact);
+    if (IsArtifactWithExtra(artifact)) {
+      int16_t extra;
+      io.I16(extra);
+      n.artifacts.push_back(extra);
+    }
+  }
+}
+
+void ArtifactEntries(WriteIO& io, const ScriptNode& n) {
+  CheckCount(io, n.count);
+  io.I16(n.count);
+  size_t k = 0;
+  auto next = [&]() -> int16_t {
+    if (k >= n.artifacts.size()) FatalNullPointer();
+    return n.artifacts[k++];
+  };
+  for (int i = 0; i < n.count; ++i) {
+    const int16_t artifact = next();
+    io.I16(artifact);
+    if (IsArtifactWithExtra(artifact)) io.I16(next());
+  }
+}
+
+// ---- the artifact of "has_artifact" ('H'), with its extra value for 124 and
+// 166; both go to `values` after the two int8 fields.
+
+void HasArtifact(ReadIO& io, ScriptNode& n, FieldCursor&) {
+  const int32_t artifact = ReadValue(io, 'w');
+  n.values.push_back(artifact);
+  if (IsArtifactWithExtra(artifact)) n.values.push_back(ReadValue(io, 'w'));
+}
+
+void HasArtifact(WriteIO& io, const ScriptNode& n, FieldCursor& c) {
+  const int16_t artifact = static_cast<int16_t>(NextValue(n, c));
+  io.I16(artifact);
+  if (IsArtifactWithExtra(artifact)) WriteValue(io, 'w', NextValue(n, c));
+}
+
+// ---- the seven army slots of "combat" ('K'). A slot is its empty flag and,
+// when the flag is 0, slot word, creature, number and the counted extras.
+
+template <class IO, class Slot>
+void TransferSlot(IO& io, Slot& s) {
+  io.U8(s.emptyFlag);
+  if (s.emptyFlag != 0) return;
+  io.I16(s.word);
+  io.I16(s.creature);
+  io.I16(s.number);
+  io.CountI16(s.extras);
+  for (auto& e : s.extras) io.I16(e);
+}
+
+void ArmySlots(ReadIO& io, ScriptNode& n) {
+  n.slots = std::make_unique<std::array<CombatSlot, 7>>();
+  for (CombatSlot& s : *n.slots) TransferSlot(io, s);
+}
+
+void ArmySlots(WriteIO& io, const ScriptNode& n) {
+  if (!n.slots) FatalNullPointer();
+  for (const CombatSlot& s : *n.slots) TransferSlot(io, s);
+}
+
+// The argument fields of a command, in signature order, in either direction.
+template <class IO, class Node>
+void TransferFields(IO& io, Node& node, std::string_view fields) {
+  FieldCursor cursor;
+  for (char field : fields) {
+    switch (field) {
+      case 'b':
+      case 'w':
+      case 'd': Value(io, node, cursor, field); break;
+      case 's': io.Str(node.text); break;
+      case 'c': Child(io, node, cursor); break;
+      case 'L': CountedList(io, node); break;
+      case 'A': ArtifactEntries(io, node); break;
+      case 'H': HasArtifact(io, node, cursor); break;
+      case 'K': ArmySlots(io, node); break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace
+
+size_t ReadScriptNode(ScriptNode& node, ReadIO& io) {
+  const size_t start = io.Offset();
+  node = ScriptNode{};
+  node.depth = ReadDepth;
+  ReadLevel level;
+  if (g_readNesting > kMaxScriptNesting) {
+    io.Refuse(Format("script nested deeper than %d levels", kMaxScriptNesting));
+  }
+
+  io.Str(node.name);
+  node.code = FindCommandCode(node.name);
+  const CommandInfo* info = FindCommand(node.code);
+  if (info == nullptr) {
+    // Report, show the bytes, report again; the name alone is taken.
+    const size_t position = io.Offset() - start;
+    PrintUnknownCommand(node.name, position);
+    DumpBytes(io.Bytes(), start);
+    PrintUnknownCommand(node.name, position);
+    return position;
+  }
+  if (node.code == kCodeKrtString) {
+    // A compiler-only command that a map should not hold; it has no encoding
+    // beyond its name.
+    PrintUnknownCommand(node.name, io.Offset() - start);
+    return io.Offset() - start;
+  }
+  TransferFields(io, node, info->fields);
+  return io.Offset() - start;
+}
+
+size_t WriteScriptNode(const ScriptNode& node, WriteIO& io) {
+  const size_t start = io.Offset();
+  WriteLStringTo(node.name, io);
+  const CommandInfo* info = FindCommand(node.code);
+  if (info == nullptr) {
+    PrintUnknownCommand(node.name, io.Offset() - start);
+    DumpBytes(io.Out(), start);
+    StopRun(0, "");
+  }
+  if (node.code == kCodeKrtString) {
+    PrintUnknownCommand(node.name, io.Offset() - start);
+    return io.Offset() - start;
+  }
+  TransferFields(io, node, info->fields);
+  return io.Offset() - start;
+}
+
+}  // namespace mw
