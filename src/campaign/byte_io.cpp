@@ -8,9 +8,9 @@ namespace mw {
 
 void ReadIO::Need(size_t n) const {
   if (n > Left()) {
-    StopRun(1, Format("\n*** Error *** Map data ends early: %s needs %zu bytes at offset %zu, "
+    StopRun(1, Format("\n*** Error *** %s ends early: %s needs %zu bytes at offset %zu, "
                       "only %zu left",
-                      section, n, pos_, Left()));
+                      data, section, n, pos_, Left()));
   }
 }
 
@@ -32,8 +32,8 @@ void ReadIO::Str(LString& s) {
 }
 
 void ReadIO::Refuse(const std::string& what) const {
-  StopRun(1, Format("\n*** Error *** Map refused: %s in %s at offset %zu", what.c_str(), section,
-                    pos_));
+  StopRun(1, Format("\n*** Error *** %s refused: %s in %s at offset %zu", data, what.c_str(),
+                    section, pos_));
 }
 
 void WriteIO::Raw(const std::vector<uint8_t>& v, size_t n) {
@@ -48,9 +48,9 @@ void WriteIO::Str(const LString& s) {
   out_.insert(out_.end(), s.begin(), s.end());
 }
 
-uint16_t WriteIO::CheckedCount(size_t n, size_t max) const {
+uint32_t WriteIO::CheckedCount(size_t n, size_t max) const {
   if (n > max) Refuse(Format("%zu entries do not fit the count field", n));
-  return static_cast<uint16_t>(n);
+  return static_cast<uint32_t>(n);
 }
 
 void WriteIO::Refuse(const std::string& what) const {

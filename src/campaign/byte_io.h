@@ -30,6 +30,9 @@ using LString = std::string;
 struct Layout {
   int version = 0;      // format version of the map as read, or the target version when writing
   int readVersion = 0;  // the map's version as read (the writer needs both)
+  // The "object value" before an object's type record: in real maps the
+  // layout version of that record, for readers of records that changed.
+  int recordVersion = 0;
   bool Is2x() const { return version >= 29; }
 };
 
@@ -37,8 +40,8 @@ class ReadIO {
  public:
   static constexpr bool kReading = true;
 
-  explicit ReadIO(std::span<const uint8_t> bytes, size_t offset = 0, Layout layout = {})
-      : bytes_(bytes), pos_(offset), layout(layout) {}
+  explicit ReadIO(std::span<const uint8_t> bytes, size_t offset = 0, Layout mapLayout = {})
+      : layout(mapLayout), bytes_(bytes), pos_(offset) {}
 
   size_t Offset() const { return pos_; }
   size_t Left() const { return bytes_.size() - pos_; }
@@ -78,15 +81,26 @@ class ReadIO {
   }
   void Str(LString& s);
 
-  // A value that only matters when reading (a count that sizes an array).
+  // Counts that size an array. `minItemBytes` is the least an item takes in
+  // the file: a count that the bytes left cannot hold is refused before
+  // anything is allocated for it.
   template <class Vec>
-  void Count16(Vec& v) { uint16_t n; U16(n); v.resize(n); }
+  void Count8(Vec& v, size_t minItemBytes = 1) { uint8_t n; U8(n); Items(v, n, minItemBytes); }
   template <class Vec>
-  void CountI16(Vec& v) {
+  void Count16(Vec& v, size_t minItemBytes = 1) { uint16_t n; U16(n); Items(v, n, minItemBytes); }
+  template <class Vec>
+  void CountI16(Vec& v, size_t minItemBytes = 1) {
     int16_t n;
     I16(n);
     if (n < 0) Refuse("negative count " + std::to_string(n));
-    v.resize(static_cast<size_t>(n));
+    Items(v, static_cast<size_t>(n), minItemBytes);
+  }
+  template <class Vec>
+  void CountI32(Vec& v, size_t minItemBytes = 1) {
+    int32_t n;
+    I32(n);
+    if (n < 0) Refuse("negative count " + std::to_string(n));
+    Items(v, static_cast<size_t>(n), minItemBytes);
   }
 
   // Refuses the map: "\n*** Error *** Map refused: <what> in <section> at offset <n>".
@@ -94,9 +108,17 @@ class ReadIO {
 
   // What is being read, for the messages; set by SectionScope.
   const char* section = "map";
+  // What the bytes are, for the messages: "Map data" or "Campaign file".
+  const char* data = "Map data";
   Layout layout;
 
  private:
+  template <class Vec>
+  void Items(Vec& v, size_t n, size_t minItemBytes) {
+    Need(n * minItemBytes);
+    v.clear();
+    v.resize(n);
+  }
   void Copy(uint8_t* to, size_t n);
   std::span<const uint8_t> bytes_;
   size_t pos_;
@@ -106,7 +128,8 @@ class WriteIO {
  public:
   static constexpr bool kReading = false;
 
-  explicit WriteIO(std::vector<uint8_t>& out, Layout layout = {}) : out_(out), layout(layout) {}
+  explicit WriteIO(std::vector<uint8_t>& out, Layout mapLayout = {})
+      : layout(mapLayout), out_(out) {}
 
   size_t Offset() const { return out_.size(); }
   std::vector<uint8_t>& Out() { return out_; }
@@ -131,9 +154,17 @@ class WriteIO {
   void Str(const LString& s);
 
   template <class Vec>
-  void Count16(const Vec& v) { U16(CheckedCount(v.size(), 0xFFFF)); }
+  void Count8(const Vec& v, size_t = 1) { U8(static_cast<uint8_t>(CheckedCount(v.size(), 0xFF))); }
   template <class Vec>
-  void CountI16(const Vec& v) { I16(static_cast<int16_t>(CheckedCount(v.size(), 0x7FFF))); }
+  void Count16(const Vec& v, size_t = 1) { U16(CheckedCount(v.size(), 0xFFFF)); }
+  template <class Vec>
+  void CountI16(const Vec& v, size_t = 1) {
+    I16(static_cast<int16_t>(CheckedCount(v.size(), 0x7FFF)));
+  }
+  template <class Vec>
+  void CountI32(const Vec& v, size_t = 1) {
+    I32(static_cast<int32_t>(CheckedCount(v.size(), 0x7FFFFFFF)));
+  }
 
   [[noreturn]] void Refuse(const std::string& what) const;
 
@@ -141,7 +172,7 @@ class WriteIO {
   Layout layout;
 
  private:
-  uint16_t CheckedCount(size_t n, size_t max) const;
+  uint32_t CheckedCount(size_t n, size_t max) const;
   std::vector<uint8_t>& out_;
 };
 

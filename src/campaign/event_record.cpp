@@ -1,0 +1,139 @@
+// Event records.
+//
+// Every record starts with the 4-byte ID and the script; what follows depends
+// on the kind, which the file does not store: the surrounding record knows it.
+#include <array>
+
+#include "campaign/records.h"
+#include "driver/console.h"
+#include "script/diagnostics.h"
+#include "script/script_io.h"
+
+namespace mw {
+namespace {
+
+// clang-format off
+constexpr std::array<const char*, 22> kEventKindNames = {
+  "--- not defined ---",
+  "MAP_TIMED", "MAP_TRIGGERED", "MAP_CONTINUOUS", "MAP_PLACED",
+  "ARMY_TIMED", "ARMY_TRIGGERED", "ARMY_CONTINUOUS",
+  "OBJECT_TRIGGERED_EVENT", "OBJECT_TIMED_EVENT", "OBJECT_CONTINUOUS_EVENT",
+  "OBJECT_STD_ATTACKED_EVENT", "OBJECT_STD_CAPTURED_EVENT", "OBJECT_STD_VICTORIOUS_EVENT",
+  "OBJECT_STD_ENTERED_EVENT", "OBJECT_STD_ENCOUNTERED_EVENT", "OBJECT_STD_DEFEATED_EVENT",
+  "OBJECT_STD_TRIGGERED_SCRIPT", "OBJECT_STD_QUESTREQUEST_SCRIPT", "OBJECT_STD_COMPLETEON_SCRIPT",
+  "PLACEDEVENT_ACTION", "BOMB_PLACEHOLDER",
+};
+// clang-format on
+
+// The least bytes an event record takes: ID, an empty command name, an empty name.
+constexpr size_t kMinEventBytes = 8;
+
+template <class IO>
+void TransferScriptRoot(IO& io, ScriptNode*& root) {
+  if constexpr (IO::kReading) {
+    root = NewScriptNode();
+    ReadScriptNode(*root, io);
+  } else {
+    if (!root) FatalNullPointer();
+    WriteScriptNode(*root, io);
+  }
+}
+
+}  // namespace
+
+const char* EventKindName(int32_t kind) {
+  if (kind < 0 || kind >= static_cast<int32_t>(kEventKindNames.size())) return kEventKindNames[0];
+  return kEventKindNames[static_cast<size_t>(kind)];
+}
+
+bool IsStoredEventKind(int32_t kind) {
+  return (kind >= MAP_TIMED && kind <= ARMY_CONTINUOUS) ||
+         (kind >= OBJECT_STD_ATTACKED_EVENT && kind <= OBJECT_STD_DEFEATED_EVENT);
+}
+
+EventRecord InitEventRecord(int32_t kind, uint32_t id) {
+  EventRecord e;
+  e.kind = kind;
+  e.id = id;
+  return e;
+}
+
+template <class IO>
+void TransferEvent(IO& io, EventRecord& e) {
+  if (!IsStoredEventKind(e.kind)) StopRun(1, "\n*** Error *** Unknown Event Type");
+  SectionScope<IO> scope(io, "event record");
+  io.U32(e.id);
+  if constexpr (IO::kReading) ReadDepth = 3;
+  TransferScriptRoot(io, e.root);
+
+  auto messageAndResources = [&] {
+    io.Str(e.message);
+    for (int32_t& r : e.resources) io.I32(r);
+  };
+  switch (e.kind) {
+    case MAP_TIMED:
+    case ARMY_TIMED:
+      messageAndResources();
+      io.Str(e.name);
+      io.I16(e.firstDay);
+      io.I16(e.period);
+      io.U8(e.whom);
+      io.U8(e.humanAI);
+      break;
+    case MAP_TRIGGERED:
+      messageAndResources();
+      io.Str(e.name);
+      break;
+    case MAP_CONTINUOUS:
+      io.Str(e.name);
+      break;
+    case MAP_PLACED:
+      messageAndResources();
+      io.U8(e.whom);
+      io.U8(e.humanAI);
+      io.Str(e.name);
+      break;
+    case ARMY_TRIGGERED:
+      messageAndResources();
+      io.Str(e.name);
+      io.U8(e.whom);
+      io.U8(e.humanAI);
+      break;
+    case ARMY_CONTINUOUS:
+      io.Str(e.name);
+      io.U8(e.ownerTurn);
+      io.U8(e.whom);
+      io.U8(e.humanAI);
+      break;
+    default:  // the standard events of objects have no name
+      messageAndResources();
+      io.U8(e.whom);
+      io.U8(e.humanAI);
+      break;
+  }
+}
+
+template <class IO>
+void TransferEventList(IO& io, EventList& list, int32_t kind) {
+  SectionScope<IO> scope(io, "event list");
+  io.Count16(list, kMinEventBytes);
+  for (EventRecord& e : list) {
+    if constexpr (IO::kReading) e.kind = kind;
+    TransferEvent(io, e);
+  }
+}
+
+template <class IO>
+void TransferBareScript(IO& io, ScriptNode*& root) {
+  SectionScope<IO> scope(io, "quest script");
+  TransferScriptRoot(io, root);
+}
+
+template void TransferEvent(ReadIO&, EventRecord&);
+template void TransferEvent(WriteIO&, EventRecord&);
+template void TransferEventList(ReadIO&, EventList&, int32_t);
+template void TransferEventList(WriteIO&, EventList&, int32_t);
+template void TransferBareScript(ReadIO&, ScriptNode*&);
+template void TransferBareScript(WriteIO&, ScriptNode*&);
+
+}  // namespace mw

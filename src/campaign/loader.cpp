@@ -1,0 +1,141 @@
+// Loading a campaign file.
+//
+// The container: "H4CAMPAIGN", an int32 container version (22), a kind byte.
+// A single map (kind 0) is followed by one gzip stream to the end of the file.
+// A campaign (any other kind) has a header word, its name and description, a
+// map count, one int32 compressed size per map and then the maps' gzip
+// streams end to end.
+#include "campaign/loader.h"
+
+#include <cstring>
+#include <ostream>
+
+#include "campaign/byte_io.h"
+#include "driver/console.h"
+#include "driver/files.h"
+#include "script/lstring.h"
+#include "source/banner.h"
+
+namespace mw {
+namespace {
+
+constexpr char kMagic[] = "H4CAMPAIGN";
+constexpr int32_t kContainerVersion = 22;
+constexpr size_t kMapsStart = 15;
+
+void OpenOutputs(const std::string& fileName, bool sourceFlag, bool dumpFlag,
+                 const OutputNames& names, TextOutputs& outputs) {
+  if (sourceFlag) {
+    outputs.source = OpenTextOutput(names.source);
+    outputs.include = OpenTextOutput(names.include);
+    WriteBanner(outputs.source.get());
+    WriteAdLine(outputs.source.get());
+    *outputs.source << "\n/* File Name: \"" << fileName << "\" */";
+  } else {
+    outputs.source = MakeNullStream();
+    outputs.include = MakeNullStream();
+  }
+  if (dumpFlag) {
+    outputs.dump = OpenTextOutput(names.dump);
+    WriteBanner(outputs.dump.get());
+    WriteAdLine(outputs.dump.get());
+    *outputs.dump << "\nFile Name: \"" << fileName << "\"";
+  } else {
+    outputs.dump = MakeNullStream();
+  }
+}
+
+// Reads the campaign header and the size table; fills the maps' offsets and sizes.
+void ReadContainer(CampaignFile& c, std::ostream& dump) {
+  ReadIO io(c.fileBytes, kMapsStart);
+  io.data = "Campaign file";
+  if (!c.IsCampaign()) {
+    Console() << "\nSingle Map";
+    dump << "\nSingle Map";
+    c.mapCount = 1;
+    c.maps.resize(1);
+    c.maps[0].compressedOffset = static_cast<int32_t>(kMapsStart);
+    c.maps[0].compressedSize = c.fileSize - static_cast<int32_t>(kMapsStart);
+    return;
+  }
+  Console() << "\nCampaign";
+  dump << "\nCampaign";
+  SectionScope<ReadIO> scope(io, "campaign header");
+  io.I16(c.headerWord);
+  io.Str(c.name);
+  Console() << "\nName        : ";
+  WriteLStringLiteral(c.name, nullptr);
+  dump << "\nName        : ";
+  WriteLStringLiteral(c.name, &dump);
+  io.Str(c.description);
+  dump << "\nDescription : ";
+  WriteLStringLiteral(c.description, &dump);
+  io.I16(c.mapCount);
+  if (c.mapCount < 0) io.Refuse("negative map count " + std::to_string(c.mapCount));
+  SectionScope<ReadIO> sizes(io, "map size table");
+  io.Need(static_cast<size_t>(c.mapCount) * 4);
+  c.maps.resize(static_cast<size_t>(c.mapCount));
+  for (MapData& m : c.maps) io.I32(m.compressedSize);
+  size_t offset = io.Offset();
+  for (size_t i = 0; i < c.maps.size(); ++i) {
+    MapData& m = c.maps[i];
+    if (m.compressedSize < 0 || static_cast<size_t>(m.compressedSize) > c.fileBytes.size() - offset) {
+      StopRun(1, Format("\n*** Error *** Campaign file ends early: map %zu needs %i bytes at "
+                        "offset %zu, only %zu left",
+                        i, m.compressedSize, offset, c.fileBytes.size() - offset));
+    }
+    m.compressedOffset = static_cast<int32_t>(offset);
+    offset += static_cast<size_t>(m.compressedSize);
+  }
+}
+
+}  // namespace
+
+void LoadCampaign(CampaignFile& c, const std::string& fileName, bool sourceFlag, bool dumpFlag,
+                  const OutputNames& names, TextOutputs& outputs) {
+  c.fileBytes = ReadWholeFile(fileName);
+  c.fileSize = static_cast<int32_t>(c.fileBytes.size());
+  OpenOutputs(fileName, sourceFlag, dumpFlag, names, outputs);
+  std::ostream& dump = *outputs.dump;
+
+  if (c.fileBytes.size() < 10 || std::memcmp(c.fileBytes.data(), kMagic, 10) != 0) {
+    Console() << "\nNot H4 map";
+    return;
+  }
+  std::memcpy(c.magic.data(), c.fileBytes.data(), 10);
+  {
+    ReadIO io(c.fileBytes, 10);
+    io.data = "Campaign file";
+    SectionScope<ReadIO> scope(io, "container header");
+    io.I32(c.version);
+    if (c.version != kContainerVersion) {
+      Console() << "\nUnsupported version of H4 map";
+      return;
+    }
+    Console() << Format("\nVersion : %i", c.version);
+    dump << Format("\nVersion : %i", c.version);
+    io.I8(c.kind);
+  }
+  ReadContainer(c, dump);
+
+  Console() << "\nUncompressing ... ";
+  for (MapData& m : c.maps) {
+    std::span<const uint8_t> stream(c.fileBytes.data() + m.compressedOffset,
+                                    static_cast<size_t>(m.compressedSize));
+    m.bytes = GunzipBytes(stream);
+    m.decompressedSize = static_cast<int32_t>(m.bytes.size());
+  }
+  Console() << "done";
+
+  Console() << Format("\nMaps Found  : %i", c.mapCount);
+  dump << Format("\nMaps Found  : %i", c.mapCount);
+
+  Console() << "\nProcessing";
+  for (size_t i = 0; i < c.maps.size(); ++i) {
+    Console() << Format("\n Map %zu ... ", i);
+    ReadMap(c.maps[i]);
+    Console() << "done";
+  }
+}
+
+}  // namespace mw

@@ -1,0 +1,284 @@
+// The layout of one decompressed map, first byte to last: the header, the four
+// map event lists, the bonus records, player settings and trailing header
+// blocks, the objects, the terrain cells and the row block. The format
+// version decides between the game's two layouts (1.x up to 28, 2.x from 29):
+// 2.x adds a subversion, a multiplayer flag and two bytes to blocks A, E, F.
+#include <cstdlib>
+
+#include "campaign/loader.h"
+#include "campaign/records.h"
+#include "driver/console.h"
+#include "script/diagnostics.h"
+
+namespace mw {
+namespace {
+
+constexpr size_t kMinObjectBytes = 15;
+
+size_t LayoutBlockSize(const Layout& layout) { return layout.Is2x() ? 35 : 33; }
+
+int32_t RowBlockLength(int size) { return size * size / 2 + 1 + 3 * size; }
+
+template <class IO>
+void TransferInterlude(IO& io, Interlude& i) {
+  if (io.Flag(i.flag)) {
+    io.I16(i.value);
+    for (LString& t : i.texts) io.Str(t);
+  }
+}
+
+template <class IO>
+void TransferHeader(IO& io, MapData& m) {
+  SectionScope<IO> scope(io, "map header");
+  io.I16(m.version);
+  if constexpr (IO::kReading) io.layout.version = io.layout.readVersion = m.version;
+  if (io.layout.Is2x()) io.I16(m.subversion);
+  io.I16(m.size);
+  io.U8(m.levels);
+  if constexpr (IO::kReading) {
+    if (m.size < 0 || m.size > kMaxMapSize) {
+      io.Refuse(Format("map size %i (at most %i)", m.size, kMaxMapSize));
+    }
+    if (m.levels > kMaxLevels) io.Refuse(Format("level count %i (at most %i)", m.levels, kMaxLevels));
+  }
+  io.I32(m.headerValue);
+  {
+    SectionScope<IO> players(io, "player records");
+    io.Count8(m.players, 5);
+    if constexpr (IO::kReading) {
+      if (m.players.size() > kMaxPlayers) {
+        io.Refuse(Format("player count %zu (at most %i)", m.players.size(), kMaxPlayers));
+      }
+    }
+    for (PlayerRecord& p : m.players) {
+      io.U8(p.colour);
+      io.U8(p.mayBeHuman);
+      io.Raw(p.rest);
+    }
+  }
+  io.Str(m.name);
+  io.U8(m.complexity);
+  io.Str(m.description);
+  io.I16(m.descriptionValue);
+  io.Count8(m.teams);
+  for (uint8_t& t : m.teams) io.U8(t);
+  if (io.Flag(m.lossFlag)) io.Str(m.lossText);
+  if (io.Flag(m.victoryFlag)) io.Str(m.victoryText);
+  io.U8(m.standardVictory);
+  TransferInterlude(io, m.prologue);
+  TransferInterlude(io, m.epilogue);
+  io.Str(m.mapCross);
+  if (io.layout.Is2x()) io.U8(m.multiplayer);
+}
+
+template <class IO>
+void TransferPlacedEvents(IO& io, MapData& m) {
+  if constexpr (IO::kReading) {
+    TransferEventList(io, m.placed, MAP_PLACED);
+  } else {
+    // Events added by event placement follow the stored ones, newest first.
+    const size_t count = m.placed.size() + m.addedPlacedEvents.size();
+    if (count > 0xFFFF) FatalError("Too many Map Placed Events (>0xFFFF)");
+    io.U16(static_cast<uint16_t>(count));
+    for (EventRecord& e : m.placed) TransferEvent(io, e);
+    for (auto e = m.addedPlacedEvents.rbegin(); e != m.addedPlacedEvents.rend(); ++e) {
+      TransferEvent(io, *e);
+    }
+  }
+}
+
+// A bonus entry's size follows from the first letter of its name (its fifth
+// byte): 'm' entries are 17 bytes, 'a' entries 18, or 20 when their thirteenth
+// byte is 0x7C or 0xA6.
+size_t BonusEntrySize(const uint8_t* entry) {
+  if (entry[4] == 'm') return 17;
+  return entry[12] == 0x7C || entry[12] == 0xA6 ? 20 : 18;
+}
+
+void ReadBonusEntry(ReadIO& io, std::vector<uint8_t>& entry) {
+  io.Need(5);
+  const uint8_t* at = io.Bytes().data() + io.Offset();
+  if (at[4] != 'a' && at[4] != 'm') {
+    // The name is the LString at the entry's third byte.
+    size_t length = static_cast<uint16_t>(at[2] | (at[3] << 8));
+    if (static_cast<int16_t>(length) < 0) length = 0;
+    if (length > io.Left() - 4) length = io.Left() - 4;
+    StopRun(1, "*** Error *** Unknown Oracle Bonus : " +
+                   std::string(reinterpret_cast<const char*>(at + 4), length));
+  }
+  if (at[4] == 'a') io.Need(13);
+  io.Raw(entry, BonusEntrySize(at));
+}
+
+template <class IO>
+void TransferBonuses(IO& io, MapData& m) {
+  SectionScope<IO> scope(io, "bonus records");
+  for (BonusRecord& b : m.bonuses) {
+    io.I16(b.value);
+    io.U8(b.flag);
+    io.I16(b.word);
+    if (b.flag == 0) continue;
+    io.CountI16(b.entries, 17);
+    for (std::vector<uint8_t>& entry : b.entries) {
+      if constexpr (IO::kReading) {
+        ReadBonusEntry(io, entry);
+      } else {
+        if (entry.size() < 5 || (entry[4] != 'a' && entry[4] != 'm')) {
+          StopRun(1, "\n*** Error *** Unknown Oracle Bonus. ");
+        }
+        io.Raw(entry, entry.size());
+      }
+    }
+  }
+}
+
+template <class IO>
+void TransferTrailingBlocks(IO& io, MapData& m) {
+  SectionScope<IO> scope(io, "player settings");
+  if constexpr (IO::kReading) m.settings.resize(m.players.size());
+  for (PlayerSettings& s : m.settings) {
+    io.U8(s.settingByte);
+    if (io.Flag(s.limitedFlag)) io.I16(s.levelLimit);
+    io.I8(s.aiPriority);
+  }
+  SectionScope<IO> blocks(io, "header blocks");
+  const size_t blockSize = LayoutBlockSize(io.layout);
+  if (io.Flag(m.blockAFlag)) io.Raw(m.blockA, blockSize);
+  if (io.Flag(m.blockBFlag)) io.Raw(m.blockB);
+  if (io.Flag(m.blockCFlag)) io.Raw(m.blockC);
+  if (io.Flag(m.blockDFlag)) io.Raw(m.blockD);
+  io.I16(m.blocksValue);
+  io.Raw(m.blockE, blockSize);
+  io.Raw(m.blockF, blockSize);
+  SectionScope<IO> artifacts(io, "AI artifacts");
+  io.CountI16(m.aiArtifacts, 3);
+  for (AiArtifact& a : m.aiArtifacts) {
+    io.I16(a.artifact);
+    io.I8(a.priority);
+  }
+  io.I32(m.trailer[0]);
+  io.I32(m.trailer[1]);
+}
+
+template <class IO>
+void TransferObjects(IO& io, MapData& m) {
+  SectionScope<IO> scope(io, "object list");
+  if constexpr (IO::kReading) {
+    io.CountI32(m.objects, kMinObjectBytes);
+    for (MapObject& o : m.objects) TransferObject(io, o);
+  } else {
+    // Objects added by event placement follow the stored ones, newest first.
+    const size_t count = m.objects.size() + m.addedObjects.size();
+    if (count > 0x7FFFFFFF) io.Refuse("too many objects");
+    io.I32(static_cast<int32_t>(count));
+    for (MapObject& o : m.objects) TransferObject(io, o);
+    for (auto o = m.addedObjects.rbegin(); o != m.addedObjects.rend(); ++o) TransferObject(io, *o);
+  }
+}
+
+// The cells inside the map's diamond, in file order: level by level, rows
+// Y = 1..S, and in each row X rising.
+template <class F>
+void ForEachCell(int size, int levels, F&& cell) {
+  const int half = size / 2;
+  for (int level = 0; level < levels; ++level) {
+    for (int y = 1; y <= size; ++y) {
+      const int first = y <= half ? half - y + 1 : half - size + y;
+      const int last = y <= half ? half + y : half + size - y + 1;
+      for (int x = first; x <= last; ++x) cell(level, y, x);
+    }
+  }
+}
+
+void ReadTerrain(ReadIO& io, MapData& m) {
+  SectionScope<ReadIO> scope(io, "terrain cells");
+  for (int level = 0; level < m.levels; ++level) {
+    m.cells[level].assign(static_cast<size_t>(kGridSize) * kGridSize, CellView{});
+  }
+  const std::span<const uint8_t> bytes = io.Bytes();
+  ForEachCell(m.size, m.levels, [&](int level, int y, int x) {
+    // 9 bytes, a count p and p entries of 5 bytes, a count q and q entries of 4.
+    io.Need(11);
+    const size_t at = io.Offset();
+    const size_t p = bytes[at + 9];
+    io.Need(11 + 5 * p);
+    const size_t q = bytes[at + 10 + 5 * p];
+    m.cells[level][static_cast<size_t>(y) * kGridSize + x] = io.View(11 + 5 * p + 4 * q);
+  });
+}
+
+void WriteTerrain(WriteIO& io, MapData& m) {
+  ForEachCell(m.size, m.levels, [&](int level, int y, int x) { io.View(m.Cell(level, y, x)); });
+}
+
+// Marks where each row's part of the row block starts, per level.
+void MarkRowStarts(MapData& m) {
+  const int size = m.size;
+  const int half = size / 2;
+  const int length = RowBlockLength(size);
+  for (int level = 0; level < m.levels; ++level) {
+    int acc = 0;
+    for (int y = 0; y <= size; ++y) {
+      if (y < half) {
+        m.rowStart[level][y] = level * length + 1 + acc;
+        acc += 3 + 2 * y;
+      } else if (y == half) {
+        m.rowStart[level][y] = level * length + acc;
+        acc += 1 + 2 * y;
+      } else {
+        m.rowStart[level][y] = level * length + 1 + acc;
+        acc += 3 + 2 * (size - y);
+      }
+    }
+  }
+}
+
+template <class IO>
+void TransferMap(IO& io, MapData& m) {
+  TransferHeader(io, m);
+  TransferEventList(io, m.timed, MAP_TIMED);
+  TransferEventList(io, m.triggerable, MAP_TRIGGERED);
+  TransferEventList(io, m.continuous, MAP_CONTINUOUS);
+  TransferPlacedEvents(io, m);
+  TransferBonuses(io, m);
+  TransferTrailingBlocks(io, m);
+  TransferObjects(io, m);
+  if constexpr (IO::kReading) {
+    ReadTerrain(io, m);
+  } else {
+    WriteTerrain(io, m);
+  }
+  SectionScope<IO> scope(io, "row block");
+  io.Raw(m.rowBlock, static_cast<size_t>(m.levels) * RowBlockLength(m.size));
+}
+
+}  // namespace
+
+void ReadMap(MapData& m) {
+  m.addedObjects.clear();
+  m.addedPlacedEvents.clear();
+  ReadIO io(m.bytes);
+  TransferMap(io, m);
+  MarkRowStarts(m);
+  if (io.Left() != 0) {
+    // Nothing follows the row block: bytes left over mean the map was not laid
+    // out as it was read, and writing it back would damage it.
+    StopRun(1, Format("\n*** Error *** Map data not read as laid out: %zu bytes left over after "
+                      "the row block at offset %zu",
+                      io.Left(), io.Offset()));
+  }
+}
+
+std::vector<uint8_t> WriteMapBytes(MapData& m, int targetVersion) {
+  std::vector<uint8_t> out;
+  out.reserve(m.bytes.size() + 1024);
+  Layout layout;
+  layout.readVersion = m.version;
+  if (targetVersion) m.version = static_cast<int16_t>(targetVersion);
+  layout.version = m.version;
+  WriteIO io(out, layout);
+  TransferMap(io, m);
+  return out;
+}
+
+}  // namespace mw

@@ -1,0 +1,417 @@
+// Objects and their type records.
+//
+// An object is its position, a few kept bytes and either an army (army flag
+// set, marker 9, army record) or the common part naming its model and its
+// type, subtype and variant, followed by the type record that the type code
+// selects (object_tables.h). The records share building blocks: artifact
+// values, monster stacks, heroes, army slots, patrols, standard events,
+// garrisons and links.
+#include <cstdio>
+#include <sstream>
+
+#include "campaign/records.h"
+#include "driver/console.h"
+#include "script/command_table.h"
+#include "script/diagnostics.h"
+
+namespace mw {
+namespace {
+
+// ---- Building blocks ----------------------------------------------------
+
+template <class IO>
+void TransferArtifact(IO& io, ArtifactValue& a) {
+  io.I16(a.number);
+  if (IsArtifactWithExtra(a.number)) io.I16(a.parameter);
+}
+
+template <class IO>
+void TransferArtifactList(IO& io, ArtifactList& list) {
+  io.CountI16(list, 2);
+  for (ArtifactValue& a : list) TransferArtifact(io, a);
+}
+
+template <class IO>
+void TransferMonsterStack(IO& io, MonsterStack& m) {
+  io.I16(m.creature);
+  io.I16(m.number);
+  TransferArtifactList(io, m.artifacts);
+}
+
+template <class IO>
+void TransferArmyEvents(IO& io, ArmyEvents& e) {
+  TransferEvent(io, e.encountered);
+  TransferEvent(io, e.defeated);
+  TransferEvent(io, e.victorious);
+  TransferEventList(io, e.timed, ARMY_TIMED);
+  TransferEventList(io, e.triggerable, ARMY_TRIGGERED);
+  TransferEventList(io, e.continuous, ARMY_CONTINUOUS);
+}
+
+template <class IO>
+void TransferHero(IO& io, HeroRecord& h) {
+  SectionScope<IO> scope(io, "hero record");
+  io.I16(h.heroNumber);
+  io.Raw(h.classGenderLevel);
+  io.Raw(h.bonuses);
+  io.Str(h.biography);
+  io.Str(h.name);
+  if (io.Flag(h.skillsFlag)) io.Raw(h.skills);
+  io.U8(h.heroByte);
+  io.Raw(h.heroBlock);
+  for (EquipmentSlot& slot : h.equipment)
+    if (io.Flag(slot.flag)) TransferArtifact(io, slot.artifact);
+  TransferArtifactList(io, h.backpack);
+  TransferArmyEvents(io, h.events);
+  io.I8(h.aiPriority);
+}
+
+template <class IO>
+void TransferArmySlot(IO& io, ArmySlot& slot) {
+  io.U8(slot.kind);
+  if (slot.kind == kSlotEmpty) return;
+  if (slot.kind != kSlotMonster && slot.kind != kSlotHero) {
+    StopRun(1, Format("\n*** Error *** Unknown Stack Type: %i", slot.kind));
+  }
+  io.I16(slot.format);
+  if (slot.kind == kSlotMonster) {
+    if (slot.format != 1) {
+      StopRun(1, Format("\n*** Error *** Unknown Army Type [Monster]: %i", slot.format));
+    }
+    TransferMonsterStack(io, slot.monster);
+  } else {
+    if (slot.format != 10) {
+      StopRun(1, Format("\n*** Error *** Unknown Army Type [Hero]: %i", slot.format));
+    }
+    if constexpr (IO::kReading) slot.hero.Emplace();
+    if (!slot.hero) FatalNullPointer();
+    TransferHero(io, *slot.hero);
+  }
+}
+
+template <class IO>
+void TransferArmy(IO& io, Army& army) {
+  SectionScope<IO> scope(io, "army");
+  for (ArmySlot& slot : army) TransferArmySlot(io, slot);
+}
+
+template <class IO>
+void TransferPatrol(IO& io, Patrol& p) {
+  if (io.Flag(p.flag)) {
+    io.U8(p.mode);
+    io.U8(p.radius);
+  }
+}
+
+template <class IO>
+void TransferStandardEvents(IO& io, StandardEvents& s) {
+  TransferEvent(io, s.attacked);
+  TransferEvent(io, s.captured);
+  TransferEvent(io, s.victorious);
+  TransferEvent(io, s.entered);
+}
+
+template <class IO>
+void TransferGarrison(IO& io, Garrison& g) {
+  if (io.Flag(g.flag)) {
+    io.Raw(g.kept);
+    TransferArmy(io, g.army);
+  }
+}
+
+// The names the unknown-link reports give the record; reading and writing
+// name them differently.
+struct LinkNames {
+  const char* reading;
+  const char* writing;
+};
+constexpr LinkNames kScholarLink{"Scholar", "Random Dwelling"};
+constexpr LinkNames kDwellingLink{"Random Dwelling", "Random Dwelling"};
+constexpr LinkNames kShrineLink{"Shrine", "Random Dwelling"};
+constexpr LinkNames kBoosterLink{"Moral-Luck booster", "Moral-Luck booster"};
+
+template <class IO>
+void TransferLink(IO& io, Link& link, LinkNames names) {
+  SectionScope<IO> scope(io, "link");
+  io.Str(link.kind);
+  // An empty kind has no first letter: whatever the game meant, the bytes that
+  // follow belong to the next field, so the map cannot be read on soundly.
+  if (link.kind.empty()) io.Refuse("empty link kind");
+  switch (link.kind[0]) {
+    case 'n':
+      break;
+    case 'p':
+      io.U8(link.byte);
+      break;
+    case 't':
+      io.Str(link.text);
+      break;
+    default:
+      Console() << Format("\n*** Error *** Unknown Link type for a %s: %c",
+                          IO::kReading ? names.reading : names.writing, link.kind[0]);
+      break;
+  }
+}
+
+// ---- Records ----------------------------------------------------------------
+
+template <class IO>
+void Transfer(IO& io, ArmyRecord& r) {
+  io.Raw(r.head);
+  TransferArmy(io, r.army);
+  TransferPatrol(io, r.patrol);
+  TransferArmyEvents(io, r.events);
+  io.Raw(r.tail);
+}
+
+template <class IO>
+void Transfer(IO& io, PrisonRecord& r) {
+  io.I16(r.kept);
+  TransferHero(io, r.hero);
+}
+
+template <class IO>
+void Transfer(IO& io, CarryoverHeroRecord& r) {
+  io.U8(r.kept);
+  io.Str(r.text);
+  TransferPatrol(io, r.patrol);
+  TransferArmyEvents(io, r.events);
+}
+
+template <class IO>
+void Transfer(IO& io, RandomMonsterRecord& r) {
+  TransferPatrol(io, r.patrol);
+  TransferArmyEvents(io, r.events);
+  io.I16(r.kept1);
+  TransferLink(io, r.link, kScholarLink);
+  io.I32(r.kept2);
+  io.I32(r.kept3);
+}
+
+// Mines store their lists continuous, timed, triggerable.
+template <class IO>
+void Transfer(IO& io, MineRecord& r, bool hasOwner) {
+  if (hasOwner) {
+    io.U8(r.owner);
+    if (r.owner != 6) io.U8(r.ownerByte);
+  }
+  TransferStandardEvents(io, r.standard);
+  TransferEventList(io, r.continuous, ARMY_CONTINUOUS);
+  TransferEventList(io, r.timed, ARMY_TIMED);
+  TransferEventList(io, r.triggerable, ARMY_TRIGGERED);
+  TransferGarrison(io, r.garrison);
+}
+
+template <class IO>
+void Transfer(IO& io, TownBody& b) {
+  TransferGarrison(io, b.garrison);
+  if (io.Flag(b.townFlag)) {
+    io.Raw(b.townBytes, 12);
+  } else {
+    io.Raw(b.townBytes, 1);
+  }
+  TransferStandardEvents(io, b.standard);
+  TransferEventList(io, b.timed, ARMY_TIMED);
+  TransferEventList(io, b.triggerable, ARMY_TRIGGERED);
+  TransferEventList(io, b.continuous, ARMY_CONTINUOUS);
+  if (io.Flag(b.tailFlag)) io.Raw(b.tailBytes);
+  io.U8(b.last);
+}
+
+template <class IO>
+void Transfer(IO& io, TownRecord& r) {
+  io.Raw(r.blockA);
+  io.Raw(r.blockB);
+  io.I16(r.kept1);
+  io.U8(r.kept2);
+  io.Str(r.text);
+  Transfer(io, r.body);
+}
+
+template <class IO>
+void Transfer(IO& io, RandomTownRecord& r) {
+  io.I16(r.kept1);
+  TransferLink(io, r.link, kScholarLink);
+  io.I16(r.kept2);
+  io.U8(r.kept3);
+  io.Str(r.text);
+  Transfer(io, r.body);
+}
+
+template <class IO>
+void Transfer(IO& io, OwnedBuildingRecord& r) {
+  io.U8(r.owner);
+  TransferEventList(io, r.triggerable, ARMY_TRIGGERED);
+}
+
+template <class IO>
+void Transfer(IO& io, NameRecord& r) {
+  io.Str(r.name);
+}
+
+enum class QuestTail { kGate, kQuest, kSeer };
+
+template <class IO>
+void Transfer(IO& io, QuestRecord& r, QuestTail tail) {
+  for (LString& t : r.texts) io.Str(t);
+  io.I16(r.kept1);
+  TransferBareScript(io, r.triggered);
+  io.I16(r.kept2);
+  TransferBareScript(io, r.requirement);
+  if (tail == QuestTail::kGate) return;
+  io.Str(r.text);
+  io.I16(r.kept3);
+  TransferBareScript(io, r.completion);
+  if (tail == QuestTail::kSeer) io.Str(r.seerText);
+}
+
+template <class IO>
+void Transfer(IO& io, RandomDwellingRecord& r) {
+  io.U8(r.owner);
+  TransferEventList(io, r.triggerable, ARMY_TRIGGERED);
+  io.I16(r.kept);
+  TransferLink(io, r.link, kDwellingLink);
+}
+
+template <class IO>
+void Transfer(IO& io, RandomShrineRecord& r) {
+  io.U8(r.kept1);
+  io.Raw(r.kept2);
+  io.I16(r.kept3);
+  TransferLink(io, r.link, kShrineLink);
+}
+
+template <class IO>
+void Transfer(IO& io, BoosterRecord& r) {
+  io.I16(r.kept);
+  TransferLink(io, r.link, kBoosterLink);
+}
+
+template <class IO>
+void Transfer(IO& io, RandomScholarRecord& r) {
+  io.Raw(r.kept);
+  TransferLink(io, r.link, kScholarLink);
+}
+
+template <class IO>
+void Transfer(IO& io, FixedRecord& r, size_t size) {
+  io.Raw(r.bytes, size);
+}
+
+template <class IO>
+void Transfer(IO& io, ObeliskRecord& r) {
+  io.I16(r.radius);
+}
+
+// The record of `kind`, held in `record` (made the right alternative when reading).
+template <class R, class IO, class... Extra>
+void TransferAs(IO& io, TypeRecord& record, Extra... extra) {
+  if constexpr (IO::kReading) record.emplace<R>();
+  R* r = std::get_if<R>(&record);
+  if (!r) FatalNullPointer();
+  Transfer(io, *r, extra...);
+}
+
+template <class IO>
+void TransferRecord(IO& io, RecordKind kind, TypeRecord& record) {
+  SectionScope<IO> scope(io, "type record");
+  switch (kind) {
+    case RecordKind::kNone:
+    case RecordKind::kMineVein:
+      if constexpr (IO::kReading) record = std::monostate{};
+      break;
+    case RecordKind::kArmy: TransferAs<ArmyRecord>(io, record); break;
+    case RecordKind::kMineWithoutOwner: TransferAs<MineRecord>(io, record, false); break;
+    case RecordKind::kOwnedMine: TransferAs<MineRecord>(io, record, true); break;
+    case RecordKind::kScroll: TransferAs<FixedRecord>(io, record, size_t{4}); break;
+    case RecordKind::kSchool: TransferAs<FixedRecord>(io, record, size_t{12}); break;
+    case RecordKind::kShrine: TransferAs<FixedRecord>(io, record, size_t{25}); break;
+    case RecordKind::kCarryoverHero: TransferAs<CarryoverHeroRecord>(io, record); break;
+    case RecordKind::kOwnedBuilding: TransferAs<OwnedBuildingRecord>(io, record); break;
+    case RecordKind::kName: TransferAs<NameRecord>(io, record); break;
+    case RecordKind::kObeliskMarker: TransferAs<ObeliskRecord>(io, record); break;
+    case RecordKind::kPrison: TransferAs<PrisonRecord>(io, record); break;
+    case RecordKind::kGate: TransferAs<QuestRecord>(io, record, QuestTail::kGate); break;
+    case RecordKind::kQuest: TransferAs<QuestRecord>(io, record, QuestTail::kQuest); break;
+    case RecordKind::kSeer: TransferAs<QuestRecord>(io, record, QuestTail::kSeer); break;
+    case RecordKind::kRandomDwelling: TransferAs<RandomDwellingRecord>(io, record); break;
+    case RecordKind::kRandomMonster: TransferAs<RandomMonsterRecord>(io, record); break;
+    case RecordKind::kRandomShrine: TransferAs<RandomShrineRecord>(io, record); break;
+    case RecordKind::kRandomScholar: TransferAs<RandomScholarRecord>(io, record); break;
+    case RecordKind::kBooster: TransferAs<BoosterRecord>(io, record); break;
+    case RecordKind::kRandomTown: TransferAs<RandomTownRecord>(io, record); break;
+    case RecordKind::kTown: TransferAs<TownRecord>(io, record); break;
+  }
+}
+
+void WarnUnknownType(const MapObject& o, Numbering numbering) {
+  std::ostream& out = Console();
+  out << "\n Unknown object type (" << (numbering == kNumbering1x ? "1.0" : "2.0")
+      << "). Assume decoration. Send this dump to the Mapwright developers (see README.md)";
+  out << Format("\n  { %3i, %3i,%2i, \"", o.type, o.subtype, o.variant);
+  out << o.modelName << ", " << o.typeName << ", " << o.subtypeName << ", " << o.variantName
+      << "\"},";
+  out << Format("\n At position %i,%i,%i", o.x + 1, o.y + 1, o.level);
+}
+
+}  // namespace
+
+template <class IO>
+void TransferObject(IO& io, MapObject& o) {
+  SectionScope<IO> scope(io, "object");
+  const size_t start = io.Offset();
+  io.I32(o.x);
+  io.I32(o.y);
+  io.I8(o.level);
+  io.Raw(o.attributes);
+  io.U8(o.armyFlag);
+  if (o.IsArmy()) {
+    io.I16(o.armyMarker);
+    if (o.armyMarker != kArmyMarker) {
+      const std::string message =
+          Format("\n*** Error *** Unknown Type of Object: %i", o.armyMarker);
+      if constexpr (IO::kReading) {
+        // The object's true length is unknown; it is taken as its first 15 bytes.
+        Console() << message;
+        DumpBytes(io.Bytes(), start);
+        o.recordKind = RecordKind::kNone;
+        o.record = std::monostate{};
+        return;
+      } else {
+        Console() << message;
+        DumpBytes(io.Out(), start);
+        StopRun(1, "");
+      }
+    }
+    if constexpr (IO::kReading) o.recordKind = RecordKind::kArmy;
+    TransferRecord(io, RecordKind::kArmy, o.record);
+    return;
+  }
+  io.Str(o.modelName);
+  io.I16(o.modelValue);
+  io.I16(o.type);
+  io.Str(o.typeName);
+  io.I16(o.subtype);
+  io.Str(o.subtypeName);
+  io.I16(o.variant);
+  io.Str(o.variantName);
+  io.I16(o.objectValue);
+  if constexpr (IO::kReading) {
+    const Numbering numbering = NumberingOf(io.layout.version);
+    if (IsPlainObject(numbering, o.type, o.subtype, o.variant)) {
+      o.recordKind = RecordKind::kNone;
+    } else if (const DispatchRow* row = FindDispatch(numbering, o.type)) {
+      o.recordKind = row->kind;
+    } else {
+      WarnUnknownType(o, numbering);
+      o.recordKind = RecordKind::kNone;
+    }
+  }
+  io.layout.recordVersion = o.objectValue;
+  TransferRecord(io, o.recordKind, o.record);
+}
+
+template void TransferObject(ReadIO&, MapObject&);
+template void TransferObject(WriteIO&, MapObject&);
+
+}  // namespace mw

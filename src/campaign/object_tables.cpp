@@ -1,0 +1,194 @@
+// The object type tables.
+//
+// Dispatch: one row per type code of the 1.x numbering with its 2.x code
+// beside it. Plain objects: the 1.x triples are described compactly by
+// ranges; the 2.x set is derived from them by the renumbering rule (codes
+// above 16 raised by 2), less the two triples 2.x gave type records, plus the
+// triples of the new 2.x types and the scrolls 2.x added. Lookups go through
+// indexes built once.
+#include "campaign/object_tables.h"
+
+#include <array>
+#include <unordered_set>
+#include <vector>
+
+namespace mw {
+namespace {
+
+using K = RecordKind;
+
+// clang-format off
+constexpr DispatchRow kDispatch[] = {
+  // 1.x  2.x   label                    record
+  {{  0,   0}, "Abandoned Mine",       K::kMineWithoutOwner},
+  {{  4,   4}, "Scroll",               K::kScroll},
+  {{ 13,  13}, "Carryover Hero",       K::kCarryoverHero},
+  {{ 19,  21}, "Creature Generator",   K::kOwnedBuilding},
+  {{ 21,  23}, "Bomb",                 K::kName},
+  {{ 23,  25}, "Event",                K::kName},
+  {{ 30,  32}, "Garrizon",             K::kOwnedMine},
+  {{ 31,  33}, "Gateway",              K::kName},
+  {{ 36,  38}, "Lighthouse",           K::kOwnedBuilding},
+  {{ 42,  44}, "Mine",                 K::kOwnedMine},
+  {{ 46,  48}, "Obelisk Marker",       K::kObeliskMarker},
+  {{ 47,  49}, "Bottle",               K::kName},
+  {{ 50,  52}, "PandoraBox",           K::kName},
+  {{ 54,  56}, "Prizon",               K::kPrison},
+  {{ 55,  57}, "Gate",                 K::kGate},
+  {{ 56,  58}, "Seer",                 K::kQuest},
+  {{ 59,  61}, "Creature Generator",   K::kRandomDwelling},
+  {{ 61,  63}, "Random Monster",       K::kRandomMonster},
+  {{ 63,  65}, "Random Monster",       K::kRandomMonster},
+  {{ 64,  66}, "Random Shrine",        K::kRandomShrine},
+  {{ 66,  68}, "Random Scholar",       K::kRandomScholar},
+  {{ 67,  69}, "Moral Luck Booster",   K::kBooster},
+  {{ 69,  71}, "Random Town",          K::kRandomTown},
+  {{ 70,  72}, "Material Generator",   K::kOwnedBuilding},
+  {{ 73,  75}, "School",               K::kSchool},
+  {{ 74,  76}, "Seer",                 K::kSeer},
+  {{ 78,  80}, "Shipyard",             K::kOwnedBuilding},
+  {{ 79,  81}, "Shrine",               K::kShrine},
+  {{ 80,  82}, "Sign",                 K::kName},
+  {{ 87,  89}, "Gateway",              K::kName},
+  {{ 88,  90}, "Gateway",              K::kName},
+  {{ 92,  94}, "Town",                 K::kTown},
+  {{ 97,  99}, "Mine-Vein",            K::kMineVein},
+  {{ 99, 101}, "Material Generator",   K::kOwnedBuilding},
+  {{100, 102}, "Material Generator",   K::kOwnedBuilding},
+};
+// clang-format on
+static_assert(std::size(kDispatch) == 35);
+
+// A range of plain triples of one type: subtypes first..last, each with
+// variants 0..lastVariant.
+struct PlainRange {
+  int16_t type, first, last, lastVariant;
+};
+
+// clang-format off
+constexpr int16_t kSubtypeZeroTypes[] = {
+  2, 3, 6, 7, 11, 12, 14, 16, 17, 22, 26, 28, 33, 40, 41, 44, 49, 51, 53, 57, 60, 62, 65, 68,
+  71, 72, 77, 81, 84, 85, 93, 94, 96, 101};
+
+// Scroll subtypes that carry the 4-byte record in every numbering.
+constexpr int16_t kScrollExceptions[] = {
+  11, 18, 20, 22, 23, 35, 37, 38, 39, 40, 48, 49, 54, 63, 67, 84, 89, 92, 93, 97, 98, 99, 109,
+  122, 123, 124, 137, 145, 146, 147, 148, 149, 157, 159, 160, 162, 164, 166, 168, 175, 187, 203,
+  208, 213, 214};
+constexpr int16_t kScrollLast1x = 228;
+constexpr int16_t kScrollLast2x = 247;
+constexpr int16_t kScrollExceptions2x[] = {229, 230, 231};
+
+constexpr PlainRange kPlainRanges1x[] = {
+  // type first last lastVariant
+  { 5,  0,  1, 0}, {10,  0,  1, 0}, {83,  0,  1, 0},
+  { 8,  0,  5, 1}, { 9,  0,  5, 1},
+  {15,  0,  0, 1}, {15,  1,  1, 3},
+  {18,  0, 12, 0}, {18, 14, 20, 0},
+  {25,  0,  5, 0}, {29,  0,  5, 0}, {32,  0,  5, 0}, {35,  0,  5, 0}, {38,  0,  5, 0}, {98, 0, 5, 0},
+  {27,  0,  3, 0}, {37,  0,  3, 0}, {43,  0,  3, 0}, {58,  0,  3, 0}, {95,  0,  3, 0},
+  {39,  0,  6, 0},
+  {45,  0, 11, 0},
+  {52,  0,  4, 0}, {89,  0,  4, 0},
+  {86,  0,  8, 0},
+  {91,  0,  2, 0},
+};
+
+// Type 20: (subtype, first variant, last variant).
+constexpr std::array<int16_t, 3> kType20[] = {
+  {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 1}, {4, 0, 0}, {6, 0, 0}, {7, 0, 0}, {8, 0, 9},
+  {8, 11, 20}, {9, 0, 0}, {10, 0, 0}, {11, 0, 0}, {12, 0, 1}, {13, 0, 0}, {14, 0, 0}, {15, 0, 4},
+  {16, 0, 0}, {17, 0, 0}, {18, 0, 0}, {19, 0, 0}, {20, 0, 0}, {22, 0, 0}, {23, 0, 0}, {24, 0, 2},
+  {25, 0, 0}, {26, 0, 1}, {26, 3, 7}, {28, 0, 0}, {29, 0, 0}, {30, 0, 1}, {31, 0, 0}, {31, 2, 6},
+  {31, 8, 10}, {32, 0, 0}, {33, 0, 0}, {34, 0, 2}, {35, 0, 0}, {36, 0, 1}, {37, 0, 3}, {37, 6, 6},
+  {37, 8, 9}, {38, 1, 1}, {39, 0, 1}, {40, 0, 0}, {41, 0, 0}, {42, 0, 1}, {43, 0, 0}, {44, 0, 0},
+};
+
+// 1.x triples that 2.x does not list as plain (after renumbering).
+constexpr std::array<int16_t, 3> kNotPlain2x[] = {{53, 0, 0}, {70, 0, 0}};
+// Triples of the types 2.x added.
+constexpr std::array<int16_t, 3> kAdded2x[] = {
+  {17, 0, 0}, {17, 1, 0}, {18, 0, 0}, {18, 1, 0}, {18, 2, 0}, {18, 3, 0}, {18, 4, 0}};
+// clang-format on
+
+constexpr int Renumber2x(int type) { return type > 16 ? type + 2 : type; }
+
+uint64_t Key(int type, int subtype, int variant) {
+  return (static_cast<uint64_t>(static_cast<uint16_t>(type)) << 32) |
+         (static_cast<uint64_t>(static_cast<uint16_t>(subtype)) << 16) |
+         static_cast<uint16_t>(variant);
+}
+
+struct Triple {
+  int type, subtype, variant;
+};
+
+std::vector<Triple> PlainTriples1x() {
+  std::vector<Triple> t;
+  for (int type : kSubtypeZeroTypes) t.push_back({type, 0, 0});
+  for (const auto& r : kPlainRanges1x)
+    for (int s = r.first; s <= r.last; ++s)
+      for (int v = 0; v <= r.lastVariant; ++v) t.push_back({r.type, s, v});
+  for (const auto& r : kType20)
+    for (int v = r[1]; v <= r[2]; ++v) t.push_back({20, r[0], v});
+  return t;
+}
+
+bool IsScrollException(int subtype) {
+  for (int e : kScrollExceptions)
+    if (e == subtype) return true;
+  return false;
+}
+
+struct Indexes {
+  std::array<std::unordered_set<uint64_t>, kNumberingCount> plain;
+  // Dispatch row per type code, per numbering (codes 0..kMaxCode).
+  static constexpr int kMaxCode = 256;
+  std::array<std::array<const DispatchRow*, kMaxCode>, kNumberingCount> dispatch{};
+
+  Indexes() {
+    for (const Triple& t : PlainTriples1x()) {
+      plain[kNumbering1x].insert(Key(t.type, t.subtype, t.variant));
+      int type2 = Renumber2x(t.type);
+      bool dropped = false;
+      for (const auto& n : kNotPlain2x)
+        if (n[0] == type2 && n[1] == t.subtype && n[2] == t.variant) dropped = true;
+      if (!dropped) plain[kNumbering2x].insert(Key(type2, t.subtype, t.variant));
+    }
+    for (int s = 0; s <= kScrollLast1x; ++s)
+      if (!IsScrollException(s)) plain[kNumbering1x].insert(Key(4, s, 0));
+    for (int s = 0; s <= kScrollLast2x; ++s) {
+      bool exception = IsScrollException(s);
+      for (int e : kScrollExceptions2x) exception = exception || e == s;
+      if (!exception) plain[kNumbering2x].insert(Key(4, s, 0));
+    }
+    for (const auto& a : kAdded2x) plain[kNumbering2x].insert(Key(a[0], a[1], a[2]));
+    for (const DispatchRow& row : kDispatch)
+      for (int n = 0; n < kNumberingCount; ++n)
+        if (row.code[n] >= 0 && row.code[n] < kMaxCode) dispatch[n][row.code[n]] = &row;
+  }
+};
+
+const Indexes& Tables() {
+  static const Indexes indexes;
+  return indexes;
+}
+
+}  // namespace
+
+const DispatchRow* FindDispatch(Numbering numbering, int type) {
+  if (type < 0 || type >= Indexes::kMaxCode) return nullptr;
+  return Tables().dispatch[numbering][type];
+}
+
+bool IsPlainObject(Numbering numbering, int type, int subtype, int variant) {
+  return Tables().plain[numbering].count(Key(type, subtype, variant)) != 0;
+}
+
+int PlainObjectCount(Numbering numbering) {
+  return static_cast<int>(Tables().plain[numbering].size());
+}
+
+DispatchTable AllDispatchRows() { return {kDispatch, static_cast<int>(std::size(kDispatch))}; }
+
+}  // namespace mw
