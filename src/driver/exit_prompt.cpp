@@ -1,0 +1,48 @@
+// Exit prompt. The terminal settings are saved before the read and put back
+// after it, whatever the read returned, so the user's shell is left as it was.
+#include "driver/exit_prompt.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <ostream>
+
+#include "driver/console.h"
+
+namespace mw {
+namespace {
+
+void DefaultKeyWait() { WaitForKeyPress(); }
+
+KeyWait g_keyWait = DefaultKeyWait;
+
+}  // namespace
+
+bool WaitForKeyPress() {
+  if (!isatty(STDIN_FILENO)) return false;
+  termios saved{};
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return false;
+  termios raw = saved;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;
+  char key = 0;
+  ssize_t got = read(STDIN_FILENO, &key, 1);
+  (void)got;  // end of input or an error ends the wait just as a key does
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  return true;
+}
+
+KeyWait SetKeyWait(KeyWait wait) {
+  KeyWait previous = g_keyWait;
+  g_keyWait = wait ? wait : DefaultKeyWait;
+  return previous;
+}
+
+void RunExitPrompt() {
+  Console() << "\n *** Press any key ***" << std::flush;
+  g_keyWait();
+}
+
+}  // namespace mw

@@ -1,0 +1,25 @@
+// The exit prompt that ends every run: "\n *** Press any key ***" on the
+// console, then one key press read without echo and without waiting for
+// Enter, so that a console window opened for the tool stays readable.
+//
+// The key is waited for only when standard input is a terminal; with input
+// from a file, a pipe or /dev/null the prompt is printed and the process ends
+// at once, so scripts and tests never hang on it.
+#pragma once
+
+namespace mw {
+
+// Prints the prompt on the console and waits for a key (see above).
+void RunExitPrompt();
+
+// Waits for one key press when standard input is a terminal: the terminal is
+// put into non-canonical mode without echo for the one read and restored
+// afterwards. Returns whether it waited.
+bool WaitForKeyPress();
+
+// The wait that RunExitPrompt calls after the prompt; WaitForKeyPress unless
+// replaced (tests count prompts through it). Returns the previous wait.
+using KeyWait = void (*)();
+KeyWait SetKeyWait(KeyWait wait);
+
+}  // namespace mw
