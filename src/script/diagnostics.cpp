@@ -15,9 +15,11 @@
 namespace mw {
 
 void FatalNoMemory(const LString* commandName, int32_t position) {
-  if (commandName == nullptr) StopRun(-1, "\n *** Error *** Not enough memory.");
   // The name goes out as its bytes, unchanged, like every console form of an LString.
-  std::string message = "\n *** Error *** Not enough memory for new script. Command : " + *commandName;
+  std::string message =
+      commandName == nullptr
+          ? std::string("\n *** Error *** Not enough memory.")
+          : "\n *** Error *** Not enough memory for new script. Command : " + *commandName;
   if (position != 0) message += Format(", at position %xh", static_cast<unsigned>(position));
   StopRun(-1, std::move(message));
 }
