@@ -8,6 +8,7 @@
 // single-byte Cyrillic code page and count as letters.
 #include "script/lstring.h"
 
+#include <new>
 #include <ostream>
 
 #include "driver/console.h"
@@ -17,7 +18,12 @@ namespace mw {
 
 LString MakeLString(const char* text) {
   RequireNotNull(text);
-  return LString(text);
+  try {
+    return LString(text);
+  } catch (const std::bad_alloc&) {
+    RequireNotNull(nullptr);  // a failed allocation is reported as a missing pointer
+    return {};
+  }
 }
 
 size_t LStringFileSize(const LString& s) { return s.size() + 2; }

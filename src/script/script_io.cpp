@@ -116,9 +116,15 @@ int32_t ReadValue(ReadIO& io, char width) {
 
 void WriteValue(WriteIO& io, char width, int32_t v) {
   switch (width) {
-    case 'b': io.I8(static_cast<int8_t>(v)); break;
-    case 'w': io.I16(static_cast<int16_t>(v)); break;
-    default: io.I32(v); break;
+    case 'b':
+      io.I8(static_cast<int8_t>(v));
+      break;
+    case 'w':
+      io.I16(static_cast<int16_t>(v));
+      break;
+    default:
+      io.I32(v);
+      break;
   }
 }
 
@@ -258,14 +264,29 @@ void TransferFields(IO& io, Node& node, std::string_view fields) {
     switch (field) {
       case 'b':
       case 'w':
-      case 'd': Value(io, node, cursor, field); break;
-      case 's': io.Str(node.text); break;
-      case 'c': Child(io, node, cursor); break;
-      case 'L': CountedList(io, node); break;
-      case 'A': ArtifactEntries(io, node); break;
-      case 'H': HasArtifact(io, node, cursor); break;
-      case 'K': ArmySlots(io, node); break;
-      default: break;
+      case 'd':
+        Value(io, node, cursor, field);
+        break;
+      case 's':
+        io.Str(node.text);
+        break;
+      case 'c':
+        Child(io, node, cursor);
+        break;
+      case 'L':
+        CountedList(io, node);
+        break;
+      case 'A':
+        ArtifactEntries(io, node);
+        break;
+      case 'H':
+        HasArtifact(io, node, cursor);
+        break;
+      case 'K':
+        ArmySlots(io, node);
+        break;
+      default:
+        break;
     }
   }
 }

@@ -2,7 +2,7 @@
 //
 // A script is stored in the map as its command's name (an LString) followed by
 // the command's argument fields, children nested in place (see
-// script_reader.h). In memory a node keeps the name, the code the name has in
+// script_io.h). In memory a node keeps the name, the code the name has in
 // the command table, and the argument fields of that code in file order:
 //   values    - the int8/int16/int32 fields, each widened to int32;
 //   text      - the command's one LString field, if it has one;

@@ -54,15 +54,17 @@ TEST(CommandTableTest, FieldSignaturesByGroup) {
         "disable_vc", "enable_vc", "lose", "win", "build", "is_computer", "is_eliminated",
         "is_human", "player", "total_heroes", "total_creatures", "exp_level"}},
       {"s", {"gosub", "detonate", "is_dead", "is_imprisoned", "var", "krt_string"}},
-      {"bs", {"set_lc_text", "set_l_msg", "set_vc_text", "set_v_msg", "owns_hero", "owns_town",
-              "has_hero"}},
-      {"bb", {"is_alignment", "is_color", "materials", "inc_level", "dec_morale", "inc_morale",
-              "inc_luck", "dec_luck", "has_alignment", "inc_move", "mastery"}},
+      {"bs",
+       {"set_lc_text", "set_l_msg", "set_vc_text", "set_v_msg", "owns_hero", "owns_town",
+        "has_hero"}},
+      {"bb",
+       {"is_alignment", "is_color", "materials", "inc_level", "dec_morale", "inc_morale",
+        "inc_luck", "dec_luck", "has_alignment", "inc_move", "mastery"}},
       {"bw", {"creatures", "give_spell", "inc_mana", "dec_mana", "inc_pop", "dec_pop"}},
       {"bww", {"give_creature", "take_creature"}},
-      {"bwb", {"inc_damage", "dec_damage", "inc_max_mana", "inc_max_hp", "inc_speed", "dec_speed",
-               "inc_attack", "dec_attack", "inc_defense", "dec_defense", "dec_max_hp",
-               "dec_max_mana"}},
+      {"bwb",
+       {"inc_damage", "dec_damage", "inc_max_mana", "inc_max_hp", "inc_speed", "dec_speed",
+        "inc_attack", "dec_attack", "inc_defense", "dec_defense", "dec_max_hp", "dec_max_mana"}},
       {"bbb", {"give_skill?", "give_skill", "inc_skill"}},
       {"bd", {"inc_exp"}},
       {"dd", {"rand"}},
@@ -133,9 +135,9 @@ TEST(CommandTableTest, FindCommandCodeMatchesWholeNameExactly) {
     std::string_view name;
     int32_t code;
   } kCases[] = {
-      {"give_skill?", 30}, {"give_skill", 31}, {"ask", 0},         {"Ask", -1},
-      {"as", -1},          {"asks", -1},       {"", -1},           {"krt_string", 500},
-      {"%", 243},          {"==", 101},        {"=", -1},          {std::string_view("seq\0", 4), -1},
+      {"give_skill?", 30}, {"give_skill", 31}, {"ask", 0}, {"Ask", -1},
+      {"as", -1},          {"asks", -1},       {"", -1},   {"krt_string", 500},
+      {"%", 243},          {"==", 101},        {"=", -1},  {std::string_view("seq\0", 4), -1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.name));

@@ -85,9 +85,7 @@ TEST_F(DiagnosticsTest, DumpBytesShowsAtMostThirtyBytesAndStopsAtTheEnd) {
     }
     return "\n Dump:\n" + hex + "\n " + raw;
   };
-  const struct {
-    size_t at, to;
-  } kCases[] = {{0, 30}, {5, 35}, {35, 40}, {40, 40}, {50, 40}};
+  const struct { size_t at, to; } kCases[] = {{0, 30}, {5, 35}, {35, 40}, {40, 40}, {50, 40}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.at);
     console_.str("");

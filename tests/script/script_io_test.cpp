@@ -109,9 +109,8 @@ class ScriptIoTest : public ::testing::Test {
 };
 
 TEST_F(ScriptIoTest, WorkedExampleReadsAndWritesBack) {
-  const Bytes bytes = {0x03, 0x00, 0x73, 0x65, 0x71, 0x02, 0x00, 0x04, 0x00,
-                       0x74, 0x65, 0x78, 0x74, 0x02, 0x00, 0x48, 0x69, 0x00,
-                       0x00, 0x03, 0x00, 0x77, 0x69, 0x6E, 0x03};
+  const Bytes bytes = {0x03, 0x00, 0x73, 0x65, 0x71, 0x02, 0x00, 0x04, 0x00, 0x74, 0x65, 0x78, 0x74,
+                       0x02, 0x00, 0x48, 0x69, 0x00, 0x00, 0x03, 0x00, 0x77, 0x69, 0x6E, 0x03};
   ReadDepth = 3;  // as an event body sets it
   size_t size = 0;
   const ScriptNode seq = Read(bytes, &size);
@@ -244,8 +243,27 @@ const struct {
     {"bA", Enc("give_artifact").B(1).W(3).W(166).W(166).W(7).W(124).W(-1)},
     {"bA empty", Enc("rem_artifact").B(1).W(0)},
     {"bbH", Enc("has_artifact").B(1).B(1).W(124).W(3)},
-    {"bbbKcc", Enc("combat").B(1).B(2).B(3).B(0).W(1).W(4).W(50).W(1).W(9).B(0xFF).B(0).W(1)
-                   .W(5).W(6).W(0).B(0xFF).B(0xFF).B(0xFF).B(0xFF).Sub(Enc("win").B(0))
+    {"bbbKcc", Enc("combat")
+                   .B(1)
+                   .B(2)
+                   .B(3)
+                   .B(0)
+                   .W(1)
+                   .W(4)
+                   .W(50)
+                   .W(1)
+                   .W(9)
+                   .B(0xFF)
+                   .B(0)
+                   .W(1)
+                   .W(5)
+                   .W(6)
+                   .W(0)
+                   .B(0xFF)
+                   .B(0xFF)
+                   .B(0xFF)
+                   .B(0xFF)
+                   .Sub(Enc("win").B(0))
                    .Sub(EmptySeq())},
 };
 
@@ -307,7 +325,8 @@ TEST_F(ScriptIoTest, NegativeCountsAreRefused) {
     ExpectRefused(StopOf([&] { Read(c.script); }), c.message);
   }
   const Bytes negativeName = {0xFF, 0xFF, 's'};
-  ExpectRefused(StopOf([&] { Read(negativeName); }), "negative string length -1 in map at offset 0");
+  ExpectRefused(StopOf([&] { Read(negativeName); }),
+                "negative string length -1 in map at offset 0");
 }
 
 TEST_F(ScriptIoTest, NestingIsLimited) {
@@ -468,10 +487,10 @@ TEST_F(ScriptIoTest, IncompleteBuiltTreesStopWithNullPointer) {
     const char* label;
     const ScriptNode* node;
   } kCases[] = {
-      {"chain of two for count 3", chainOfTwo},  {"array shorter than count", shortArray},
-      {"null child in array", nullInArray},      {"not without operand", lonelyNot},
-      {"operator with one operand", oneOperand}, {"combat without branches", unfilledCombat},
-      {"combat without slots", noSlots},         {"value missing", noValue},
+      {"chain of two for count 3", chainOfTwo},   {"array shorter than count", shortArray},
+      {"null child in array", nullInArray},       {"not without operand", lonelyNot},
+      {"operator with one operand", oneOperand},  {"combat without branches", unfilledCombat},
+      {"combat without slots", noSlots},          {"value missing", noValue},
       {"artifact extra missing", shortArtifacts},
   };
   for (const auto& c : kCases) {
@@ -492,8 +511,8 @@ TEST_F(ScriptIoTest, UnknownCommandStopsTheWriter) {
   EXPECT_EQ(s.status, 0);
   EXPECT_EQ(s.message, "");
   // The report and the dump of the output at the command's start come first.
-  EXPECT_EQ(console_.str(), UnknownMessage("bogus", "7") +
-                                "\n Dump:\n05 00 62 6f 67 75 73 \n \x05 \0 b o g u s "s);
+  EXPECT_EQ(console_.str(),
+            UnknownMessage("bogus", "7") + "\n Dump:\n05 00 62 6f 67 75 73 \n \x05 \0 b o g u s "s);
 }
 
 TEST_F(ScriptIoTest, CompilerStringIsWrittenByNameAndWritingGoesOn) {
