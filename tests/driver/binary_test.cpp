@@ -1,0 +1,66 @@
+// The built tool end to end, with standard input not a terminal: the exit
+// prompt is printed but never waited for, and the process exit status is the
+// run's status (so -1 shows as 255).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "driver/files.h"
+#include "fixture/builder.h"
+#include "source/banner.h"
+
+namespace mw {
+namespace {
+
+struct ProcessResult {
+  int status;
+  std::string out;
+};
+
+// `arguments` are shell words without quoting needs (the tests keep to plain
+// names inside a temporary directory).
+ProcessResult RunBinary(const fx::TempDir& dir, const std::string& arguments) {
+  const std::string outFile = dir.File("stdout.log");
+  const std::string command = "cd '" + dir.Path() + "' && '" MAPWRIGHT_BINARY "' " + arguments +
+                              " </dev/null >'" + outFile + "' 2>&1";
+  const int raw = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(raw)) << command;
+  const fx::Bytes out = fx::ReadFile(outFile);
+  return {WEXITSTATUS(raw), std::string(out.begin(), out.end())};
+}
+
+TEST(BinaryTest, StatusesAndMessages) {
+  fx::TempDir dir;
+  fx::WriteFile(dir.File("castle.h4c"), fx::SingleMapFile(fx::MapBuilder(28).Build()));
+  fx::WriteFile(dir.File("castle.c"), {'/', '/', '\n'});
+  const std::string head = std::string(BannerText()) + "\n" + std::string(AdText());
+  const std::string prompt = "\n *** Press any key ***";
+  const struct {
+    std::string arguments;
+    int status;
+    std::string tail;  // the end of the output, before the prompt
+  } kCases[] = {
+      {"", 0, "    [d]             Activate Decorator]\n" + std::string(AdText())},
+      {"-d -wv2", 1, "\nYou must define at least one H4 campaign file like xxxx.h4c"},
+      {"missing.h4c", 255,
+       "\nError:_open failed.\n  Filename:\"missing.h4c\"\n  Mode=" +
+           std::to_string(ReadOnlyOpenFlags())},
+      {"-p -a castle.h4c castle.c", 1,
+       "\n*** Error *** Output file \"castle.c\" would overwrite input file \"castle.c\""},
+      {"castle.h4c", 0, "\n" + std::string(AdText())},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.arguments);
+    const ProcessResult r = RunBinary(dir, c.arguments);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(r.out.starts_with(head)) << r.out;
+    EXPECT_TRUE(r.out.ends_with(c.tail + prompt)) << r.out;
+  }
+  // The refused run left the script as it was.
+  EXPECT_EQ(fx::ReadFile(dir.File("castle.c")), (fx::Bytes{'/', '/', '\n'}));
+}
+
+}  // namespace
+}  // namespace mw
