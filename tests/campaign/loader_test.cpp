@@ -1,0 +1,186 @@
+// Loading campaign files: the container, the console report and the text
+// outputs the load opens.
+#include "campaign/loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "driver/console.h"
+#include "driver/files.h"
+#include "fixture/builder.h"
+
+namespace mw::fx {
+namespace {
+
+class LoaderTest : public testing::Test {
+ protected:
+  void SetUp() override { SetConsole(&console_, &errors_); }
+  void TearDown() override { SetConsole(nullptr); }
+
+  OutputNames Names() const { return {dir_.File("c.txt"), dir_.File("c.c"), dir_.File("c.h")}; }
+
+  std::string Put(const Bytes& file) {
+    std::string name = dir_.File("c.h4c");
+    WriteFile(name, file);
+    return name;
+  }
+
+  // Loads the file; returns the stop it ended with, if any.
+  std::optional<Stop> Load(const std::string& name, bool source = false, bool dump = false) {
+    try {
+      LoadCampaign(campaign_, name, source, dump, Names(), outputs_);
+    } catch (const Stop& s) {
+      return s;
+    }
+    return std::nullopt;
+  }
+
+  std::string DumpText() {
+    outputs_.dump.reset();
+    std::ostringstream s;
+    s << ReadFileText(dir_.File("c.txt"));
+    return s.str();
+  }
+
+  static std::string ReadFileText(const std::string& path) {
+    Bytes b = ReadFile(path);
+    return std::string(b.begin(), b.end());
+  }
+
+  TempDir dir_;
+  CampaignFile campaign_;
+  TextOutputs outputs_;
+  std::ostringstream console_, errors_;
+};
+
+TEST_F(LoaderTest, SingleMap) {
+  Bytes map = MapBuilder(28).Build();
+  ASSERT_FALSE(Load(Put(SingleMapFile(map))));
+  EXPECT_EQ(console_.str(),
+            "\nVersion : 22\nSingle Map\nUncompressing ... done\nMaps Found  : 1"
+            "\nProcessing\n Map 0 ... done");
+  ASSERT_EQ(campaign_.maps.size(), 1u);
+  EXPECT_EQ(campaign_.maps[0].bytes, map);
+  EXPECT_EQ(campaign_.maps[0].compressedOffset, 15);
+  EXPECT_EQ(campaign_.maps[0].decompressedSize, static_cast<int32_t>(map.size()));
+  // Outputs not asked for are not created.
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("c.txt")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("c.c")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("c.h")));
+}
+
+TEST_F(LoaderTest, CampaignOfTwoMapsInBothLayouts) {
+  Bytes first = MapBuilder(27).Name("one").Build();
+  Bytes second = MapBuilder(29).Name("two").Build();
+  Bytes file = CampaignBuilder()
+                   .HeaderWord(7)
+                   .Name("The \"Big\" One")
+                   .Description("Line\nnext")
+                   .Map(first)
+                   .Map(second)
+                   .Build();
+  ASSERT_FALSE(Load(Put(file), true, true));
+  EXPECT_EQ(console_.str(),
+            "\nVersion : 22\nCampaign\nName        : The \"Big\" One\nUncompressing ... done"
+            "\nMaps Found  : 2\nProcessing\n Map 0 ... done\n Map 1 ... done");
+  ASSERT_EQ(campaign_.maps.size(), 2u);
+  EXPECT_EQ(campaign_.headerWord, 7);
+  EXPECT_EQ(campaign_.maps[0].bytes, first);
+  EXPECT_EQ(campaign_.maps[1].bytes, second);
+  EXPECT_EQ(campaign_.maps[1].name, "two");
+  EXPECT_EQ(campaign_.maps[1].compressedOffset,
+            campaign_.maps[0].compressedOffset + campaign_.maps[0].compressedSize);
+  // The dump escapes the texts it quotes.
+  const std::string dump = DumpText();
+  EXPECT_NE(dump.find("\nFile Name: \"" + dir_.File("c.h4c") + "\"\nVersion : 22\nCampaign"
+                      "\nName        : The \\\"Big\\\" One\nDescription : Line\\\n\\nnext"
+                      "\nMaps Found  : 2"),
+            std::string::npos)
+      << dump;
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("c.c")));
+  EXPECT_TRUE(std::filesystem::exists(dir_.File("c.h")));
+}
+
+TEST_F(LoaderTest, CampaignWithoutMaps) {
+  ASSERT_FALSE(Load(Put(CampaignBuilder().Build())));
+  EXPECT_NE(console_.str().find("\nMaps Found  : 0\nProcessing"), std::string::npos);
+  EXPECT_TRUE(campaign_.maps.empty());
+}
+
+TEST_F(LoaderTest, FilesThatAreNoCampaignStopTheLoadOnly) {
+  const struct {
+    const char* label;
+    Bytes file;
+    const char* console;
+  } kCases[] = {
+      {"other magic", CampaignBuilder().Magic("H4CAMPAIGX").Build(), "\nNot H4 map"},
+      {"too short for the magic", Bytes{'H', '4'}, "\nNot H4 map"},
+      {"version 21", CampaignBuilder().ContainerVersion(21).Build(),
+       "\nUnsupported version of H4 map"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.label);
+    console_.str("");
+    campaign_ = CampaignFile{};
+    EXPECT_FALSE(Load(Put(c.file)));
+    EXPECT_EQ(console_.str(), c.console);
+    EXPECT_TRUE(campaign_.maps.empty());
+  }
+}
+
+TEST_F(LoaderTest, DamagedFilesAreRefused) {
+  Bytes stream = GzipForTest(MapBuilder(28).Build());
+  Bytes cut(stream.begin(), stream.begin() + static_cast<long>(stream.size() / 2));
+  Bytes garbled = stream;
+  garbled[12] ^= 0xFF;
+  garbled[13] ^= 0xFF;
+  Bytes shortTable = CampaignBuilder().Map(MapBuilder(28).Build()).Build();
+  shortTable.resize(shortTable.size() - 10);
+
+  const struct {
+    const char* label;
+    Bytes file;
+    bool onErrorStream;
+    const char* messageStart;
+  } kCases[] = {
+      {"cut gzip stream", CampaignBuilder().Kind(0).Stream(cut).Build(), true,
+       "GZIP Error: unexpected end of file\n"},
+      {"garbled gzip stream", CampaignBuilder().Stream(garbled).Build(), true, "GZIP Error: "},
+      {"map beyond the end", shortTable, false,
+       "\n*** Error *** Campaign file ends early: map 0 needs"},
+      {"no kind byte", Bytes{'H', '4', 'C', 'A', 'M', 'P', 'A', 'I', 'G', 'N', 22, 0, 0, 0}, false,
+       "\n*** Error *** Campaign file ends early: container header needs 1 bytes at offset 14"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.label);
+    campaign_ = CampaignFile{};
+    std::optional<Stop> stop = Load(Put(c.file));
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->status, 1);
+    EXPECT_EQ(stop->toErrorStream, c.onErrorStream);
+    EXPECT_EQ(stop->message.rfind(c.messageStart, 0), 0u) << stop->message;
+  }
+}
+
+TEST_F(LoaderTest, MissingFileStopsWithTheOpenMessage) {
+  std::optional<Stop> stop = Load(dir_.File("absent.h4c"));
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(stop->status, -1);
+  EXPECT_EQ(stop->message, "\nError:_open failed.\n  Filename:\"" + dir_.File("absent.h4c") +
+                               "\"\n  Mode=" + std::to_string(ReadOnlyOpenFlags()));
+}
+
+TEST_F(LoaderTest, SameFileLoadsTwiceIndependently) {
+  std::string name = Put(SingleMapFile(MapBuilder(29).Build()));
+  CampaignFile other;
+  ASSERT_FALSE(Load(name));
+  LoadCampaign(other, name, false, false, Names(), outputs_);
+  ASSERT_EQ(other.maps.size(), 1u);
+  EXPECT_EQ(other.maps[0].bytes, campaign_.maps[0].bytes);
+  EXPECT_NE(other.maps[0].bytes.data(), campaign_.maps[0].bytes.data());
+}
+
+}  // namespace
+}  // namespace mw::fx
