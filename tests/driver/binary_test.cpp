@@ -35,21 +35,23 @@ TEST(BinaryTest, StatusesAndMessages) {
   fx::TempDir dir;
   fx::WriteFile(dir.File("castle.h4c"), fx::SingleMapFile(fx::MapBuilder(28).Build()));
   fx::WriteFile(dir.File("castle.c"), {'/', '/', '\n'});
-  const std::string head = std::string(BannerText()) + "\n" + std::string(AdText());
+  std::string adLine = "\n";
+  adLine += AdText();
+  const std::string head = std::string(BannerText()) + adLine;
   const std::string prompt = "\n *** Press any key ***";
   const struct {
     std::string arguments;
     int status;
     std::string tail;  // the end of the output, before the prompt
   } kCases[] = {
-      {"", 0, "    [d]             Activate Decorator]\n" + std::string(AdText())},
+      {"", 0, "    [d]             Activate Decorator]" + adLine},
       {"-d -wv2", 1, "\nYou must define at least one H4 campaign file like xxxx.h4c"},
       {"missing.h4c", 255,
        "\nError:_open failed.\n  Filename:\"missing.h4c\"\n  Mode=" +
            std::to_string(ReadOnlyOpenFlags())},
       {"-p -a castle.h4c castle.c", 1,
        "\n*** Error *** Output file \"castle.c\" would overwrite input file \"castle.c\""},
-      {"castle.h4c", 0, "\n" + std::string(AdText())},
+      {"castle.h4c", 0, adLine},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.arguments);

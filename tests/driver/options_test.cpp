@@ -114,8 +114,8 @@ TEST(OptionsTest, SubLettersNumbersAndTexts) {
        [](RunOptions& o) { o.addScripts = true, o.addMapNumber = 2, o.clearBeforeAdd = true; }},
       // Later values replace earlier ones; flags stay set.
       {{"-wv1", "-w", "-wv2"}, [](RunOptions& o) { o.write = true, o.writeVersion = 2; }},
-      {{"-et3", "-et4", "-en'A'", "-en'B'"},
-       [](RunOptions& o) { o.eventObjectType = 4, o.eventNameTemplate = "B"; }},
+      {{"-et3", "-et4", "-en'Alpha'", "-en'Bravo'"},
+       [](RunOptions& o) { o.eventObjectType = 4, o.eventNameTemplate = "Bravo"; }},
       // Options and file names mix freely.
       {{"-d", "map.h4c", "-sm1", "x.c", "-wd"},
        [](RunOptions& o) { o.dump = true, o.sourceMap = 1, o.write = true, o.decorator = true; }},

@@ -72,7 +72,14 @@ RunResult RunInProcess(const Args& args) {
   return {status, out.str(), err.str()};
 }
 
-std::string Head() { return std::string(BannerText()) + "\n" + std::string(AdText()); }
+// The console form of the advertisement line.
+std::string AdLine() {
+  std::string line = "\n";
+  line += AdText();
+  return line;
+}
+
+std::string Head() { return std::string(BannerText()) + AdLine(); }
 
 std::vector<std::string> Listing(const std::string& dir) {
   std::vector<std::string> names;
@@ -88,7 +95,7 @@ fx::Bytes DemoCampaign() {
 TEST(RunTest, NoArgumentPrintsUsageAndAdLine) {
   const RunResult r = RunInProcess({});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, Head() + kUsageText + "\n" + std::string(AdText()) + kPrompt);
+  EXPECT_EQ(r.out, Head() + kUsageText + AdLine() + kPrompt);
   EXPECT_EQ(r.err, "");
 }
 
@@ -244,7 +251,7 @@ TEST(RunTest, SecondCampaignIsLoadedBeforeTheMainOne) {
   ASSERT_NE(mainLine, std::string::npos) << r.out;
   EXPECT_LT(secondLine, mainLine);
   EXPECT_TRUE(r.out.starts_with(Head()));
-  EXPECT_TRUE(r.out.ends_with("\n" + std::string(AdText()) + kPrompt)) << r.out;
+  EXPECT_TRUE(r.out.ends_with(AdLine() + kPrompt)) << r.out;
   // The stages read the options of this run.
   EXPECT_TRUE(Options().copy);
   EXPECT_EQ(Options().sourceTopX, 3);
