@@ -31,9 +31,9 @@ fx::Script EventScript(int i) {
   return fx::sc::Seq({
       fx::sc::If(fx::sc::IsHuman(i % 6), fx::sc::Text("Event " + std::to_string(i)),
                  fx::sc::GiveMaterial(i % 6, {100, 1, 1, 0, 0, 0, 0})),
-      fx::sc::SetNum("counter" + std::to_string(i % 50),
-                     fx::sc::Op("+", fx::sc::Var("counter" + std::to_string(i % 50)),
-                                fx::sc::Lit(i))),
+      fx::sc::SetNum(
+          "counter" + std::to_string(i % 50),
+          fx::sc::Op("+", fx::sc::Var("counter" + std::to_string(i % 50)), fx::sc::Lit(i))),
   });
 }
 
@@ -84,10 +84,18 @@ fx::Bytes BigMap() {
   for (int i = 0; i < kEvents; ++i) {
     fx::Event e = fx::Event().Name("Event " + std::to_string(i)).Body(EventScript(i));
     switch (i % 4) {
-      case 0: m.Timed(e.Timing(static_cast<int16_t>(1 + i % 28), 7)); break;
-      case 1: m.Triggerable(e.Message("Triggered")); break;
-      case 2: m.Continuous(e); break;
-      default: m.Placed(e.Name("Placed " + std::to_string(i / 4))); break;
+      case 0:
+        m.Timed(e.Timing(static_cast<int16_t>(1 + i % 28), 7));
+        break;
+      case 1:
+        m.Triggerable(e.Message("Triggered"));
+        break;
+      case 2:
+        m.Continuous(e);
+        break;
+      default:
+        m.Placed(e.Name("Placed " + std::to_string(i / 4)));
+        break;
     }
   }
   const auto cells = fx::DiamondCells(kSize);

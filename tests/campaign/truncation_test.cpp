@@ -58,10 +58,11 @@ TEST_F(TruncationTest, EveryPrefixOfTheExampleMapsIsRefused) {
     };
     size_t tried = 0;
     for (size_t length = 0; length < full.size(); length += step(length)) {
-      const auto stop = Read(fx::Bytes(full.begin(), full.begin() + static_cast<ptrdiff_t>(length)));
+      const auto stop =
+          Read(fx::Bytes(full.begin(), full.begin() + static_cast<ptrdiff_t>(length)));
       ++tried;
-      ASSERT_TRUE(stop.has_value()) << "prefix of " << length << " of " << full.size()
-                                    << " bytes was accepted";
+      ASSERT_TRUE(stop.has_value())
+          << "prefix of " << length << " of " << full.size() << " bytes was accepted";
       ASSERT_EQ(stop->status, 1) << "prefix of " << length << ": " << stop->message;
       ASSERT_FALSE(stop->message.empty()) << "prefix of " << length;
     }
