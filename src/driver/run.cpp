@@ -88,7 +88,7 @@ int RunStages(std::span<const std::string> arguments) {
   CheckStagesHaveTheirFiles(options, inputs);
   CheckOutputsSpareInputs(options, inputs, names);
 
-  // Stage: fill the decorator's catalogue (every run).
+  // Not built yet: fill the decorator's catalogue (every run).
 
   TextOutputs outputs;
   CampaignFile second;
@@ -100,17 +100,18 @@ int RunStages(std::span<const std::string> arguments) {
   CampaignFile campaign;
   LoadCampaign(campaign, inputs.campaign, options.source, options.dump, names.outputs, outputs);
 
-  // Stage (-c): "\nCopying ... ", check the copy parameters, copy the piece
-  // from `second` into `campaign`, "done".
-  // Stage (-a): "\nProcessing Script ... ", clear all scripts first with the
-  // c sub-letter, compile inputs.script and attach its trees, "done".
-  // Stage: event placement and the map marker (every run).
-  // Stage: dump and source output into `outputs` (every run).
-  // Stage (-w): write the result file names.result.
+  // Not built yet, each at its place in the sequence:
+  //   -c: "\nCopying ... ", check the copy parameters, copy the piece from
+  //       `second` into `campaign`, "done";
+  //   -a: "\nProcessing Script ... ", clear all scripts first with the c
+  //       sub-letter, compile inputs.script and attach its trees, "done";
+  //   event placement and the map marker (every run);
+  //   dump and source output into `outputs` (every run);
+  //   -w: write the result file names.result.
 
   outputs.dump.reset();
   outputs.source.reset();
-  // Stage: append the variable declarations, the triggerable-script
+  // Not built yet: append the variable declarations, the triggerable-script
   // prototypes and the custom functions to the include file.
   outputs.include.reset();
 
