@@ -16,45 +16,47 @@ namespace mw {
 namespace {
 
 using K = RecordKind;
+using L = DumpLines;
+using B = SourceBlock;
 
 // clang-format off
 constexpr DispatchRow kDispatch[] = {
-  // 1.x  2.x   label                    record
-  {{  0,   0}, "Abandoned Mine",       K::kMineWithoutOwner},
-  {{  4,   4}, "Scroll",               K::kScroll},
-  {{ 13,  13}, "Carryover Hero",       K::kCarryoverHero},
-  {{ 19,  21}, "Creature Generator",   K::kOwnedBuilding},
-  {{ 21,  23}, "Bomb",                 K::kName},
-  {{ 23,  25}, "Event",                K::kName},
-  {{ 30,  32}, "Garrizon",             K::kOwnedMine},
-  {{ 31,  33}, "Gateway",              K::kName},
-  {{ 36,  38}, "Lighthouse",           K::kOwnedBuilding},
-  {{ 42,  44}, "Mine",                 K::kOwnedMine},
-  {{ 46,  48}, "Obelisk Marker",       K::kObeliskMarker},
-  {{ 47,  49}, "Bottle",               K::kName},
-  {{ 50,  52}, "PandoraBox",           K::kName},
-  {{ 54,  56}, "Prizon",               K::kPrison},
-  {{ 55,  57}, "Gate",                 K::kGate},
-  {{ 56,  58}, "Seer",                 K::kQuest},
-  {{ 59,  61}, "Creature Generator",   K::kRandomDwelling},
-  {{ 61,  63}, "Random Monster",       K::kRandomMonster},
-  {{ 63,  65}, "Random Monster",       K::kRandomMonster},
-  {{ 64,  66}, "Random Shrine",        K::kRandomShrine},
-  {{ 66,  68}, "Random Scholar",       K::kRandomScholar},
-  {{ 67,  69}, "Moral Luck Booster",   K::kBooster},
-  {{ 69,  71}, "Random Town",          K::kRandomTown},
-  {{ 70,  72}, "Material Generator",   K::kOwnedBuilding},
-  {{ 73,  75}, "School",               K::kSchool},
-  {{ 74,  76}, "Seer",                 K::kSeer},
-  {{ 78,  80}, "Shipyard",             K::kOwnedBuilding},
-  {{ 79,  81}, "Shrine",               K::kShrine},
-  {{ 80,  82}, "Sign",                 K::kName},
-  {{ 87,  89}, "Gateway",              K::kName},
-  {{ 88,  90}, "Gateway",              K::kName},
-  {{ 92,  94}, "Town",                 K::kTown},
-  {{ 97,  99}, "Mine-Vein",            K::kMineVein},
-  {{ 99, 101}, "Material Generator",   K::kOwnedBuilding},
-  {{100, 102}, "Material Generator",   K::kOwnedBuilding},
+  // 1.x  2.x   label                   record                 dump heading                        dump lines   source block
+  {{  0,   0}, "Abandoned Mine",     K::kMineWithoutOwner, " === Abandoned Mine ===",       L::kNone,   B::kAbandonedMine},
+  {{  4,   4}, "Scroll",             K::kScroll,           " === Scroll ===",               L::kNone,   B::kNone},
+  {{ 13,  13}, "Carryover Hero",     K::kCarryoverHero,    " === Carryover Hero===",        L::kPatrol, B::kCarryoverHero},
+  {{ 19,  21}, "Creature Generator", K::kOwnedBuilding,    " === Creature Generator ===",   L::kOwner,  B::kDwelling},
+  {{ 21,  23}, "Bomb",               K::kName,             " === Bomb ===",                 L::kName,   B::kBomb},
+  {{ 23,  25}, "Event",              K::kName,             " === Event ===",                L::kName,   B::kEvent},
+  {{ 30,  32}, "Garrizon",           K::kOwnedMine,        " === Garrizon ===",             L::kNone,   B::kGarrizon},
+  {{ 31,  33}, "Gateway",            K::kName,             " === Gateway ===",              L::kName,   B::kNone},
+  {{ 36,  38}, "Lighthouse",         K::kOwnedBuilding,    " === Lighthouse ===",           L::kOwner,  B::kLighthouse},
+  {{ 42,  44}, "Mine",               K::kOwnedMine,        " === Mine ===",                 L::kNone,   B::kMine},
+  {{ 46,  48}, "Obelisk Marker",     K::kObeliskMarker,    " === Obelisk Marker ===",       L::kRadius, B::kNone},
+  {{ 47,  49}, "Bottle",             K::kName,             " === Bottle ===",               L::kText,   B::kNone},
+  {{ 50,  52}, "PandoraBox",         K::kName,             " === PandoraBox ===",           L::kName,   B::kPandoraBox},
+  {{ 54,  56}, "Prizon",             K::kPrison,           " === Prizon === ",              L::kHero,   B::kPrison},
+  {{ 55,  57}, "Gate",               K::kGate,             " === Gate ===",                 L::kNone,   B::kGate},
+  {{ 56,  58}, "Seer",               K::kQuest,            " === Seer ===",                 L::kNone,   B::kQuest},
+  {{ 59,  61}, "Creature Generator", K::kRandomDwelling,   " === Creature Generator ===",   L::kOwner,  B::kRandomDwelling},
+  {{ 61,  63}, "Random Monster",     K::kRandomMonster,    " === Random Monster ===",       L::kPatrol, B::kArmyStack},
+  {{ 63,  65}, "Random Monster",     K::kRandomMonster,    " === Random Monster ===",       L::kPatrol, B::kArmyStack},
+  {{ 64,  66}, "Random Shrine",      K::kRandomShrine,     " === Random Shrine ===",        L::kNone,   B::kNone},
+  {{ 66,  68}, "Random Scholar",     K::kRandomScholar,    " === Random Scholar ===",       L::kNone,   B::kNone},
+  {{ 67,  69}, "Moral Luck Booster", K::kBooster,          " === Moral Luck Booster ===",   L::kNone,   B::kNone},
+  {{ 69,  71}, "Random Town",        K::kRandomTown,       " === Random Town ===",          L::kNone,   B::kRandomTown},
+  {{ 70,  72}, "Material Generator", K::kOwnedBuilding,    " === Material Generator ===",   L::kOwner,  B::kMaterialGenerator},
+  {{ 73,  75}, "School",             K::kSchool,           " === School ===",               L::kNone,   B::kNone},
+  {{ 74,  76}, "Seer",               K::kSeer,             " === Seer ===",                 L::kNone,   B::kSeer},
+  {{ 78,  80}, "Shipyard",           K::kOwnedBuilding,    " === Shipyard ===",             L::kNone,   B::kShipyard},
+  {{ 79,  81}, "Shrine",             K::kShrine,           " === Shrine ===",               L::kNone,   B::kNone},
+  {{ 80,  82}, "Sign",               K::kName,             " === Sign ===",                 L::kText,   B::kNone},
+  {{ 87,  89}, "Gateway",            K::kName,             " === Gateway ===",              L::kName,   B::kNone},
+  {{ 88,  90}, "Gateway",            K::kName,             " === Gateway ===",              L::kName,   B::kNone},
+  {{ 92,  94}, "Town",               K::kTown,             " === Town ===",                 L::kNone,   B::kTown},
+  {{ 97,  99}, "Mine-Vein",          K::kMineVein,         " === Mine-Vein ===",            L::kNone,   B::kNone},
+  {{ 99, 101}, "Material Generator", K::kOwnedBuilding,    " === Material Generator ===",   L::kOwner,  B::kMaterialGenerator},
+  {{100, 102}, "Material Generator", K::kOwnedBuilding,    " === Material Generator ===",   L::kOwner,  B::kMaterialGenerator},
 };
 // clang-format on
 static_assert(std::size(kDispatch) == 35);
@@ -175,6 +177,10 @@ const Indexes& Tables() {
 }
 
 }  // namespace
+
+// Armies carry marker 9 where other objects have their type code.
+const DispatchRow kArmyRow = {{9, 9}, "Army", RecordKind::kArmy, " === Army ===", DumpLines::kPatrol,
+                              SourceBlock::kArmy};
 
 const DispatchRow* FindDispatch(Numbering numbering, int type) {
   if (type < 0 || type >= Indexes::kMaxCode) return nullptr;

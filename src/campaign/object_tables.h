@@ -36,6 +36,34 @@ enum class RecordKind : uint8_t {
   kMineVein,
 };
 
+// The further lines the dump writes for an object after its heading.
+enum class DumpLines : uint8_t { kNone, kPatrol, kOwner, kName, kRadius, kText, kHero };
+
+// The block of control macros and functions an object gets in the script source.
+enum class SourceBlock : uint8_t {
+  kNone,
+  kAbandonedMine,
+  kGarrizon,
+  kMine,
+  kRandomTown,
+  kTown,
+  kArmy,
+  kCarryoverHero,
+  kArmyStack,
+  kShipyard,
+  kDwelling,
+  kRandomDwelling,
+  kLighthouse,
+  kMaterialGenerator,
+  kPrison,
+  kSeer,
+  kQuest,
+  kGate,
+  kEvent,
+  kPandoraBox,
+  kBomb,
+};
+
 enum Numbering : int { kNumbering1x = 0, kNumbering2x = 1, kNumberingCount = 2 };
 
 // The numbering of a map's format version: 1.x up to 28, 2.x from 29.
@@ -45,9 +73,16 @@ inline Numbering NumberingOf(int formatVersion) {
 
 struct DispatchRow {
   int16_t code[kNumberingCount];  // -1 where the numbering has no such code
-  const char* label;              // the object's heading in the dump
+  const char* label;              // the object's name as its dump heading spells it
   RecordKind kind;
+  const char* heading;  // the dump's heading line, exactly
+  DumpLines lines;
+  SourceBlock block;
 };
+
+// The dump heading, lines and source block of objects with the army flag,
+// which the type codes do not reach.
+extern const DispatchRow kArmyRow;
 
 // The dispatch row of a type code, or nullptr when the code has none.
 const DispatchRow* FindDispatch(Numbering numbering, int type);
