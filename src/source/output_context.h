@@ -1,0 +1,35 @@
+// What the dump and source writers share during a run: the three text
+// outputs, the options of -p that steer them, the current map number, and
+// the tables of variables and triggerable scripts that the include file
+// declares at the end of the run.
+#pragma once
+
+#include <iosfwd>
+
+#include "source/bookkeeping.h"
+
+namespace mw {
+
+struct OutputContext {
+  OutputContext();
+
+  std::ostream* source;   // the .c file (or a stream that writes nowhere)
+  std::ostream* include;  // the .h file
+  std::ostream* dump;     // the .txt file
+
+  bool skipEmptyScripts = true;  // cleared by -p sub-letter u
+  bool skipEmptyEvents = true;   // cleared by -p sub-letter e
+  int mapFilter = -1;            // -p a / m#: -1 all maps, else a map number
+  int objectFilter = -1;         // -p o#: -1 everything, 1000..1003 the map's event lists,
+                                 // else a type code (9 for armies)
+
+  int currentMap = -1;  // set by the dump driver before each map
+
+  VariableTable variables;
+  TriggerableList triggerables;
+
+  // The map filter: all maps, or the current one is the one asked for.
+  bool MapSelected() const { return mapFilter == -1 || mapFilter == currentMap; }
+};
+
+}  // namespace mw
