@@ -1,5 +1,12 @@
 // The dump of every map and each map's share of the script source.
+//
+// One walk over the campaign writes both files: per map the header, the four
+// event lists, the AI artifacts and the objects go into the dump, and the
+// map's events and the scripted objects' blocks go into the source as the
+// walk meets them, filtered by the -p options of the context.
 #pragma once
+
+#include <iosfwd>
 
 #include "campaign/model.h"
 #include "source/output_context.h"
@@ -12,9 +19,17 @@ void DumpCampaign(OutputContext& context, const CampaignFile& campaign);
 // One map: header, the four event lists, AI artifacts, objects.
 void DumpMap(OutputContext& context, const MapData& map);
 
+// One 5-byte player record: colour, whether a human may play it, three bytes.
+void DumpPlayer(std::ostream& dump, const PlayerRecord& player);
+
 // One object's description in the dump and, when the source filters select
 // it, its block in the source file.
 void DumpObject(OutputContext& context, const MapObject& object, int formatVersion);
+
+// The shared pieces of object descriptions.
+void DumpHero(OutputContext& context, const HeroRecord& hero);
+void DumpMonsterStack(std::ostream& dump, const MonsterStack& stack);
+void DumpPatrol(std::ostream& dump, const Patrol& patrol);
 
 // The object's block of control macros and functions in the source file.
 void WriteObjectSource(OutputContext& context, const MapObject& object, int formatVersion,
