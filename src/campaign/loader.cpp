@@ -15,6 +15,7 @@
 #include "driver/files.h"
 #include "script/lstring.h"
 #include "source/banner.h"
+#include "source/names.h"
 
 namespace mw {
 namespace {
@@ -134,6 +135,7 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, bool sourceFlag,
   for (size_t i = 0; i < c.maps.size(); ++i) {
     Console() << Format("\n Map %zu ... ", i);
     ReadMap(c.maps[i]);
+    WriteIncludeFile(*outputs.source, *outputs.include, names.include, c.maps[i].version);
     Console() << "done";
   }
 }

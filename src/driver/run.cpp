@@ -15,6 +15,9 @@
 #include "campaign/model.h"
 #include "driver/console.h"
 #include "driver/exit_prompt.h"
+#include "dump/dump.h"
+#include "source/include_tail.h"
+#include "source/output_context.h"
 #include "source/banner.h"
 
 namespace mw {
@@ -67,6 +70,18 @@ void CheckStagesHaveTheirFiles(const RunOptions& options, const InputFiles& inpu
   }
 }
 
+OutputContext MakeOutputContext(const RunOptions& options, const TextOutputs& outputs) {
+  OutputContext context;
+  context.source = outputs.source.get();
+  context.include = outputs.include.get();
+  context.dump = outputs.dump.get();
+  context.skipEmptyScripts = options.skipEmptyScriptBodies;
+  context.skipEmptyEvents = options.skipEmptyEventBodies;
+  context.mapFilter = options.sourceMapFilter;
+  context.objectFilter = options.sourceObjectFilter;
+  return context;
+}
+
 int RunStages(std::span<const std::string> arguments) {
   WriteBanner();
   WriteAdLine();
@@ -100,19 +115,26 @@ int RunStages(std::span<const std::string> arguments) {
   CampaignFile campaign;
   LoadCampaign(campaign, inputs.campaign, options.source, options.dump, names.outputs, outputs);
 
+  // The outputs of the main campaign's load are the run's; the variable and
+  // triggerable tables in the context collect what the include file declares.
+  OutputContext context = MakeOutputContext(options, outputs);
+
   // Not built yet, each at its place in the sequence:
   //   -c: "\nCopying ... ", check the copy parameters, copy the piece from
   //       `second` into `campaign`, "done";
   //   -a: "\nProcessing Script ... ", clear all scripts first with the c
   //       sub-letter, compile inputs.script and attach its trees, "done";
-  //   event placement and the map marker (every run);
-  //   dump and source output into `outputs` (every run);
-  //   -w: write the result file names.result.
+  //   event placement and the map marker (every run).
+
+  DumpCampaign(context, campaign);
+
+  // Not built yet: -w, write the result file names.result.
 
   outputs.dump.reset();
   outputs.source.reset();
-  // Not built yet: append the variable declarations, the triggerable-script
-  // prototypes and the custom functions to the include file.
+  context.variables.WriteVariableDeclarations(*outputs.include);
+  context.triggerables.WriteTriggerablePrototypes(*outputs.include);
+  WriteCustomFunctionSection(*outputs.include);
   outputs.include.reset();
 
   WriteAdLine();
