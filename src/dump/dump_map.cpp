@@ -49,10 +49,14 @@ constexpr const char* kSourceHeadingTail = " **********/";
 
 const char* AiPriorityName(int8_t priority) {
   switch (priority) {
-    case 0: return "normal";
-    case 1: return "high";
-    case 2: return "vital";
-    default: return "";
+    case 0:
+      return "normal";
+    case 1:
+      return "high";
+    case 2:
+      return "vital";
+    default:
+      return "";
   }
 }
 

@@ -12,11 +12,11 @@
 // whose lookups are indexed by type code, so the per-object cost does not
 // grow with the tables.
 #include <ostream>
-#include <variant>
 
 #include "driver/console.h"
 #include "dump/dump.h"
 #include "dump/dump_text.h"
+#include "dump/object_record.h"
 #include "script/diagnostics.h"
 #include "script/lstring.h"
 #include "source/event_blocks.h"
@@ -25,18 +25,8 @@
 namespace mw {
 namespace {
 
-constexpr char kObjectRule[] =
-    "\n########################################################";
+constexpr char kObjectRule[] = "\n########################################################";
 static_assert(sizeof kObjectRule == 1 + 56 + 1);
-
-// The record the loader read for the object's kind; a record of another kind
-// is a broken model and stops the run.
-template <class Record>
-const Record& RecordOf(const MapObject& object) {
-  const Record* record = std::get_if<Record>(&object.record);
-  RequireNotNull(record);
-  return *record;
-}
 
 // The source filter of one object: the map is selected and the object filter
 // is off or names this type code (9 for armies).
@@ -57,13 +47,17 @@ void ReportUnknownType(int formatVersion) {
 void DumpArmy(OutputContext& context, const Army& army) {
   for (const ArmySlot& slot : army) {
     switch (slot.kind) {
-      case kSlotEmpty: break;
-      case kSlotMonster: DumpMonsterStack(*context.dump, slot.monster); break;
+      case kSlotEmpty:
+        break;
+      case kSlotMonster:
+        DumpMonsterStack(*context.dump, slot.monster);
+        break;
       case kSlotHero:
         RequireNotNull(slot.hero ? &*slot.hero : nullptr);
         DumpHero(context, *slot.hero);
         break;
-      default: UnknownArmyType(slot);
+      default:
+        UnknownArmyType(slot);
     }
   }
 }
@@ -98,7 +92,8 @@ void DumpQuoted(std::ostream& dump, const char* label, const LString& text) {
 void DumpRowLines(OutputContext& context, const MapObject& object, const DispatchRow& row) {
   std::ostream& dump = *context.dump;
   switch (row.lines) {
-    case DumpLines::kNone: break;
+    case DumpLines::kNone:
+      break;
     case DumpLines::kOwner:
       DumpOwner(dump, row.kind == RecordKind::kRandomDwelling
                           ? RecordOf<RandomDwellingRecord>(object).owner
@@ -107,14 +102,20 @@ void DumpRowLines(OutputContext& context, const MapObject& object, const Dispatc
     case DumpLines::kRadius:
       Emit(dump, "\n  Radius: ", RecordOf<ObeliskRecord>(object).radius);
       break;
-    case DumpLines::kName: DumpQuoted(dump, "\n  Name: \"", RecordOf<NameRecord>(object).name); break;
-    case DumpLines::kText: DumpQuoted(dump, "\n  Text: \"", RecordOf<NameRecord>(object).name); break;
+    case DumpLines::kName:
+      DumpQuoted(dump, "\n  Name: \"", RecordOf<NameRecord>(object).name);
+      break;
+    case DumpLines::kText:
+      DumpQuoted(dump, "\n  Text: \"", RecordOf<NameRecord>(object).name);
+      break;
     case DumpLines::kPatrol:
       DumpPatrol(dump, row.kind == RecordKind::kCarryoverHero
                            ? RecordOf<CarryoverHeroRecord>(object).patrol
                            : RecordOf<RandomMonsterRecord>(object).patrol);
       break;
-    case DumpLines::kHero: DumpHero(context, RecordOf<PrisonRecord>(object).hero); break;
+    case DumpLines::kHero:
+      DumpHero(context, RecordOf<PrisonRecord>(object).hero);
+      break;
   }
 }
 
@@ -145,8 +146,7 @@ void DumpHero(OutputContext& context, const HeroRecord& hero) {
   // The one-byte fields are signed in the format.
   auto s8 = [](uint8_t b) { return static_cast<int8_t>(b); };
   Emit(dump, "\n  Hero: Num: ", hero.heroNumber, ", Class: ", s8(hero.classGenderLevel[0]),
-       ", Gender: ", s8(hero.classGenderLevel[1]), ", Start Level: ",
-       s8(hero.classGenderLevel[2]));
+       ", Gender: ", s8(hero.classGenderLevel[1]), ", Start Level: ", s8(hero.classGenderLevel[2]));
   Emit(dump, "\n  Bonuses. Attack: ", s8(hero.bonuses[0]), ", Defense: ", s8(hero.bonuses[1]),
        ", Speed: ", s8(hero.bonuses[2]), ", Spell: ", s8(hero.bonuses[3]));
   Emit(dump, "\n  AI Prioryty: ", hero.aiPriority);

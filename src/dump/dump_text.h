@@ -21,8 +21,8 @@ struct Hex2 {
 inline void EmitOne(std::ostream& out, const char* text) { out << text; }
 
 template <std::integral T>
-  requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-void EmitOne(std::ostream& out, T value) {
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) void EmitOne(std::ostream& out,
+                                                                        T value) {
   char buf[24];
   auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
   out.write(buf, end - buf);

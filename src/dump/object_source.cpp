@@ -15,11 +15,11 @@
 // their head alone tells the compiler where the object is.
 #include <array>
 #include <ostream>
-#include <variant>
 
 #include "driver/console.h"
 #include "dump/dump.h"
 #include "dump/dump_text.h"
+#include "dump/object_record.h"
 #include "script/diagnostics.h"
 #include "script/lstring.h"
 #include "source/event_blocks.h"
@@ -31,13 +31,6 @@ namespace {
 
 // The EVENT_OBJECT name of a hero in an army slot or a prison.
 constexpr int kHeroObjectCode = 500;
-
-template <class Record>
-const Record& RecordOf(const MapObject& object) {
-  const Record* record = std::get_if<Record>(&object.record);
-  RequireNotNull(record);
-  return *record;
-}
 
 // The events of one block: up to four standard events, in the order they are
 // written, and the three lists in the order triggerable, timed, continuous.
@@ -89,9 +82,9 @@ void WriteEventPart(OutputContext& context, const BlockEvents& events, const cha
 void WriteBlockHead(OutputContext& context, const MapObject& object, const char* title,
                     const char* objectName) {
   Emit(*context.source, "\n\n#undef EVENT_...", "\n#undef POSITION_...", "\n/********** ", title,
-       " **********/", "\n#define POSITION_X       ", object.x + 1,
-       "\n#define POSITION_Y       ", object.y + 1, "\n#define POSITION_L       ", object.level,
-       "\n#define EVENT_OBJECT     ", objectName);
+       " **********/", "\n#define POSITION_X       ", object.x + 1, "\n#define POSITION_Y       ",
+       object.y + 1, "\n#define POSITION_L       ", object.level, "\n#define EVENT_OBJECT     ",
+       objectName);
 }
 
 // The heroes of an army: every slot is named, so the compiler knows the slot
@@ -105,12 +98,14 @@ void WriteArmyPart(OutputContext& context, const Army& army, const char* hostNam
     Emit(source, "\n\n#define EVENT_ARMY_SLOT  ", s);
     switch (slot.kind) {
       case kSlotEmpty:
-      case kSlotMonster: break;
+      case kSlotMonster:
+        break;
       case kSlotHero:
         RequireNotNull(slot.hero ? &*slot.hero : nullptr);
         WriteHeroSource(context, *slot.hero, formatVersion);
         break;
-      default: StopRun(1, Format("\n*** Error *** Unknown Army Type: %i", slot.format));
+      default:
+        StopRun(1, Format("\n*** Error *** Unknown Army Type: %i", slot.format));
     }
   }
 }
@@ -137,8 +132,8 @@ void WriteMineBlock(OutputContext& context, const MapObject& object, int formatV
 void WriteTownBlock(OutputContext& context, const MapObject& object, int formatVersion,
                     const char* title, const char* objectName, const TownBody& town) {
   WriteEventsBlock(context, object, formatVersion, title, objectName,
-                   OwnedEvents(town.standard, town.triggerable, town.timed, town.continuous),
-                   true, town.garrison.flag != 0 ? &town.garrison.army : nullptr);
+                   OwnedEvents(town.standard, town.triggerable, town.timed, town.continuous), true,
+                   town.garrison.flag != 0 ? &town.garrison.army : nullptr);
 }
 
 // Quest objects keep bare scripts; the block is left out when all are skipped.
@@ -230,10 +225,17 @@ void WriteObjectSource(OutputContext& context, const MapObject& object, int form
   using B = SourceBlock;
   const int v = formatVersion;
   switch (row->block) {
-    case B::kNone: break;
-    case B::kAbandonedMine: WriteMineBlock(context, object, v, "Abandoned Mine", name); break;
-    case B::kGarrizon: WriteMineBlock(context, object, v, "Garrizon", name); break;
-    case B::kMine: WriteMineBlock(context, object, v, "Mine", name); break;
+    case B::kNone:
+      break;
+    case B::kAbandonedMine:
+      WriteMineBlock(context, object, v, "Abandoned Mine", name);
+      break;
+    case B::kGarrizon:
+      WriteMineBlock(context, object, v, "Garrizon", name);
+      break;
+    case B::kMine:
+      WriteMineBlock(context, object, v, "Mine", name);
+      break;
     case B::kRandomTown:
       WriteTownBlock(context, object, v, "Random Town", name,
                      RecordOf<RandomTownRecord>(object).body);
@@ -272,13 +274,27 @@ void WriteObjectSource(OutputContext& context, const MapObject& object, int form
                        SingleList(RecordOf<RandomDwellingRecord>(object).triggerable), true,
                        nullptr);
       break;
-    case B::kPrison: WritePrisonBlock(context, object, v, name); break;
-    case B::kSeer: WriteQuestBlock(context, object, "Seer", name, true); break;
-    case B::kQuest: WriteQuestBlock(context, object, "Quest", name, true); break;
-    case B::kGate: WriteQuestBlock(context, object, "Gate", name, false); break;
-    case B::kEvent: WritePlacedEventCall(context, object, "Event", name); break;
-    case B::kPandoraBox: WritePlacedEventCall(context, object, "Pandora Box", name); break;
-    case B::kBomb: WriteBombBlock(context, object, name); break;
+    case B::kPrison:
+      WritePrisonBlock(context, object, v, name);
+      break;
+    case B::kSeer:
+      WriteQuestBlock(context, object, "Seer", name, true);
+      break;
+    case B::kQuest:
+      WriteQuestBlock(context, object, "Quest", name, true);
+      break;
+    case B::kGate:
+      WriteQuestBlock(context, object, "Gate", name, false);
+      break;
+    case B::kEvent:
+      WritePlacedEventCall(context, object, "Event", name);
+      break;
+    case B::kPandoraBox:
+      WritePlacedEventCall(context, object, "Pandora Box", name);
+      break;
+    case B::kBomb:
+      WriteBombBlock(context, object, name);
+      break;
   }
 }
 

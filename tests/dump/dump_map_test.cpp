@@ -113,8 +113,7 @@ std::vector<Shown> EveryHeading() {
       {PrisonObject(at(), prison), " === Prizon === " + kAnnDump},
       {GateObject(at(), {}), " === Gate ==="},
       {QuestObject(at(), {}), " === Seer ==="},
-      {RandomDwellingObject(at(), randomDwelling),
-       " === Creature Generator ===\n  Owner: S_BLUE"},
+      {RandomDwellingObject(at(), randomDwelling), " === Creature Generator ===\n  Owner: S_BLUE"},
       {RandomMonsterObject(at(), monster), " === Random Monster === Patrol: Wander with radius 3"},
       {RandomMonsterObject(at(), {}).Type(63), " === Random Monster ==="},
       {RandomShrineObject(at(), {}), " === Random Shrine ==="},
@@ -123,8 +122,7 @@ std::vector<Shown> EveryHeading() {
       {RandomTownObject(at(), {}), " === Random Town ==="},
       {OwnedBuildingObject(at(), 70, owned(0)), " === Material Generator ===\n  Owner: S_RED"},
       {OwnedBuildingObject(at(), 99, owned(3)), " === Material Generator ===\n  Owner: S_ORANGE"},
-      {OwnedBuildingObject(at(), 100, owned(4)),
-       " === Material Generator ===\n  Owner: S_PURPLE"},
+      {OwnedBuildingObject(at(), 100, owned(4)), " === Material Generator ===\n  Owner: S_PURPLE"},
       {SchoolObject(at()), " === School ==="},
       {SeerObject(at(), {}), " === Seer ==="},
       {OwnedBuildingObject(at(), 78, owned(5)), " === Shipyard ==="},
@@ -132,8 +130,8 @@ std::vector<Shown> EveryHeading() {
       {SignObject(at(), "Keep out"), " === Sign ===\n  Text: \"Keep out\""},
       {TownObject(at(), {}), " === Town ==="},
       {MineVeinObject(at()), " === Mine-Vein ==="},
-      {ArmyObject(at(), army), " === Army === Patrol: Guard\n  Monster: 20, Num: 15, Arts:  166" +
-                                   kAnnDump},
+      {ArmyObject(at(), army),
+       " === Army === Patrol: Guard\n  Monster: 20, Num: 15, Arts:  166" + kAnnDump},
       {PlainObject(at(), 20, 8, 11), ""},
   };
   return shown;
@@ -197,10 +195,11 @@ TEST_F(DumpMapTest, FullyPopulatedMapOfEachLayout) {
              : "\n    Intended 4 Multiplayer [MapEditor 2.0 - Multiplayer support] : YESCross X") +
         "\n    Prologue M.: PM\n    Prologue P.: PP\n    Prologue S.: PS"
         "\n    Epilogue M.: EM\n    Epilogue P.: EP\n    Epilogue S.: ES" +
-        kSeparator + "\n    Has 2 Timed Events " + DumpTimed("Day One") + DumpTimed("Quiet", false) +
-        kSeparator + "\n    Has 1 Triggerable Events " + DumpMapTrig("Alarm") + kSeparator +
-        "\n    Has 1 Continuous Events " + DumpMapCont("Watch") + kSeparator +
-        "\n    Has 1 Placed Events " + DumpPlacedOrTrig("Trap") + kSeparator +
+        kSeparator + "\n    Has 2 Timed Events " + DumpTimed("Day One") +
+        DumpTimed("Quiet", false) + kSeparator + "\n    Has 1 Triggerable Events " +
+        DumpMapTrig("Alarm") + kSeparator + "\n    Has 1 Continuous Events " +
+        DumpMapCont("Watch") + kSeparator + "\n    Has 1 Placed Events " +
+        DumpPlacedOrTrig("Trap") + kSeparator +
         "\n  2 Artifacts prior to AI.\n    Artifact 7, priority: 2\n    Artifact 124, priority: 0" +
         kSeparator + "\n  Has " + std::to_string(objects.size()) + " objects." + objectsText;
 
@@ -210,11 +209,10 @@ TEST_F(DumpMapTest, FullyPopulatedMapOfEachLayout) {
 }
 
 TEST_F(DumpMapTest, HeaderOfABareMap) {
-  const std::string lists = kSeparator + "\n    Has NO Timed Events " + kSeparator +
-                            "\n    Has NO Triggerable Events " + kSeparator +
-                            "\n    Has NO Continuos Events " + kSeparator +
-                            "\n    Has NO Placed Events " + kSeparator +
-                            "\n  No Artifacts prior to AI." + kSeparator + "\n  Has 0 objects.";
+  const std::string lists =
+      kSeparator + "\n    Has NO Timed Events " + kSeparator + "\n    Has NO Triggerable Events " +
+      kSeparator + "\n    Has NO Continuos Events " + kSeparator + "\n    Has NO Placed Events " +
+      kSeparator + "\n  No Artifacts prior to AI." + kSeparator + "\n  Has 0 objects.";
   const struct {
     const char* label;
     MapBuilder builder;
@@ -253,12 +251,14 @@ TEST_F(DumpMapTest, ObjectFilterChoosesTheMapEventLists) {
                                .Add(TownObject({4, 4, 0}, town)));
   // An empty script keeps its heading and gets no block.
   const std::string timed = "\n\n/********** Timed Event 0 **********/" +
-                            MapTimedBlock(0, "Day_One") + "\n\n/********** Timed Event 1 **********/";
+                            MapTimedBlock(0, "Day_One") +
+                            "\n\n/********** Timed Event 1 **********/";
   const std::string triggerable =
       "\n\n/********** Triggerable Event 0 **********/" + MapTrigBlock(0, "Alarm");
   const std::string continuous =
       "\n\n/********** Continuous Event 0 **********/" + MapContBlock(0, "Watch");
-  const std::string placed = "\n\n/********** Placed Event 0 **********/" + MapPlacedBlock(0, "Trap");
+  const std::string placed =
+      "\n\n/********** Placed Event 0 **********/" + MapPlacedBlock(0, "Trap");
   const std::string townBlock =
       Head("Town", 4, 4, 0, "TOWN") + ListNumber(0) + TrigBlock("Town_Bell");
   const struct {
@@ -315,16 +315,23 @@ TEST_F(DumpMapTest, CampaignWalkMarksEveryMapAndFiltersTheSource) {
     std::string source;
     std::vector<int> triggerableMaps;
   } kCases[] = {
-      {"all maps", -1, -1, mark(0) + block(0) + mark(1) + block(1) + mark(2) + block(2),
+      {"all maps",
+       -1,
+       -1,
+       mark(0) + block(0) + mark(1) + block(1) + mark(2) + block(2),
        {0, 0, 1, 1, 2, 2}},
       {"-pm1", 1, -1, mark(0) + mark(1) + block(1) + mark(2), {1, 1}},
-      {"-po9", -1, 9, mark(0) + armyOnly(0) + mark(1) + armyOnly(1) + mark(2) + armyOnly(2),
+      {"-po9",
+       -1,
+       9,
+       mark(0) + armyOnly(0) + mark(1) + armyOnly(1) + mark(2) + armyOnly(2),
        {0, 1, 2}},
-      {"-po1001", -1, 1001,
+      {"-po1001",
+       -1,
+       1001,
        mark(0) + "\n\n/********** Triggerable Event 0 **********/" + MapTrigBlock(0, "Alarm0") +
-           mark(1) + "\n\n/********** Triggerable Event 0 **********/" +
-           MapTrigBlock(0, "Alarm1") + mark(2) + "\n\n/********** Triggerable Event 0 **********/" +
-           MapTrigBlock(0, "Alarm2"),
+           mark(1) + "\n\n/********** Triggerable Event 0 **********/" + MapTrigBlock(0, "Alarm1") +
+           mark(2) + "\n\n/********** Triggerable Event 0 **********/" + MapTrigBlock(0, "Alarm2"),
        {0, 1, 2}},
   };
   for (const auto& c : kCases) {

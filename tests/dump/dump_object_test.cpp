@@ -34,9 +34,7 @@ class DumpObjectTest : public testing::Test {
     console_.str("");  // the reader's own reports are not the dump's
     return map;
   }
-  MapData Read(int version, const Object& object) {
-    return Read(MapBuilder(version).Add(object));
-  }
+  MapData Read(int version, const Object& object) { return Read(MapBuilder(version).Add(object)); }
 
   // Dumps every object of the map; returns the dump text.
   std::string Dump(const MapData& map) {

@@ -43,8 +43,8 @@ inline std::string Function(const std::string& header, bool live = true) {
 
 // Object events.
 inline std::string StdBlock(const std::string& kind, bool live = true) {
-  return "\n/*** Standard Object Event ***/\n#define EVENT_TYPE       " + kind + kWhom + kResources +
-         kMessage + Function("ScriptBody", live);
+  return "\n/*** Standard Object Event ***/\n#define EVENT_TYPE       " + kind + kWhom +
+         kResources + kMessage + Function("ScriptBody", live);
 }
 inline std::string TrigBlock(const std::string& id, bool live = true) {
   return "\n/*** Triggerable Object Event ***/\n#define EVENT_TYPE       ARMY_TRIGGERED" +
@@ -77,8 +77,8 @@ inline std::string MapContBlock(int n, const std::string& id) {
   return "\n#define EVENT_TYPE       MAP_CONTINUOUS" + NumberLine(n) + NameLine(id) + Function(id);
 }
 inline std::string MapPlacedBlock(int n, const std::string& id) {
-  return "\n#define EVENT_TYPE       MAP_PLACED" + NumberLine(n) + NameLine(id) + kWhom + kResources +
-         kMessage + Function(id);
+  return "\n#define EVENT_TYPE       MAP_PLACED" + NumberLine(n) + NameLine(id) + kWhom +
+         kResources + kMessage + Function(id);
 }
 
 // The head of an object's block.
@@ -136,12 +136,11 @@ inline std::string DumpCont(const std::string& name, bool live = true) {
 }
 // Kinds 11 to 16.
 inline std::string DumpStd(bool live = true) {
-  return "\n  Name is not available, ID : 00020000" + kDumpWhom + kDumpResources + "\n  Message: " +
-         Outline(live);
+  return "\n  Name is not available, ID : 00020000" + kDumpWhom + kDumpResources +
+         "\n  Message: " + Outline(live);
 }
 
-inline const std::string kObjectRule =
-    "\n########################################################";
+inline const std::string kObjectRule = "\n########################################################";
 inline std::string ObjectAt(int x, int y, int level) {
   return kObjectRule + "\nObject at " + std::to_string(x + 1) + "*" + std::to_string(y + 1) + "/" +
          std::to_string(level);

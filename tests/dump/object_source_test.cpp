@@ -165,7 +165,8 @@ TEST_F(ObjectSourceTest, EveryBlockKindWritesItsHeadEventsAndParts) {
     std::string expected;
   } kCases[] = {
       {"abandoned mine", 28, AbandonedMineObject(kAt, LiveMine()),
-       Head("Abandoned Mine", 4, 6, 0, "ABANDONED_MINE") + OwnedStd() + LiveLists("ABANDONED_MINE")},
+       Head("Abandoned Mine", 4, 6, 0, "ABANDONED_MINE") + OwnedStd() +
+           LiveLists("ABANDONED_MINE")},
       {"garrizon", 28, GarrisonObject(kAt, LiveMine()),
        Head("Garrizon", 4, 6, 0, "GARRIZON") + OwnedStd() + LiveLists("GARRIZON")},
       {"mine, level 1", 28, MineObject({30, 2, 1}, LiveMine()),
@@ -177,8 +178,8 @@ TEST_F(ObjectSourceTest, EveryBlockKindWritesItsHeadEventsAndParts) {
       {"town 2.x", 29, TownObject(kAt, town),
        Head("Town", 4, 6, 0, "TOWN") + OwnedStd() + LiveLists("TOWN")},
       {"army", 28, ArmyObject(kAt, army),
-       Head("Army", 4, 6, 0, "ARMY") + ArmyStd() + LiveLists("ARMY") + Host("ARMY") + SlotLines(0, 3) +
-           kHeroTitle + ListNumber(0) + TrigBlock("H0") + SlotLines(4, 6)},
+       Head("Army", 4, 6, 0, "ARMY") + ArmyStd() + LiveLists("ARMY") + Host("ARMY") +
+           SlotLines(0, 3) + kHeroTitle + ListNumber(0) + TrigBlock("H0") + SlotLines(4, 6)},
       {"carryover hero", 28, CarryoverHeroObject(kAt, carryover),
        Head("Carryover Hero", 4, 6, 0, "CARRYOVER_HERO") + ArmyStd() + LiveLists("CARRYOVER_HERO")},
       {"random monster 61", 28, RandomMonsterObject(kAt, monster),
@@ -213,9 +214,8 @@ TEST_F(ObjectSourceTest, EveryBlockKindWritesItsHeadEventsAndParts) {
            "\n#define EVENT_TYPE       PLACEDEVENT_ACTION"
            "\nEventAction(){ /* Call a Placed Event */\n    Gate_Open();\n}"},
       {"event without a name", 28, EventTrigger(kAt, ""),
-       Head("Event", 4, 6, 0, "PLACEDEVENT") +
-           "\n#define EVENT_TYPE       PLACEDEVENT_ACTION"
-           "\nEventAction(){ /* Call a Placed Event */\n    }"},
+       Head("Event", 4, 6, 0, "PLACEDEVENT") + "\n#define EVENT_TYPE       PLACEDEVENT_ACTION"
+                                               "\nEventAction(){ /* Call a Placed Event */\n    }"},
       {"pandora box", 29, NameObject(kAt, 50, "Box 1"),
        Head("Pandora Box", 4, 6, 0, "PANDORA") +
            "\n#define EVENT_TYPE       PLACEDEVENT_ACTION"
@@ -347,7 +347,8 @@ TEST_F(ObjectSourceTest, BlocksOfEmptyEventsFollowTheSkipOptions) {
   TownRec town;
   town.body = body;
   // The empty test does not look into the garrison.
-  town.body.garrison = fx::Garrison::Of(fx::Army().Set(0, fx::Slot::HeroSlot(Hero().Timed(Live("X")))));
+  town.body.garrison =
+      fx::Garrison::Of(fx::Army().Set(0, fx::Slot::HeroSlot(Hero().Timed(Live("X")))));
   RandomTownRec randomTown;
   randomTown.body = body;
   fx::ArmyEvents events;
@@ -405,7 +406,8 @@ TEST_F(ObjectSourceTest, BlocksOfEmptyEventsFollowTheSkipOptions) {
   EXPECT_EQ(Block(townMap), "");
   EXPECT_EQ(Block(townMap, true, false),
             EmptyBlock(owned, Head("Town", 4, 6, 0, "TOWN"), "TOWN", true, false) + Host("TOWN") +
-                SlotLine(0) + kHeroTitle + ListNumber(0) + TimedBlock("HERO", 0, "X") + SlotLines(1, 6));
+                SlotLine(0) + kHeroTitle + ListNumber(0) + TimedBlock("HERO", 0, "X") +
+                SlotLines(1, 6));
 }
 
 TEST_F(ObjectSourceTest, BlocksWithoutEmptyTestAreAlwaysWritten) {
