@@ -60,8 +60,8 @@ constexpr char kTriggerableComment[] = "\n/*** Triggerable Object Event ***/";
 constexpr char kContinuousComment[] = "\n/*** Continuous Object Event ***/";
 constexpr char kStandardComment[] = "\n/*** Standard Object Event ***/";
 
-constexpr unsigned kTimedLines = kObjectLine | kNumberLine | kNameLine | kWhomLine |
-                                 kFirstDayLine | kResourcesLine | kMessageLine;
+constexpr unsigned kTimedLines = kObjectLine | kNumberLine | kNameLine | kWhomLine | kFirstDayLine |
+                                 kResourcesLine | kMessageLine;
 constexpr unsigned kTriggerableLines = kNameLine | kWhomLine | kResourcesLine | kMessageLine;
 constexpr unsigned kContinuousLines = kNameLine | kWhomLine | kOwnerTurnLine;
 constexpr unsigned kStandardLines = kWhomLine | kResourcesLine | kMessageLine;
@@ -106,8 +106,8 @@ const BlockForm& BlockFormOf(int32_t kind) {
   return kBlockForms[kind];
 }
 
-void WriteBlockLines(std::ostream& out, const EventRecord& event, unsigned lines,
-                     int eventNumber, const char* objectName) {
+void WriteBlockLines(std::ostream& out, const EventRecord& event, unsigned lines, int eventNumber,
+                     const char* objectName) {
   if (lines & kObjectLine) {
     out << "\n#define EVENT_OBJECT     ";
     if (objectName != nullptr) out << objectName;
@@ -208,8 +208,8 @@ void DumpProperties(std::ostream& dump, const EventRecord& event, unsigned field
   if ((fields & kOwnerTurnNote) && event.ownerTurn != 0) dump << ", Only run during owner's turn";
   if (fields & kResources) {
     const auto& r = event.resources;
-    dump << Format("\n  Resources: %i, %i, %i, %i, %i, %i, %i", r[0], r[1], r[2], r[3], r[4],
-                   r[5], r[6]);
+    dump << Format("\n  Resources: %i, %i, %i, %i, %i, %i, %i", r[0], r[1], r[2], r[3], r[4], r[5],
+                   r[6]);
   }
   if (fields & kMessage) {
     dump << "\n  Message: ";
@@ -219,13 +219,11 @@ void DumpProperties(std::ostream& dump, const EventRecord& event, unsigned field
 
 // ---- Dump outline -------------------------------------------------------------
 
-inline constexpr int32_t kCodeAsk = 0;
-inline constexpr int32_t kCodeText = 1;
 inline constexpr int32_t kCodeSeq = 5;
-inline constexpr int32_t kCodeIf = 13;
+inline constexpr int32_t kHighestOutlinedCode = 243;
 
 // Which children of a command the outline shows.
-enum class OutlineChildren {
+enum class OutlineChildren : uint8_t {
   kNone,      // leaves, and "combat", whose branches are not outlined
   kOptional,  // "ask": each branch when present
   kCounted,   // "seq", "text": the counted children
@@ -233,21 +231,46 @@ enum class OutlineChildren {
   kPresent,   // values and operands, in field order
 };
 
+struct OutlineRule {
+  int16_t code;
+  OutlineChildren children;
+};
+
+// Commands with outlined children; every other command is a single line.
+// clang-format off
+constexpr OutlineRule kOutlineRules[] = {
+  {   0, OutlineChildren::kOptional },  // ask
+  {   1, OutlineChildren::kCounted  },  // text
+  {   5, OutlineChildren::kCounted  },  // seq
+  {  13, OutlineChildren::kRequired },  // if
+  {  23, OutlineChildren::kPresent  },  // set_bool
+  {  24, OutlineChildren::kPresent  },  // set_num
+  { 100, OutlineChildren::kPresent  },  // and
+  { 101, OutlineChildren::kPresent  },  // ==
+  { 102, OutlineChildren::kPresent  },  // >
+  { 103, OutlineChildren::kPresent  },  // /
+  { 104, OutlineChildren::kPresent  },  // *
+  { 115, OutlineChildren::kPresent  },  // not
+  { 116, OutlineChildren::kPresent  },  // +
+  { 117, OutlineChildren::kPresent  },  // -
+  { 118, OutlineChildren::kPresent  },  // >=
+  { 119, OutlineChildren::kPresent  },  // <=
+  { 120, OutlineChildren::kPresent  },  // <
+  { 121, OutlineChildren::kPresent  },  // or
+  { 243, OutlineChildren::kPresent  },  // %
+};
+// clang-format on
+
+constexpr auto kOutlineByCode = [] {
+  std::array<OutlineChildren, kHighestOutlinedCode + 1> index{};
+  for (const OutlineRule& rule : kOutlineRules)
+    index[static_cast<size_t>(rule.code)] = rule.children;
+  return index;
+}();
+
 OutlineChildren OutlineChildrenOf(int32_t code) {
-  switch (code) {
-    case kCodeAsk: return OutlineChildren::kOptional;
-    case kCodeText:
-    case kCodeSeq: return OutlineChildren::kCounted;
-    case kCodeIf: return OutlineChildren::kRequired;
-    case 23:   // set_bool
-    case 24:   // set_num
-    case 115:  // not
-    case 100: case 101: case 102: case 103: case 104:
-    case 116: case 117: case 118: case 119: case 120: case 121:
-    case 243:  // the binary operators
-      return OutlineChildren::kPresent;
-    default: return OutlineChildren::kNone;
-  }
+  if (code < 0 || code > kHighestOutlinedCode) return OutlineChildren::kNone;
+  return kOutlineByCode[static_cast<size_t>(code)];
 }
 
 void DumpCountedChildren(std::ostream& dump, const ScriptNode& node) {
@@ -310,8 +333,11 @@ void DumpScriptNode(std::ostream& dump, const ScriptNode& node) {
 
   const auto& children = node.children;
   switch (OutlineChildrenOf(node.code)) {
-    case OutlineChildren::kNone: break;
-    case OutlineChildren::kCounted: DumpCountedChildren(dump, node); break;
+    case OutlineChildren::kNone:
+      break;
+    case OutlineChildren::kCounted:
+      DumpCountedChildren(dump, node);
+      break;
     case OutlineChildren::kRequired:
       for (size_t i = 0; i < 3; ++i) {
         RequireNotNull(i < children.size() ? children[i] : nullptr);

@@ -218,6 +218,7 @@ class RuleWriter {
   }
 
   void Marker(char marker) {
+    // clang-format off
     switch (marker) {
       case '_': WriteIndent(out_, node_); break;
       case 'i': WriteDecimal(out_, NextValue()); break;
@@ -238,6 +239,7 @@ class RuleWriter {
       case 'Y': ArmySlots(); break;
       default: break;
     }
+    // clang-format on
   }
 
   void Identifier() {
