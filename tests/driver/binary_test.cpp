@@ -9,6 +9,7 @@
 
 #include "driver/files.h"
 #include "fixture/builder.h"
+#include "fixture/example.h"
 #include "source/banner.h"
 
 namespace mw {
@@ -62,6 +63,26 @@ TEST(BinaryTest, StatusesAndMessages) {
   }
   // The refused run left the script as it was.
   EXPECT_EQ(fx::ReadFile(dir.File("castle.c")), (fx::Bytes{'/', '/', '\n'}));
+}
+
+// The example campaign and its outputs under examples/ are what the
+// example's description and the tool produce now: a change of either that was
+// not regenerated with make_example shows here.
+TEST(BinaryTest, CommittedExampleOutputsAreCurrent) {
+  const std::string examples = std::string(MAPWRIGHT_SOURCE_DIR) + "/examples/";
+  const fx::Bytes campaign = fx::ReadFile(examples + "demo.h4c");
+  EXPECT_EQ(campaign, fx::ExampleCampaign());
+
+  fx::TempDir dir;
+  fx::WriteFile(dir.File("demo.h4c"), campaign);
+  ASSERT_EQ(RunBinary(dir, "-d -p demo.h4c").status, 0);
+  for (const char* name : {"demo.txt", "demo.c", "demo.h"}) {
+    SCOPED_TRACE(name);
+    const fx::Bytes committed = fx::ReadFile(examples + name);
+    const fx::Bytes written = fx::ReadFile(dir.File(name));
+    EXPECT_EQ(std::string(written.begin(), written.end()),
+              std::string(committed.begin(), committed.end()));
+  }
 }
 
 }  // namespace
