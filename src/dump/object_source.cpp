@@ -32,22 +32,6 @@ namespace {
 // The EVENT_OBJECT name of a hero in an army slot or a prison.
 constexpr int kHeroObjectCode = 500;
 
-// The EVENT_OBJECT names by type code, taken from the name table once per
-// numbering, so that a block's name is an index and not a search of the table.
-const char* ObjectName(int formatVersion, int type) {
-  constexpr int kCodes = kHeroObjectCode + 1;
-  static const auto kNames = [] {
-    std::array<std::array<const char*, kCodes>, kNumberingCount> names{};
-    for (int code = 0; code < kCodes; ++code) {
-      names[kNumbering1x][code] = ObjectTypeName(28, code);
-      names[kNumbering2x][code] = ObjectTypeName(29, code);
-    }
-    return names;
-  }();
-  if (type < 0 || type >= kCodes) return ObjectTypeName(formatVersion, type);
-  return kNames[NumberingOf(formatVersion)][type];
-}
-
 // The events of one block: up to four standard events, in the order they are
 // written, and the three lists in the order triggerable, timed, continuous.
 struct BlockEvents {
@@ -221,7 +205,7 @@ void WritePrisonBlock(OutputContext& context, const MapObject& object, int forma
 void WriteHeroSource(OutputContext& context, const HeroRecord& hero, int formatVersion) {
   const BlockEvents events = ArmyEventsOf(hero.events);
   if (AllEventsSkipped(context, events)) return;
-  const char* heroName = ObjectName(formatVersion, kHeroObjectCode);
+  const char* heroName = ObjectTypeName(formatVersion, kHeroObjectCode);
   RequireNotNull(heroName);
   // No position of its own: the host's POSITION, EVENT_HOST and
   // EVENT_ARMY_SLOT lines before it say where the hero is.
@@ -235,7 +219,7 @@ void WriteObjectSource(OutputContext& context, const MapObject& object, int form
   const DispatchRow* row =
       object.IsArmy() ? &kArmyRow : FindDispatch(NumberingOf(formatVersion), typeCode);
   if (row == nullptr || row->block == SourceBlock::kNone) return;
-  const char* name = ObjectName(formatVersion, typeCode);
+  const char* name = ObjectTypeName(formatVersion, typeCode);
   RequireNotNull(name);
 
   using B = SourceBlock;

@@ -12,7 +12,9 @@
 // copies in order, holds the last ones.
 #include "source/names.h"
 
+#include <array>
 #include <ostream>
+#include <unordered_map>
 
 #include "driver/console.h"
 #include "source/name_tables.h"
@@ -164,10 +166,20 @@ int SpellNumberAt(int i) {
 }
 
 const char* ObjectTypeName(int formatVersion, int type) {
-  for (const ObjectTypeRow* row = kObjectTypes; row->name != nullptr; ++row) {
-    if ((formatVersion < 29 ? row->type1x : row->type2x) == type) return row->name;
-  }
-  return nullptr;
+  // The per-object output asks for a name for every scripted object, so the
+  // table's first-match search is done once per layout, into an index by code.
+  using Index = std::unordered_map<int, const char*>;
+  static const std::array<Index, 2> kIndex = [] {
+    std::array<Index, 2> index;
+    for (const ObjectTypeRow* row = kObjectTypes; row->name != nullptr; ++row) {
+      index[0].emplace(row->type1x, row->name);  // emplace keeps the first row of a code
+      index[1].emplace(row->type2x, row->name);
+    }
+    return index;
+  }();
+  const Index& index = kIndex[formatVersion < 29 ? 0 : 1];
+  const auto found = index.find(type);
+  return found == index.end() ? nullptr : found->second;
 }
 
 void WriteIncludeFile(std::ostream& source, std::ostream& include, const std::string& includeName,
