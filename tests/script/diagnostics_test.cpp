@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "driver/console.h"
+#include "fixture/stops.h"
 
 namespace mw {
 namespace {
+
+using fx::StopOf;
 
 using namespace std::string_literals;
 
@@ -20,16 +23,6 @@ class DiagnosticsTest : public ::testing::Test {
  protected:
   void SetUp() override { SetConsole(&console_); }
   void TearDown() override { SetConsole(nullptr); }
-
-  Stop StopOf(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Stop& s) {
-      return s;
-    }
-    ADD_FAILURE() << "no stop";
-    return Stop{12345, "", false};
-  }
 
   std::ostringstream console_;
 };

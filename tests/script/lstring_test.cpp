@@ -9,21 +9,14 @@
 #include <vector>
 
 #include "driver/console.h"
+#include "fixture/stops.h"
 
 namespace mw {
 namespace {
 
-using namespace std::string_literals;
+using fx::StopOf;
 
-Stop StopOf(void (*f)()) {
-  try {
-    f();
-  } catch (const Stop& s) {
-    return s;
-  }
-  ADD_FAILURE() << "no stop";
-  return Stop{12345, "", false};
-}
+using namespace std::string_literals;
 
 TEST(LStringTest, MakeSizeCompare) {
   const LString s = MakeLString("abc");

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "driver/console.h"
+#include "fixture/stops.h"
 #include "script/command_table.h"
 
 namespace mw {
 namespace {
+
+using fx::StopOf;
 
 using namespace std::string_literals;
 using Bytes = std::vector<uint8_t>;
@@ -85,16 +88,6 @@ class ScriptIoTest : public ::testing::Test {
     const size_t n = WriteScriptNode(node, io);
     EXPECT_EQ(n, out.size());
     return out;
-  }
-
-  static Stop StopOf(const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const Stop& s) {
-      return s;
-    }
-    ADD_FAILURE() << "no stop";
-    return Stop{12345, "", false};
   }
 
   // A node as the builders make it.

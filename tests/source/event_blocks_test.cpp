@@ -13,11 +13,14 @@
 
 #include "driver/console.h"
 #include "fixture/builder.h"
+#include "fixture/stops.h"
 #include "script/command_table.h"
 #include "script/script_io.h"
 
 namespace mw {
 namespace {
+
+using fx::StopOf;
 
 using fx::Script;
 namespace sc = fx::sc;
@@ -38,16 +41,6 @@ ScriptNode* Built(const char* name) {
   n->name = name;
   n->code = FindCommandCode(name);
   return n;
-}
-
-Stop StopOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Stop& s) {
-    return s;
-  }
-  ADD_FAILURE() << "no stop";
-  return Stop{12345, "", false};
 }
 
 // An event whose every field is set, so that each line shows which field it took.

@@ -16,11 +16,14 @@
 
 #include "driver/console.h"
 #include "fixture/builder.h"
+#include "fixture/stops.h"
 #include "script/command_table.h"
 #include "script/script_io.h"
 
 namespace mw {
 namespace {
+
+using fx::StopOf;
 
 using fx::Bytes;
 using fx::ByteWriter;
@@ -61,16 +64,6 @@ ScriptNode* WithChain(ScriptNode* parent, std::vector<ScriptNode*> items, int16_
   parent->chain = items.empty() ? nullptr : items.front();
   for (size_t i = 0; i + 1 < items.size(); ++i) items[i]->next = items[i + 1];
   return parent;
-}
-
-Stop StopOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Stop& s) {
-    return s;
-  }
-  ADD_FAILURE() << "no stop";
-  return Stop{12345, "", false};
 }
 
 class ScriptSourceTest : public ::testing::Test {
