@@ -17,25 +17,13 @@
 #include "driver/console.h"
 #include "driver/run.h"
 #include "fixture/large_campaign.h"
+#include "timing.h"
 
 namespace fx = mw::fx;
 
 namespace {
 
 constexpr int kRepetitions = 5;
-
-template <class F>
-double MedianMs(F&& run) {
-  std::vector<double> ms;
-  for (int r = 0; r < kRepetitions; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    const auto end = std::chrono::steady_clock::now();
-    ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
 
 // Writes `size` bytes in pieces of a typical output line.
 void WriteBytes(const std::string& path, uintmax_t size) {
@@ -61,7 +49,7 @@ int main() {
   mw::SetConsole(&quiet, &quiet);
   int status = 0;
   const std::vector<std::string> arguments = {"-d", "-p", path};
-  const double runMs = MedianMs([&] {
+  const double runMs = mw::bench::MedianMs(kRepetitions, [&] {
     status = mw::RunMapwright(arguments);
     quiet.str({});
   });
@@ -75,7 +63,8 @@ int main() {
   for (const char* name : {"bench.txt", "bench.c", "bench.h"}) {
     bytes += std::filesystem::file_size(dir.File(name));
   }
-  const double writeMs = MedianMs([&] { WriteBytes(dir.File("baseline.txt"), bytes); });
+  const double writeMs =
+      mw::bench::MedianMs(kRepetitions, [&] { WriteBytes(dir.File("baseline.txt"), bytes); });
 
   std::printf("output: %ju bytes in the dump, source and include files\n", bytes);
   std::printf("median of %d runs: mapwright -d -p %.2f ms, writing the same bytes alone %.2f ms\n",

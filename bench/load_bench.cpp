@@ -17,25 +17,13 @@
 #include "campaign/loader.h"
 #include "driver/console.h"
 #include "fixture/large_campaign.h"
+#include "timing.h"
 
 namespace fx = mw::fx;
 
 namespace {
 
 constexpr int kRepetitions = 7;
-
-template <class F>
-double MedianMs(F&& run) {
-  std::vector<double> ms;
-  for (int r = 0; r < kRepetitions; ++r) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    const auto end = std::chrono::steady_clock::now();
-    ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
 
 }  // namespace
 
@@ -50,7 +38,8 @@ int main() {
               stream.size(), fx::kLargeMapObjects, fx::kLargeMapEvents);
 
   size_t inflated = 0;
-  const double inflateMs = MedianMs([&] { inflated = fx::GunzipForTest(stream).size(); });
+  const double inflateMs =
+      mw::bench::MedianMs(kRepetitions, [&] { inflated = fx::GunzipForTest(stream).size(); });
   if (inflated != map.size()) {
     std::fprintf(stderr, "inflated %zu bytes, expected %zu\n", inflated, map.size());
     return 1;
@@ -61,7 +50,7 @@ int main() {
   size_t objects = 0;
   double loadMs = 0;
   try {
-    loadMs = MedianMs([&] {
+    loadMs = mw::bench::MedianMs(kRepetitions, [&] {
       mw::CampaignFile campaign;
       mw::TextOutputs outputs;
       mw::LoadCampaign(campaign, path, false, false, mw::OutputNames{}, outputs);
