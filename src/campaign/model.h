@@ -357,12 +357,24 @@ struct MapObject {
   int16_t armyMarker = kArmyMarker;
 
   RecordKind recordKind = RecordKind::kNone;
-  TypeRecord record;
+  // The type record; empty for objects without one. Held apart from the
+  // object, so that the many objects without a record stay small.
+  Box<TypeRecord> record;
 
   // Set by the piece copy: whether the object survives or is taken over.
   bool copyMark = false;
 
   bool IsArmy() const { return armyFlag != 0; }
+
+  // The type record as `R`, or nullptr when the object holds no record of that kind.
+  template <class R>
+  const R* RecordAs() const {
+    return record ? std::get_if<R>(&*record) : nullptr;
+  }
+  template <class R>
+  R* RecordAs() {
+    return record ? std::get_if<R>(&*record) : nullptr;
+  }
 };
 
 // ---- Maps -------------------------------------------------------------------------

@@ -313,12 +313,18 @@ void TransferAs(IO& io, TypeRecord& record, Extra... extra) {
 }
 
 template <class IO>
-void TransferRecord(IO& io, RecordKind kind, TypeRecord& record) {
+void TransferRecord(IO& io, RecordKind kind, Box<TypeRecord>& box) {
   SectionScope<IO> scope(io, "type record");
+  if (kind == RecordKind::kNone || kind == RecordKind::kMineVein) {
+    if constexpr (IO::kReading) box = Box<TypeRecord>{};
+    return;
+  }
+  if constexpr (IO::kReading) box.Emplace();
+  if (!box) FatalNullPointer();
+  TypeRecord& record = *box;
   switch (kind) {
     case RecordKind::kNone:
     case RecordKind::kMineVein:
-      if constexpr (IO::kReading) record = std::monostate{};
       break;
     case RecordKind::kArmy: TransferAs<ArmyRecord>(io, record); break;
     case RecordKind::kMineWithoutOwner: TransferAs<MineRecord>(io, record, false); break;
@@ -375,7 +381,7 @@ void TransferObject(IO& io, MapObject& o) {
         Console() << message;
         DumpBytes(io.Bytes(), start);
         o.recordKind = RecordKind::kNone;
-        o.record = std::monostate{};
+        o.record = Box<TypeRecord>{};
         return;
       } else {
         Console() << message;

@@ -13,7 +13,7 @@ namespace mw {
 // (RequireNotNull).
 template <class Record>
 const Record& RecordOf(const MapObject& object) {
-  const Record* record = std::get_if<Record>(&object.record);
+  const Record* record = object.RecordAs<Record>();
   RequireNotNull(record);
   return *record;
 }

@@ -234,7 +234,7 @@ TEST_F(MapReaderTest, RecordContentsAreRead) {
                                      .Add(MineObject(p, owned))
                                      .Add(SeerObject(p, SomeQuest(QuestRec::kSeer)))
                                      .Build());
-  const auto& hero = std::get<PrisonRecord>(map.objects[0].record).hero;
+  const auto& hero = map.objects[0].RecordAs<PrisonRecord>()->hero;
   EXPECT_EQ(hero.name, "Gavin");
   EXPECT_EQ(hero.biography, "Born\nfar away");
   ASSERT_EQ(hero.backpack.size(), 3u);
@@ -246,13 +246,13 @@ TEST_F(MapReaderTest, RecordContentsAreRead) {
   EXPECT_EQ(hero.events.encountered.root->name, "win");
 
   // Mines keep their lists in the order continuous, timed, triggerable.
-  const auto& mine = std::get<MineRecord>(map.objects[1].record);
+  const auto& mine = *map.objects[1].RecordAs<MineRecord>();
   EXPECT_EQ(mine.continuous.at(0).name, "first");
   EXPECT_EQ(mine.timed.at(0).name, "second");
   EXPECT_EQ(mine.triggerable.at(0).name, "third");
   EXPECT_EQ(mine.owner, 2);
 
-  const auto& seer = std::get<QuestRecord>(map.objects[2].record);
+  const auto& seer = *map.objects[2].RecordAs<QuestRecord>();
   EXPECT_EQ(seer.seerText, "seer");
   EXPECT_EQ(seer.completion->name, "give_artifact");
   EXPECT_EQ(seer.requirement->children.size(), 2u);

@@ -284,7 +284,7 @@ TEST_F(DumpObjectTest, BrokenArmiesStop) {
   EXPECT_EQ(markerStop.message, "\n*** Error *** Unknown Type of Object: 8");
 
   MapData slot = Read(28, ArmyObject({4, 4, 0}, ArmyRec()));
-  ArmySlot& s = std::get<ArmyRecord>(slot.objects.at(0).record).army[1];
+  ArmySlot& s = slot.objects.at(0).RecordAs<ArmyRecord>()->army[1];
   s.kind = 2;
   s.format = 10;
   const Stop slotStop = DumpStop(slot);

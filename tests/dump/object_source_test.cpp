@@ -457,7 +457,7 @@ TEST_F(ObjectSourceTest, QuestBlocksTestTheirBareScripts) {
 
 TEST_F(ObjectSourceTest, ArmySlotOfUnknownKindStops) {
   MapData map = Read(28, ArmyObject(kAt, ArmyRec()));
-  ArmySlot& slot = std::get<ArmyRecord>(map.objects[0].record).army[4];
+  ArmySlot& slot = map.objects[0].RecordAs<ArmyRecord>()->army[4];
   slot.kind = 7;
   slot.format = 3;
   try {
