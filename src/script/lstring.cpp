@@ -10,6 +10,7 @@
 
 #include <new>
 #include <ostream>
+#include <string>
 
 #include "driver/console.h"
 #include "script/diagnostics.h"
@@ -43,18 +44,22 @@ void WriteLStringLiteral(const LString& s, std::ostream* out) {
     Console() << s;
     return;
   }
-  for (size_t i = 0; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c == '"') {
+  // Bytes other than quotes and newlines pass unchanged, in runs.
+  size_t i = 0;
+  while (i < s.size()) {
+    const size_t special = s.find_first_of("\"\n", i);
+    const size_t runEnd = special == LString::npos ? s.size() : special;
+    out->write(s.data() + i, static_cast<std::streamsize>(runEnd - i));
+    if (special == LString::npos) break;
+    if (s[special] == '"') {
       *out << "\\\"";
-    } else if (c == '\n') {
+    } else {
       // A newline inside a line of text ends the source line too (a line
       // continuation), so that long messages stay readable in the source.
-      if (i > 0 && s[i - 1] != '\n') *out << "\\\n";
+      if (special > 0 && s[special - 1] != '\n') *out << "\\\n";
       *out << "\\n";
-    } else {
-      *out << c;
     }
+    i = special + 1;
   }
 }
 
@@ -65,9 +70,11 @@ bool IsIdentifierByte(unsigned char c) {
 }  // namespace
 
 void WriteLStringIdentifier(const LString& s, std::ostream* out) {
-  std::ostream& to = out ? *out : Console();
-  if (!s.empty() && s[0] >= '0' && s[0] <= '9') to << '_';
-  for (char c : s) to << (IsIdentifierByte(static_cast<unsigned char>(c)) ? c : '_');
+  std::string identifier;
+  identifier.reserve(s.size() + 1);
+  if (!s.empty() && s[0] >= '0' && s[0] <= '9') identifier += '_';
+  for (char c : s) identifier += IsIdentifierByte(static_cast<unsigned char>(c)) ? c : '_';
+  (out ? *out : Console()) << identifier;
 }
 
 }  // namespace mw
