@@ -62,7 +62,7 @@ inline std::string ContBlock(const std::string& id, bool live = true) {
          NameLine(id) + kWhom + "\n#define EVENT_OWNER_TURN NO" + Function(id, live);
 }
 // The EVENT_NUMBER line an object's list writes before each of its events.
-inline std::string ListNumber(int n) { return "\n" + NumberLine(n); }
+inline std::string ListNumber(int n) { return std::string("\n").append(NumberLine(n)); }
 
 // Map events.
 inline std::string MapTimedBlock(int n, const std::string& id) {

@@ -84,7 +84,7 @@ TEST(VariableTable, IndexAgreesWithFirstMatchWalk) {
   unsigned seed = 12345;
   for (int step = 0; step < 3000; ++step) {
     seed = seed * 1103515245u + 12345u;
-    const LString name = "v" + std::to_string((seed >> 8) % 400);
+    const LString name = LString("v").append(std::to_string((seed >> 8) % 400));
     const int kind = static_cast<int>((seed >> 20) % 3);
     if ((seed >> 4) % 4 == 0) {
       ASSERT_EQ(table.FindVariable(name, kind), reference.Find(name, kind)) << name;
@@ -102,7 +102,7 @@ TEST(VariableTable, IndexAgreesWithFirstMatchWalk) {
 
 TEST(VariableTable, FullTableStopsTheRunWithStatusOne) {
   VariableTable table;
-  for (int i = 0; i < kMaxVariables; ++i) table.RegisterVariable("v" + std::to_string(i), 0);
+  for (int i = 0; i < kMaxVariables; ++i) table.RegisterVariable(LString("v").append(std::to_string(i)), 0);
   // Names already there are still found and re-kinded.
   table.RegisterVariable("v9999", 2);
   EXPECT_EQ(table.Entries().back().kind, 2);
@@ -170,7 +170,7 @@ class TriggerableListFull : public testing::Test {
 
 TEST_F(TriggerableListFull, DropsNewEventsWithAMessage) {
   TriggerableList list;
-  for (int i = 0; i < kMaxTriggerables; ++i) list.AddTriggerable("e" + std::to_string(i), 0);
+  for (int i = 0; i < kMaxTriggerables; ++i) list.AddTriggerable(LString("e").append(std::to_string(i)), 0);
   EXPECT_EQ(console_.str(), "");
   // A name already listed is not new: nothing to say even when full.
   list.AddTriggerable("e0", 1);
