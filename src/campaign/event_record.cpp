@@ -3,6 +3,7 @@
 // Every record starts with the 4-byte ID and the script; what follows depends
 // on the kind, which the file does not store: the surrounding record knows it.
 #include <array>
+#include <new>
 
 #include "campaign/records.h"
 #include "driver/console.h"
@@ -28,14 +29,36 @@ constexpr std::array<const char*, 22> kEventKindNames = {
 // The least bytes an event record takes: ID, an empty command name, an empty name.
 constexpr size_t kMinEventBytes = 8;
 
+// `noMemory` is the report for a root that cannot be allocated.
 template <class IO>
-void TransferScriptRoot(IO& io, ScriptNode*& root) {
+void TransferScriptRoot(IO& io, ScriptNode*& root, const char* noMemory) {
   if constexpr (IO::kReading) {
-    root = NewScriptNode();
+    try {
+      root = NewScriptNode();
+    } catch (const std::bad_alloc&) {
+      StopRun(-1, noMemory);
+    }
     ReadScriptNode(*root, io);
   } else {
     if (!root) FatalNullPointer();
     WriteScriptNode(*root, io);
+  }
+}
+
+// The map's own lists name what they hold; the lists of objects report a
+// failed allocation plainly.
+[[noreturn]] void NoMemoryForList(int32_t kind) {
+  switch (kind) {
+    case MAP_TIMED:
+      FatalError("Not enough memory for new Timer scripts.");
+    case MAP_TRIGGERED:
+      FatalError("Not enough memory for new Triggerable scripts.");
+    case MAP_CONTINUOUS:
+      FatalError("Not enough memory for new Continuous scripts.");
+    case MAP_PLACED:
+      FatalError("Not enough memory for new Placed scripts.");
+    default:
+      FatalNoMemory();
   }
 }
 
@@ -64,7 +87,7 @@ void TransferEvent(IO& io, EventRecord& e) {
   SectionScope<IO> scope(io, "event record");
   io.U32(e.id);
   if constexpr (IO::kReading) ReadDepth = 3;
-  TransferScriptRoot(io, e.root);
+  TransferScriptRoot(io, e.root, "\n *** Error *** Not enough memory for new script (in big).");
 
   auto messageAndResources = [&] {
     io.Str(e.message);
@@ -116,7 +139,11 @@ void TransferEvent(IO& io, EventRecord& e) {
 template <class IO>
 void TransferEventList(IO& io, EventList& list, int32_t kind) {
   SectionScope<IO> scope(io, "event list");
-  io.Count16(list, kMinEventBytes);
+  try {
+    io.Count16(list, kMinEventBytes);
+  } catch (const std::bad_alloc&) {
+    NoMemoryForList(kind);
+  }
   for (EventRecord& e : list) {
     if constexpr (IO::kReading) e.kind = kind;
     TransferEvent(io, e);
@@ -126,7 +153,7 @@ void TransferEventList(IO& io, EventList& list, int32_t kind) {
 template <class IO>
 void TransferBareScript(IO& io, ScriptNode*& root) {
   SectionScope<IO> scope(io, "quest script");
-  TransferScriptRoot(io, root);
+  TransferScriptRoot(io, root, "\n *** Error *** Not enough memory for new script (in Seer).");
 }
 
 template void TransferEvent(ReadIO&, EventRecord&);

@@ -8,6 +8,7 @@
 #include "campaign/loader.h"
 
 #include <cstring>
+#include <new>
 #include <ostream>
 
 #include "campaign/byte_io.h"
@@ -75,12 +76,17 @@ void ReadContainer(CampaignFile& c, std::ostream& dump) {
   if (c.mapCount < 0) io.Refuse("negative map count " + std::to_string(c.mapCount));
   SectionScope<ReadIO> sizes(io, "map size table");
   io.Need(static_cast<size_t>(c.mapCount) * 4);
-  c.maps.resize(static_cast<size_t>(c.mapCount));
+  try {
+    c.maps.resize(static_cast<size_t>(c.mapCount));
+  } catch (const std::bad_alloc&) {
+    StopRun(1, "\n***Error*** Not enough Memory");
+  }
   for (MapData& m : c.maps) io.I32(m.compressedSize);
   size_t offset = io.Offset();
   for (size_t i = 0; i < c.maps.size(); ++i) {
     MapData& m = c.maps[i];
-    if (m.compressedSize < 0 || static_cast<size_t>(m.compressedSize) > c.fileBytes.size() - offset) {
+    if (m.compressedSize < 0 ||
+        static_cast<size_t>(m.compressedSize) > c.fileBytes.size() - offset) {
       StopRun(1, Format("\n*** Error *** Campaign file ends early: map %zu needs %i bytes at "
                         "offset %zu, only %zu left",
                         i, m.compressedSize, offset, c.fileBytes.size() - offset));

@@ -39,7 +39,8 @@ void TransferHeader(IO& io, MapData& m) {
     if (m.size < 0 || m.size > kMaxMapSize) {
       io.Refuse(Format("map size %i (at most %i)", m.size, kMaxMapSize));
     }
-    if (m.levels > kMaxLevels) io.Refuse(Format("level count %i (at most %i)", m.levels, kMaxLevels));
+    if (m.levels > kMaxLevels)
+      io.Refuse(Format("level count %i (at most %i)", m.levels, kMaxLevels));
   }
   io.I32(m.headerValue);
   {
@@ -164,8 +165,14 @@ template <class IO>
 void TransferObjects(IO& io, MapData& m) {
   SectionScope<IO> scope(io, "object list");
   if constexpr (IO::kReading) {
-    io.CountI32(m.objects, kMinObjectBytes);
-    for (MapObject& o : m.objects) TransferObject(io, o);
+    // The array grows as objects are read, so that a count the map does not
+    // hold cannot make the reader allocate for it in advance.
+    int32_t count = 0;
+    io.I32(count);
+    if (count < 0) io.Refuse("negative count " + std::to_string(count));
+    io.Need(static_cast<size_t>(count) * kMinObjectBytes);
+    m.objects.clear();
+    for (int32_t i = 0; i < count; ++i) TransferObject(io, m.objects.emplace_back());
   } else {
     // Objects added by event placement follow the stored ones, newest first.
     const size_t count = m.objects.size() + m.addedObjects.size();

@@ -228,7 +228,7 @@ struct RandomMonsterRecord {
 // Owned mines and garrisons carry an owner; abandoned mines do not. Both store
 // their lists in the order continuous, timed, triggerable.
 struct MineRecord {
-  uint8_t owner = 6;  // colour, 6 = NO_ONE
+  uint8_t owner = 6;      // colour, 6 = NO_ONE
   uint8_t ownerByte = 0;  // present when the owner is not 6
   StandardEvents standard;
   EventList continuous, timed, triggerable;
@@ -327,11 +327,10 @@ struct ObeliskRecord {
 };
 
 using TypeRecord =
-    std::variant<std::monostate, ArmyRecord, PrisonRecord, CarryoverHeroRecord,
-                 RandomMonsterRecord, MineRecord, TownRecord, RandomTownRecord,
-                 OwnedBuildingRecord, NameRecord, QuestRecord, RandomDwellingRecord,
-                 RandomShrineRecord, BoosterRecord, RandomScholarRecord, FixedRecord,
-                 ObeliskRecord>;
+    std::variant<std::monostate, ArmyRecord, PrisonRecord, CarryoverHeroRecord, RandomMonsterRecord,
+                 MineRecord, TownRecord, RandomTownRecord, OwnedBuildingRecord, NameRecord,
+                 QuestRecord, RandomDwellingRecord, RandomShrineRecord, BoosterRecord,
+                 RandomScholarRecord, FixedRecord, ObeliskRecord>;
 
 // ---- Objects ---------------------------------------------------------------------
 
@@ -365,6 +364,11 @@ struct MapObject {
   bool copyMark = false;
 
   bool IsArmy() const { return armyFlag != 0; }
+
+  // The position as shown to the user, counted from 1. Wide, because the file's
+  // int32 may hold the largest value.
+  int64_t ShownX() const { return int64_t{x} + 1; }
+  int64_t ShownY() const { return int64_t{y} + 1; }
 
   // The type record as `R`, or nullptr when the object holds no record of that kind.
   template <class R>

@@ -326,27 +326,69 @@ void TransferRecord(IO& io, RecordKind kind, Box<TypeRecord>& box) {
     case RecordKind::kNone:
     case RecordKind::kMineVein:
       break;
-    case RecordKind::kArmy: TransferAs<ArmyRecord>(io, record); break;
-    case RecordKind::kMineWithoutOwner: TransferAs<MineRecord>(io, record, false); break;
-    case RecordKind::kOwnedMine: TransferAs<MineRecord>(io, record, true); break;
-    case RecordKind::kScroll: TransferAs<FixedRecord>(io, record, size_t{4}); break;
-    case RecordKind::kSchool: TransferAs<FixedRecord>(io, record, size_t{12}); break;
-    case RecordKind::kShrine: TransferAs<FixedRecord>(io, record, size_t{25}); break;
-    case RecordKind::kCarryoverHero: TransferAs<CarryoverHeroRecord>(io, record); break;
-    case RecordKind::kOwnedBuilding: TransferAs<OwnedBuildingRecord>(io, record); break;
-    case RecordKind::kName: TransferAs<NameRecord>(io, record); break;
-    case RecordKind::kObeliskMarker: TransferAs<ObeliskRecord>(io, record); break;
-    case RecordKind::kPrison: TransferAs<PrisonRecord>(io, record); break;
-    case RecordKind::kGate: TransferAs<QuestRecord>(io, record, QuestTail::kGate); break;
-    case RecordKind::kQuest: TransferAs<QuestRecord>(io, record, QuestTail::kQuest); break;
-    case RecordKind::kSeer: TransferAs<QuestRecord>(io, record, QuestTail::kSeer); break;
-    case RecordKind::kRandomDwelling: TransferAs<RandomDwellingRecord>(io, record); break;
-    case RecordKind::kRandomMonster: TransferAs<RandomMonsterRecord>(io, record); break;
-    case RecordKind::kRandomShrine: TransferAs<RandomShrineRecord>(io, record); break;
-    case RecordKind::kRandomScholar: TransferAs<RandomScholarRecord>(io, record); break;
-    case RecordKind::kBooster: TransferAs<BoosterRecord>(io, record); break;
-    case RecordKind::kRandomTown: TransferAs<RandomTownRecord>(io, record); break;
-    case RecordKind::kTown: TransferAs<TownRecord>(io, record); break;
+    case RecordKind::kArmy:
+      TransferAs<ArmyRecord>(io, record);
+      break;
+    case RecordKind::kMineWithoutOwner:
+      TransferAs<MineRecord>(io, record, false);
+      break;
+    case RecordKind::kOwnedMine:
+      TransferAs<MineRecord>(io, record, true);
+      break;
+    case RecordKind::kScroll:
+      TransferAs<FixedRecord>(io, record, size_t{4});
+      break;
+    case RecordKind::kSchool:
+      TransferAs<FixedRecord>(io, record, size_t{12});
+      break;
+    case RecordKind::kShrine:
+      TransferAs<FixedRecord>(io, record, size_t{25});
+      break;
+    case RecordKind::kCarryoverHero:
+      TransferAs<CarryoverHeroRecord>(io, record);
+      break;
+    case RecordKind::kOwnedBuilding:
+      TransferAs<OwnedBuildingRecord>(io, record);
+      break;
+    case RecordKind::kName:
+      TransferAs<NameRecord>(io, record);
+      break;
+    case RecordKind::kObeliskMarker:
+      TransferAs<ObeliskRecord>(io, record);
+      break;
+    case RecordKind::kPrison:
+      TransferAs<PrisonRecord>(io, record);
+      break;
+    case RecordKind::kGate:
+      TransferAs<QuestRecord>(io, record, QuestTail::kGate);
+      break;
+    case RecordKind::kQuest:
+      TransferAs<QuestRecord>(io, record, QuestTail::kQuest);
+      break;
+    case RecordKind::kSeer:
+      TransferAs<QuestRecord>(io, record, QuestTail::kSeer);
+      break;
+    case RecordKind::kRandomDwelling:
+      TransferAs<RandomDwellingRecord>(io, record);
+      break;
+    case RecordKind::kRandomMonster:
+      TransferAs<RandomMonsterRecord>(io, record);
+      break;
+    case RecordKind::kRandomShrine:
+      TransferAs<RandomShrineRecord>(io, record);
+      break;
+    case RecordKind::kRandomScholar:
+      TransferAs<RandomScholarRecord>(io, record);
+      break;
+    case RecordKind::kBooster:
+      TransferAs<BoosterRecord>(io, record);
+      break;
+    case RecordKind::kRandomTown:
+      TransferAs<RandomTownRecord>(io, record);
+      break;
+    case RecordKind::kTown:
+      TransferAs<TownRecord>(io, record);
+      break;
   }
 }
 
@@ -357,7 +399,8 @@ void WarnUnknownType(const MapObject& o, Numbering numbering) {
   out << Format("\n  { %3i, %3i,%2i, \"", o.type, o.subtype, o.variant);
   out << o.modelName << ", " << o.typeName << ", " << o.subtypeName << ", " << o.variantName
       << "\"},";
-  out << Format("\n At position %i,%i,%i", o.x + 1, o.y + 1, o.level);
+  out << Format("\n At position %lld,%lld,%i", static_cast<long long>(o.ShownX()),
+                static_cast<long long>(o.ShownY()), o.level);
 }
 
 }  // namespace

@@ -54,6 +54,12 @@ void CheckedRead(int fd, uint8_t* to, size_t length) {
   }
 }
 
+// No map comes near this: the largest map the game can hold is a few
+// megabytes, and the tool writes a single map into at most 10,000,000 bytes.
+// The cap keeps a small file that inflates without end from taking the
+// machine's memory.
+constexpr size_t kMaxMapBytes = size_t{256} << 20;
+
 [[noreturn]] void GzipError(const char* text) {
   StopRunOnErrorStream(1, Format("GZIP Error: %s\n", text));
 }
@@ -91,6 +97,11 @@ std::vector<uint8_t> ReadWholeFile(const std::string& name) {
 }
 
 std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream) {
+  // Bytes that do not start like a gzip stream are taken as they are, as
+  // zlib's gzip file reader takes them.
+  if (stream.size() < 2 || stream[0] != 0x1f || stream[1] != 0x8b) {
+    return std::vector<uint8_t>(stream.begin(), stream.end());
+  }
   z_stream z{};
   if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) GzipError("cannot initialise the decompressor");
   struct End {
@@ -107,7 +118,7 @@ std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream) {
     z.avail_out = sizeof piece;
     int ret = inflate(&z, Z_NO_FLUSH);
     size_t got = sizeof piece - z.avail_out;
-    if (out.size() + got > static_cast<size_t>(INT_MAX)) GzipError("map larger than 2 GB");
+    if (out.size() + got > kMaxMapBytes) GzipError("map larger than 256 MB");
     out.insert(out.end(), piece, piece + got);
     if (ret == Z_STREAM_END) {
       // Further gzip members are part of the same map; bytes that are not a

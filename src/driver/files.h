@@ -24,8 +24,10 @@ int CreateOpenFlags();
 // it cannot be read whole.
 std::vector<uint8_t> ReadWholeFile(const std::string& name);
 
-// Inflates one gzip stream. A damaged or cut stream stops the run with
-// "GZIP Error: <zlib's text>\n" on standard error, status 1.
+// Inflates one gzip stream (further members included); bytes that do not
+// start with the gzip magic are returned as they are. A damaged or cut stream
+// stops the run with "GZIP Error: <zlib's text>\n" on standard error, status
+// 1, as does a map that inflates beyond 256 MB.
 std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream);
 
 // Deflates bytes into one gzip stream at level 9.

@@ -16,9 +16,9 @@
 #include "driver/console.h"
 #include "driver/exit_prompt.h"
 #include "dump/dump.h"
+#include "source/banner.h"
 #include "source/include_tail.h"
 #include "source/output_context.h"
-#include "source/banner.h"
 
 namespace mw {
 namespace {
@@ -185,7 +185,8 @@ int RunMapwright(std::span<const std::string> arguments) {
     (stop.toErrorStream ? ErrorConsole() : Console()) << stop.message;
     status = stop.status;
   } catch (const std::bad_alloc&) {
-    Console() << "\n***Error*** Not enough Memory";
+    // An allocation that no reader reports under its own name.
+    Console() << "\n *** Error *** Not enough memory.";
     status = -1;
   }
   ErrorConsole().flush();

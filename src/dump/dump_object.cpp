@@ -204,7 +204,7 @@ void DumpObject(OutputContext& context, const MapObject& object, int formatVersi
   if (object.x == 0 && object.y == 0 && object.level == 0) return;
 
   std::ostream& dump = *context.dump;
-  Emit(dump, kObjectRule, "\nObject at ", object.x + 1, "*", object.y + 1, "/", object.level);
+  Emit(dump, kObjectRule, "\nObject at ", object.ShownX(), "*", object.ShownY(), "/", object.level);
 
   if (object.IsArmy()) {
     // The loader reports a wrong marker and reads on; the dump cannot.

@@ -82,9 +82,9 @@ void WriteEventPart(OutputContext& context, const BlockEvents& events, const cha
 void WriteBlockHead(OutputContext& context, const MapObject& object, const char* title,
                     const char* objectName) {
   Emit(*context.source, "\n\n#undef EVENT_...", "\n#undef POSITION_...", "\n/********** ", title,
-       " **********/", "\n#define POSITION_X       ", object.x + 1, "\n#define POSITION_Y       ",
-       object.y + 1, "\n#define POSITION_L       ", object.level, "\n#define EVENT_OBJECT     ",
-       objectName);
+       " **********/", "\n#define POSITION_X       ", object.ShownX(),
+       "\n#define POSITION_Y       ", object.ShownY(), "\n#define POSITION_L       ", object.level,
+       "\n#define EVENT_OBJECT     ", objectName);
 }
 
 // The heroes of an army: every slot is named, so the compiler knows the slot

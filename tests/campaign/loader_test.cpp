@@ -94,13 +94,24 @@ TEST_F(LoaderTest, CampaignOfTwoMapsInBothLayouts) {
             campaign_.maps[0].compressedOffset + campaign_.maps[0].compressedSize);
   // The dump escapes the texts it quotes.
   const std::string dump = DumpText();
-  EXPECT_NE(dump.find("\nFile Name: \"" + dir_.File("c.h4c") + "\"\nVersion : 22\nCampaign"
+  EXPECT_NE(dump.find("\nFile Name: \"" + dir_.File("c.h4c") +
+                      "\"\nVersion : 22\nCampaign"
                       "\nName        : The \\\"Big\\\" One\nDescription : Line\\\n\\nnext"
                       "\nMaps Found  : 2"),
             std::string::npos)
       << dump;
   EXPECT_TRUE(std::filesystem::exists(dir_.File("c.c")));
   EXPECT_TRUE(std::filesystem::exists(dir_.File("c.h")));
+}
+
+// A map stored without compression is read as it is, as zlib's gzip file
+// reader reads a file without the gzip magic.
+TEST_F(LoaderTest, MapStoredUncompressedIsTakenAsItIs) {
+  Bytes map = MapBuilder(29).Build();
+  ASSERT_FALSE(Load(Put(CampaignBuilder().Stream(map).Map(MapBuilder(28).Build()).Build())));
+  ASSERT_EQ(campaign_.maps.size(), 2u);
+  EXPECT_EQ(campaign_.maps[0].bytes, map);
+  EXPECT_EQ(campaign_.maps[1].version, 28);
 }
 
 TEST_F(LoaderTest, CampaignWithoutMaps) {

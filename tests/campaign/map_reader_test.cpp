@@ -46,8 +46,10 @@ class MapReaderTest : public testing::Test {
 };
 
 Event Scripted(std::string name) {
-  return Event().Name(std::move(name)).Message("Hello \"you\"").Body(
-      sc::Seq({sc::Text("Hi"), sc::If(sc::IsHuman(1), sc::Win(3), sc::Lose(2))}));
+  return Event()
+      .Name(std::move(name))
+      .Message("Hello \"you\"")
+      .Body(sc::Seq({sc::Text("Hi"), sc::If(sc::IsHuman(1), sc::Win(3), sc::Lose(2))}));
 }
 
 Hero FullHero() {
@@ -394,6 +396,11 @@ TEST_F(MapReaderTest, UnknownTypeIsWarnedAndTakenAsDecoration) {
   console_.str("");
   ReadAndRoundTrip(MapBuilder(29).Add(o).Build());
   EXPECT_NE(console_.str().find("(2.0)"), std::string::npos);
+  // The largest position in the file is shown counted from 1, without overflow.
+  console_.str("");
+  ReadAndRoundTrip(MapBuilder(28).Add(UnknownObject({0x7FFFFFFF, -1, 0})).Build());
+  EXPECT_NE(console_.str().find("\n At position 2147483648,0,0"), std::string::npos)
+      << console_.str();
 }
 
 TEST_F(MapReaderTest, WrongArmyMarkerIsReportedAndSkipped) {
@@ -487,8 +494,9 @@ TEST_F(MapReaderTest, NegativeStringLengthIsRefused) {
   map[11] = 0xFF;
   Stop stop = ReadStop(map);
   EXPECT_EQ(stop.status, 1);
-  EXPECT_EQ(stop.message,
-            "\n*** Error *** Map data refused: negative string length -2 in map header at offset 10");
+  EXPECT_EQ(
+      stop.message,
+      "\n*** Error *** Map data refused: negative string length -2 in map header at offset 10");
 }
 
 TEST_F(MapReaderTest, CountsBeyondTheBytesAreRefusedBeforeAllocating) {

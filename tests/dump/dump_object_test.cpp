@@ -77,6 +77,21 @@ const std::string kSimpleHero =
     DumpStd(false) + kSeparator + "\n    Has NO Timed Events " + kSeparator +
     "\n    Has NO Triggerable Events " + kSeparator + "\n    Has NO Continuous Events ";
 
+// Positions are shown counted from 1; the largest int32 in the file must not
+// overflow on the way.
+TEST_F(DumpObjectTest, LargestPositionIsShownWithoutOverflow) {
+  context_.objectFilter = -1;
+  MapData map = Read(28, EventTrigger({0x7FFFFFFF, 0x7FFFFFFE, 1}, "far"));
+  EXPECT_EQ(Dump(map).rfind("\n########################################################"
+                            "\nObject at 2147483648*2147483647/1",
+                            0),
+            0u);
+  EXPECT_NE(source_.str().find("\n#define POSITION_X       2147483648"
+                               "\n#define POSITION_Y       2147483647"),
+            std::string::npos)
+      << source_.str();
+}
+
 TEST_F(DumpObjectTest, ArmyShowsPatrolStacksAndHeroes) {
   ArmyRec army;
   army.patrol = fx::Patrol::Wander(5);
