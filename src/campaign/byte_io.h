@@ -95,13 +95,6 @@ class ReadIO {
     if (n < 0) Refuse("negative count " + std::to_string(n));
     Items(v, static_cast<size_t>(n), minItemBytes);
   }
-  template <class Vec>
-  void CountI32(Vec& v, size_t minItemBytes = 1) {
-    int32_t n;
-    I32(n);
-    if (n < 0) Refuse("negative count " + std::to_string(n));
-    Items(v, static_cast<size_t>(n), minItemBytes);
-  }
 
   // Refuses the map: "\n*** Error *** Map refused: <what> in <section> at offset <n>".
   [[noreturn]] void Refuse(const std::string& what) const;
@@ -161,10 +154,6 @@ class WriteIO {
   void CountI16(const Vec& v, size_t = 1) {
     I16(static_cast<int16_t>(CheckedCount(v.size(), 0x7FFF)));
   }
-  template <class Vec>
-  void CountI32(const Vec& v, size_t = 1) {
-    I32(static_cast<int32_t>(CheckedCount(v.size(), 0x7FFFFFFF)));
-  }
 
   [[noreturn]] void Refuse(const std::string& what) const;
 
@@ -189,20 +178,5 @@ class SectionScope {
   IO& io_;
   const char* saved_;
 };
-
-// Helpers for Transfer functions.
-
-// A list with an unsigned 16-bit count; each element is transferred by `each`.
-template <class IO, class Vec, class F>
-void List16(IO& io, Vec& v, F&& each) {
-  io.Count16(v);
-  for (auto& e : v) each(e);
-}
-
-// An optional part that is present when its flag byte is not 0.
-template <class IO, class F>
-void IfFlag(IO& io, uint8_t& flag, F&& part) {
-  if (io.Flag(flag)) part();
-}
 
 }  // namespace mw
