@@ -1,0 +1,48 @@
+// Building script trees.
+//
+// The compiler never assembles node fields itself: it hands each command of
+// a tree to the builder of its family, which fills a node the caller
+// allocated with the name, the code, the children-in-list flag and the
+// argument fields that the writer (script_io.h) and the source generator
+// expect. A built tree has the same fields as a read one; only the counted
+// children of a built "seq" are held as a chain through `next`.
+//
+// Every builder looks its code up from the name. A name the command table
+// lacks cannot be built at all: the builder reports
+// "\n *** Error *** Command is unknown : <name>" and stops the run with
+// status 1. A name of another family is reported the same way, the node
+// keeps no argument fields, and the run goes on.
+#pragma once
+
+#include <cstdint>
+
+#include "campaign/byte_io.h"
+#include "script/script_node.h"
+
+namespace mw {
+
+void BuildLiteral(ScriptNode& node, const LString& name, int32_t value);             // "lit"
+void BuildVariable(ScriptNode& node, const LString& name, const LString& variable);  // "var"
+void BuildGosub(ScriptNode& node, const LString& name, const LString& script);       // "gosub"
+void BuildString(ScriptNode& node, const LString& name, const LString& text);  // "krt_string"
+void BuildBoolConstant(ScriptNode& node, const LString& name);                 // "false", "true"
+// "seq": `count` children chained from `first` through their `next` fields.
+void BuildSequence(ScriptNode& node, const LString& name, int16_t count, ScriptNode* first);
+// "if": all three children are required (FatalNullPointer otherwise).
+void BuildIf(ScriptNode& node, const LString& name, ScriptNode* condition, ScriptNode* thenBranch,
+             ScriptNode* elseBranch);
+void BuildSetNum(ScriptNode& node, const LString& name, const LString& variable,
+                 ScriptNode* value);  // "set_num"
+void BuildSetBool(ScriptNode& node, const LString& name, const LString& variable,
+                  ScriptNode* value);  // "set_bool"
+// The arithmetic, comparison and logic operators (codes 100-104, 116-121, 243).
+void BuildBinary(ScriptNode& node, const LString& name, ScriptNode* left, ScriptNode* right);
+void BuildNot(ScriptNode& node, const LString& name, ScriptNode* operand);  // "not"
+
+// The command of library function `function` (its position in
+// StdFunctionTable), with the arguments chained from node.next: each argument
+// is a "lit" (its value), a "krt_string" (its text) or a "var" (its name).
+// The caller clears node.next again afterwards.
+void BuildStdCall(ScriptNode& node, int32_t function);
+
+}  // namespace mw
