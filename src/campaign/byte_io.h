@@ -33,7 +33,13 @@ struct Layout {
   // The "object value" before an object's type record: in real maps the
   // layout version of that record, for readers of records that changed.
   int recordVersion = 0;
+  // Writing: the run chose the format version to write (-wv), rather than
+  // keeping the map's own.
+  bool versionChosen = false;
   bool Is2x() const { return version >= 29; }
+  // Writing a map read in the 2.x layout into the 1.x layout: type codes above
+  // 16 move down by 2 and the new types have no place.
+  bool Lowers2xTypes() const { return readVersion >= 29 && version < 29; }
 };
 
 class ReadIO {

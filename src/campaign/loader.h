@@ -37,8 +37,18 @@ void LoadCampaign(CampaignFile& campaign, const std::string& fileName, bool sour
 // or have bytes left over after the row block.
 void ReadMap(MapData& map);
 
-// The map's bytes as the writer lays them out from the model, in the map's own
-// layout (`targetVersion` 0) or the given format version.
-std::vector<uint8_t> WriteMapBytes(MapData& map, int targetVersion = 0);
+// The format versions the writer gives a map when the run chooses its layout:
+// write version 1 is the 1.x layout, 2 the 2.x layout.
+inline constexpr int kWrite1xVersion = 27;
+inline constexpr int kWrite2xVersion = 29;
+
+// Appends the map, laid out from the model, to `out` and returns the number of
+// bytes written: in the map's own layout, or with `writeVersion` 1 or 2 in the
+// 1.x or 2.x layout (a 2.x map is converted; a 1.x map cannot be written as
+// 2.x and is refused). The model is not changed.
+size_t WriteMap(MapData& map, int writeVersion, std::vector<uint8_t>& out);
+
+// WriteMap into a buffer of its own.
+std::vector<uint8_t> WriteMapBytes(MapData& map, int writeVersion = 0);
 
 }  // namespace mw

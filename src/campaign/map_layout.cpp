@@ -30,8 +30,12 @@ void TransferInterlude(IO& io, Interlude& i) {
 template <class IO>
 void TransferHeader(IO& io, MapData& m) {
   SectionScope<IO> scope(io, "map header");
-  io.I16(m.version);
-  if constexpr (IO::kReading) io.layout.version = io.layout.readVersion = m.version;
+  if constexpr (IO::kReading) {
+    io.I16(m.version);
+    io.layout.version = io.layout.readVersion = m.version;
+  } else {
+    io.I16(static_cast<int16_t>(io.layout.version));  // the target version
+  }
   if (io.layout.Is2x()) io.I16(m.subversion);
   io.I16(m.size);
   io.U8(m.levels);
@@ -143,14 +147,28 @@ void TransferTrailingBlocks(IO& io, MapData& m) {
     io.I8(s.aiPriority);
   }
   SectionScope<IO> blocks(io, "header blocks");
+  // Blocks A, E and F have 33 bytes in the 1.x layout and 35 in 2.x; a 2.x map
+  // written as 1.x keeps their first 33.
   const size_t blockSize = LayoutBlockSize(io.layout);
   if (io.Flag(m.blockAFlag)) io.Raw(m.blockA, blockSize);
   if (io.Flag(m.blockBFlag)) io.Raw(m.blockB);
   if (io.Flag(m.blockCFlag)) io.Raw(m.blockC);
   if (io.Flag(m.blockDFlag)) io.Raw(m.blockD);
   io.I16(m.blocksValue);
-  io.Raw(m.blockE, blockSize);
-  io.Raw(m.blockF, blockSize);
+  if constexpr (IO::kReading) {
+    io.Raw(m.blockE, blockSize);
+    io.Raw(m.blockF, blockSize);
+  } else {
+    // Bit 4 of the first byte of blocks E and F has no meaning in the 1.x
+    // layout and is cleared when the run asks for that layout. A map written
+    // in its own layout keeps it, so that an unchanged map comes out as read.
+    const bool clearBit4 = io.layout.versionChosen && !io.layout.Is2x();
+    for (const std::vector<uint8_t>* block : {&m.blockE, &m.blockF}) {
+      std::vector<uint8_t> bytes(*block);
+      if (clearBit4 && !bytes.empty()) bytes[0] &= static_cast<uint8_t>(~0x10);
+      io.Raw(bytes, blockSize);
+    }
+  }
   SectionScope<IO> artifacts(io, "AI artifacts");
   io.CountI16(m.aiArtifacts, 3);
   for (AiArtifact& a : m.aiArtifacts) {
@@ -276,15 +294,32 @@ void ReadMap(MapData& m) {
   }
 }
 
-std::vector<uint8_t> WriteMapBytes(MapData& m, int targetVersion) {
-  std::vector<uint8_t> out;
-  out.reserve(m.bytes.size() + 1024);
+size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out) {
   Layout layout;
   layout.readVersion = m.version;
-  if (targetVersion) m.version = static_cast<int16_t>(targetVersion);
   layout.version = m.version;
+  if (writeVersion == 1 || writeVersion == 2) {
+    layout.version = writeVersion == 1 ? kWrite1xVersion : kWrite2xVersion;
+    layout.versionChosen = true;
+  }
+  if (layout.Is2x() && m.version < 29) {
+    // The 2.x layout holds a subversion, a multiplayer flag, two more bytes in
+    // blocks A, E and F and renumbered types; a 1.x map has no values for
+    // them, and made-up ones could break the map in the game.
+    StopRun(1, Format("\n*** Error *** Map in the 1.x format (version %i) cannot be written in "
+                      "the 2.x format",
+                      m.version));
+  }
+  const size_t start = out.size();
   WriteIO io(out, layout);
   TransferMap(io, m);
+  return out.size() - start;
+}
+
+std::vector<uint8_t> WriteMapBytes(MapData& m, int writeVersion) {
+  std::vector<uint8_t> out;
+  out.reserve(m.bytes.size() + 1024);
+  WriteMap(m, writeVersion, out);
   return out;
 }
 

@@ -403,6 +403,40 @@ void WarnUnknownType(const MapObject& o, Numbering numbering) {
                 static_cast<long long>(o.ShownY()), o.level);
 }
 
+// The type code as the target layout numbers it. A map read in the 2.x layout
+// and written in the 1.x layout has its codes above 18 lowered by 2; codes 17
+// and 18 are types that 1.x does not have.
+int16_t WrittenTypeCode(const Layout& layout, const MapObject& o) {
+  if (!layout.Lowers2xTypes()) return o.type;
+  if (o.type == 17 || o.type == 18) {
+    StopRun(1, "\n*** Error *** New Type of Object found. Map cannot be written in Old map format");
+  }
+  return o.type > 18 ? static_cast<int16_t>(o.type - 2) : o.type;
+}
+
+// The record the target layout expects after the object's common part: none
+// for a triple of its plain-object table, else the record of its dispatch row
+// (none for a type it does not know). In the map's own layout this is the
+// record that was read. A converted map may expect a record the object does
+// not hold (a triple that is plain only in the newer layout); writing it
+// without one would shift every later byte of the map, so it is refused.
+RecordKind WrittenRecordKind(const Layout& layout, const MapObject& o) {
+  if (!layout.Lowers2xTypes()) return o.recordKind;
+  const Numbering numbering = NumberingOf(layout.version);
+  const int16_t type = WrittenTypeCode(layout, o);
+  RecordKind kind = RecordKind::kNone;
+  if (!IsPlainObject(numbering, type, o.subtype, o.variant)) {
+    if (const DispatchRow* row = FindDispatch(numbering, type)) kind = row->kind;
+  }
+  if (kind != RecordKind::kNone && kind != o.recordKind) {
+    StopRun(1, Format("\n*** Error *** Object %i,%i,%i at position %lld,%lld,%i has no record of "
+                      "its type in the Old map format. Map cannot be written in Old map format",
+                      o.type, o.subtype, o.variant, static_cast<long long>(o.ShownX()),
+                      static_cast<long long>(o.ShownY()), o.level));
+  }
+  return kind;
+}
+
 }  // namespace
 
 template <class IO>
@@ -438,7 +472,11 @@ void TransferObject(IO& io, MapObject& o) {
   }
   io.Str(o.modelName);
   io.I16(o.modelValue);
-  io.I16(o.type);
+  if constexpr (IO::kReading) {
+    io.I16(o.type);
+  } else {
+    io.I16(WrittenTypeCode(io.layout, o));
+  }
   io.Str(o.typeName);
   io.I16(o.subtype);
   io.Str(o.subtypeName);
@@ -457,7 +495,11 @@ void TransferObject(IO& io, MapObject& o) {
     }
   }
   io.layout.recordVersion = o.objectValue;
-  TransferRecord(io, o.recordKind, o.record);
+  if constexpr (IO::kReading) {
+    TransferRecord(io, o.recordKind, o.record);
+  } else {
+    TransferRecord(io, WrittenRecordKind(io.layout, o), o.record);
+  }
 }
 
 template void TransferObject(ReadIO&, MapObject&);

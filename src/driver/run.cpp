@@ -13,6 +13,7 @@
 #include <ostream>
 
 #include "campaign/model.h"
+#include "campaign/writer.h"
 #include "driver/console.h"
 #include "driver/exit_prompt.h"
 #include "dump/dump.h"
@@ -128,7 +129,7 @@ int RunStages(std::span<const std::string> arguments) {
 
   DumpCampaign(context, campaign);
 
-  // Not built yet: -w, write the result file names.result.
+  if (options.write) SaveCampaign(campaign, names.result, options.writeVersion);
 
   outputs.dump.reset();
   outputs.source.reset();

@@ -17,7 +17,7 @@
 // incomplete; a missing child, array entry or value is an internal fault
 // (FatalNullPointer). A command without a code cannot be encoded: the writer
 // prints the report and the byte dump itself, then stops the run with status
-// 0 and an empty stop message, so that the report comes before the dump, as
+// 1 and an empty stop message, so that the report comes before the dump, as
 // the reader prints it.
 #include "script/script_io.h"
 
@@ -328,9 +328,11 @@ size_t WriteScriptNode(const ScriptNode& node, WriteIO& io) {
   WriteLStringTo(node.name, io);
   const CommandInfo* info = FindCommand(node.code);
   if (info == nullptr) {
+    // The map cannot be written without this command; the run ends as a
+    // failure (status 1), so that nothing takes the unwritten map for done.
     PrintUnknownCommand(node.name, io.Offset() - start);
     DumpBytes(io.Out(), start);
-    StopRun(0, "");
+    StopRun(1, "");
   }
   if (node.code == kCodeKrtString) {
     PrintUnknownCommand(node.name, io.Offset() - start);

@@ -501,7 +501,7 @@ TEST_F(ScriptIoTest, UnknownCommandStopsTheWriter) {
   unknown->name = "bogus";
   seq->children = {Built("no_op"), unknown};
   const Stop s = StopOf([&] { Write(*seq); });
-  EXPECT_EQ(s.status, 0);
+  EXPECT_EQ(s.status, 1);  // a map that cannot be written is a failure
   EXPECT_EQ(s.message, "");
   // The report and the dump of the output at the command's start come first.
   EXPECT_EQ(console_.str(),

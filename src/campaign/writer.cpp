@@ -1,0 +1,64 @@
+// The result file: "H4CAMPAIGN", the container version and the kind as read;
+// for a campaign the header word, name, description, map count and the table
+// of each map's compressed size; then every map's gzip stream. The whole file
+// is assembled in memory (the streams are small) and written in one go.
+#include "campaign/writer.h"
+
+#include "campaign/byte_io.h"
+#include "campaign/loader.h"
+#include "driver/console.h"
+#include "driver/files.h"
+
+namespace mw {
+namespace {
+
+// One map, laid out and deflated; the stream is appended to `file`.
+void AppendMap(MapData& map, int writeVersion, std::vector<uint8_t>& file) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(map.bytes.size() + 4096);
+  WriteMap(map, writeVersion, bytes);
+  if (bytes.size() > kMaxWrittenMapBytes) StopRun(1, "\n***Error*** Size of map too big");
+  const std::vector<uint8_t> stream = GzipBytes(bytes);
+  map.compressedSize = static_cast<int32_t>(stream.size());
+  file.insert(file.end(), stream.begin(), stream.end());
+}
+
+}  // namespace
+
+void SaveCampaign(CampaignFile& c, const std::string& resultName, int writeVersion) {
+  std::vector<uint8_t> file;
+  WriteIO io(file);
+  io.section = "campaign header";
+  io.Raw(c.magic);
+  io.I32(c.version);
+  io.I8(c.kind);
+
+  if (!c.IsCampaign()) {
+    Console() << "\nSaving ... ";
+    for (MapData& map : c.maps) AppendMap(map, writeVersion, file);
+    WriteFileReplacing(resultName, file);
+    Console() << "done";
+    return;
+  }
+
+  Console() << "\nSaving";
+  io.I16(c.headerWord);
+  io.Str(c.name);
+  io.Str(c.description);
+  io.CountI16(c.maps);
+  // The size table comes before the maps; it is filled in once they are written.
+  const size_t table = file.size();
+  for (size_t i = 0; i < c.maps.size(); ++i) io.I32(static_cast<int32_t>(i));
+  for (size_t i = 0; i < c.maps.size(); ++i) {
+    Console() << Format("\n Map %zu ... ", i);
+    AppendMap(c.maps[i], writeVersion, file);
+    Console() << "done";
+  }
+  for (size_t i = 0; i < c.maps.size(); ++i) {
+    const uint32_t size = static_cast<uint32_t>(c.maps[i].compressedSize);
+    for (int k = 0; k < 4; ++k) file[table + 4 * i + k] = static_cast<uint8_t>(size >> (8 * k));
+  }
+  WriteFileReplacing(resultName, file);
+}
+
+}  // namespace mw
