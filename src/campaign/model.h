@@ -419,6 +419,15 @@ struct Interlude {
 
 using CellView = std::span<const uint8_t>;
 
+// The rectangle of a piece copy, as the game shows the map: its sides are lines
+// of constant X + Y and X - Y through the top and the bottom corner.
+struct CopyRect {
+  int32_t topX = 0;
+  int32_t topY = 0;
+  int32_t bottomX = 0;
+  int32_t bottomY = 0;
+};
+
 struct MapData {
   // Container part.
   int32_t compressedOffset = 0;
@@ -474,6 +483,10 @@ struct MapData {
   std::vector<uint8_t> rowBlock;  // level count times RowBlockLength(size)
   // Start of each row's part of the row block, per level and row 0..size.
   std::array<std::array<int32_t, kGridSize + 1>, kMaxLevels> rowStart{};
+
+  // The piece copy's level and rectangle on this map (source or target).
+  int32_t copyLevel = 0;
+  CopyRect copyRect;
 
   // Filled by event placement and appended by the writer.
   std::vector<MapObject> addedObjects;
