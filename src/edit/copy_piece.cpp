@@ -1,0 +1,371 @@
+// The piece copy: parameter checks and defaults, cells with their row-block
+// bytes, and the objects of the piece.
+#include "edit/copy_piece.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <type_traits>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "driver/console.h"
+#include "script/diagnostics.h"
+
+namespace mw {
+namespace {
+
+// ---- Deep copies of script trees ---------------------------------------------
+//
+// Nodes come from a pool shared by both campaigns, and later stages change
+// trees in place (clearing rebuilds an event's root node). A copied object must
+// therefore get trees of its own. Every node reachable from a root (children,
+// the chain of counted children and `next`) is copied once; the map from old
+// to new nodes keeps shared subtrees shared and makes the walk safe for any
+// shape. The walk is iterative: chains can be long and trees deep.
+class TreeCopier {
+ public:
+  ScriptNode* Copy(ScriptNode* root) {
+    ScriptNode* result = Map(root);
+    while (!pending_.empty()) {
+      const auto [from, to] = pending_.back();
+      pending_.pop_back();
+      Fill(*from, *to);
+    }
+    return result;
+  }
+
+ private:
+  ScriptNode* Map(ScriptNode* from) {
+    if (from == nullptr) return nullptr;
+    auto [it, added] = copies_.try_emplace(from, nullptr);
+    if (added) {
+      it->second = NewScriptNode();
+      pending_.emplace_back(from, it->second);
+    }
+    return it->second;
+  }
+
+  void Fill(const ScriptNode& from, ScriptNode& to) {
+    to.name = from.name;
+    to.childrenInList = from.childrenInList;
+    to.code = from.code;
+    to.depth = from.depth;
+    to.values = from.values;
+    to.text = from.text;
+    to.count = from.count;
+    to.artifacts = from.artifacts;
+    if (from.slots) to.slots = std::make_unique<std::array<CombatSlot, 7>>(*from.slots);
+    to.next = Map(from.next);
+    to.chain = Map(from.chain);
+    to.children.resize(from.children.size());
+    for (size_t i = 0; i < from.children.size(); ++i) to.children[i] = Map(from.children[i]);
+  }
+
+  std::unordered_map<const ScriptNode*, ScriptNode*> copies_;
+  std::vector<std::pair<const ScriptNode*, ScriptNode*>> pending_;
+};
+
+// Every script root an object's record holds, handed to `f` as a reference to
+// the pointer. Records without scripts are listed by name, so that a record
+// kind added later fails to compile here until it is placed in one group.
+template <class F>
+void ForEachEvent(EventList& list, F& f) {
+  for (EventRecord& e : list) f(e.root);
+}
+
+template <class F>
+void ForEachScript(HeroRecord& hero, F& f);
+
+template <class F>
+void ForEachScript(ArmyEvents& events, F& f) {
+  f(events.encountered.root);
+  f(events.defeated.root);
+  f(events.victorious.root);
+  ForEachEvent(events.timed, f);
+  ForEachEvent(events.triggerable, f);
+  ForEachEvent(events.continuous, f);
+}
+
+template <class F>
+void ForEachScript(Army& army, F& f) {
+  for (ArmySlot& slot : army) {
+    if (slot.hero) ForEachScript(*slot.hero, f);
+  }
+}
+
+template <class F>
+void ForEachScript(HeroRecord& hero, F& f) {
+  ForEachScript(hero.events, f);
+}
+
+template <class F>
+void ForEachScript(StandardEvents& events, F& f) {
+  f(events.attacked.root);
+  f(events.captured.root);
+  f(events.victorious.root);
+  f(events.entered.root);
+}
+
+template <class F>
+void ForEachScript(TownBody& body, F& f) {
+  ForEachScript(body.garrison.army, f);
+  ForEachScript(body.standard, f);
+  ForEachEvent(body.timed, f);
+  ForEachEvent(body.triggerable, f);
+  ForEachEvent(body.continuous, f);
+}
+
+template <class F>
+void ForEachScriptOfRecord(TypeRecord& record, F& f) {
+  std::visit(
+      [&f](auto& r) {
+        using R = std::decay_t<decltype(r)>;
+        if constexpr (std::is_same_v<R, ArmyRecord>) {
+          ForEachScript(r.army, f);
+          ForEachScript(r.events, f);
+        } else if constexpr (std::is_same_v<R, PrisonRecord>) {
+          ForEachScript(r.hero, f);
+        } else if constexpr (std::is_same_v<R, CarryoverHeroRecord> ||
+                             std::is_same_v<R, RandomMonsterRecord>) {
+          ForEachScript(r.events, f);
+        } else if constexpr (std::is_same_v<R, MineRecord>) {
+          ForEachScript(r.standard, f);
+          ForEachEvent(r.continuous, f);
+          ForEachEvent(r.timed, f);
+          ForEachEvent(r.triggerable, f);
+          ForEachScript(r.garrison.army, f);
+        } else if constexpr (std::is_same_v<R, TownRecord> || std::is_same_v<R, RandomTownRecord>) {
+          ForEachScript(r.body, f);
+        } else if constexpr (std::is_same_v<R, OwnedBuildingRecord> ||
+                             std::is_same_v<R, RandomDwellingRecord>) {
+          ForEachEvent(r.triggerable, f);
+        } else if constexpr (std::is_same_v<R, QuestRecord>) {
+          f(r.triggered);
+          f(r.requirement);
+          f(r.completion);
+        } else {
+          static_assert(std::is_same_v<R, std::monostate> || std::is_same_v<R, NameRecord> ||
+                            std::is_same_v<R, RandomShrineRecord> ||
+                            std::is_same_v<R, BoosterRecord> ||
+                            std::is_same_v<R, RandomScholarRecord> ||
+                            std::is_same_v<R, FixedRecord> || std::is_same_v<R, ObeliskRecord>,
+                        "a record kind that may hold scripts is not walked");
+        }
+      },
+      record);
+}
+
+// ---- Positions ------------------------------------------------------------------
+
+bool FitsInt32(int64_t v) {
+  return v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
+// The bottom corner as int32. A corner that int32 cannot hold (far-off options)
+// is replaced by one with the same X + Y and X - Y where they matter for a map
+// (within +-2^20; no point of a map lies near that), so that the inside test
+// gives every point of any map the result the exact corner would.
+void StoreBottom(CopyRect& r, int64_t x, int64_t y) {
+  if (FitsInt32(x) && FitsInt32(y)) {
+    r.bottomX = static_cast<int32_t>(x);
+    r.bottomY = static_cast<int32_t>(y);
+    return;
+  }
+  constexpr int64_t kFar = int64_t{1} << 20;
+  const int64_t sum = std::clamp(x + y, -kFar, kFar);
+  int64_t difference = std::clamp(x - y, -kFar, kFar);
+  // Sum and difference of integers have the same parity; at least one of the
+  // two was clamped, and moving a clamped one a step further keeps it far off.
+  if ((sum - difference) % 2 != 0) difference += difference < 0 ? -1 : 1;
+  r.bottomX = static_cast<int32_t>((sum + difference) / 2);
+  r.bottomY = static_cast<int32_t>((sum - difference) / 2);
+}
+
+// The row-block byte of the cell (x, y) on `level`, or none when the index lies
+// outside that row's part of the block. Each row's part begins one byte before
+// its marked start (at it for the middle row) and ends where the next row's
+// part begins.
+std::optional<size_t> RowByteIndex(const MapData& m, int level, int y, int x) {
+  const int size = m.size;
+  const int half = size / 2;
+  if (y < 0 || y > size) return std::nullopt;
+  const int64_t length = static_cast<int64_t>(size) * size / 2 + 1 + 3 * int64_t{size};
+  const auto partBegin = [&](int row) -> int64_t {
+    if (row > size) return (level + 1) * length;
+    return int64_t{m.rowStart[level][row]} - (row == half ? 0 : 1);
+  };
+  const int64_t index = int64_t{m.rowStart[level][y]} + x - std::abs(half - y);
+  if (index < partBegin(y) || index >= partBegin(y + 1)) return std::nullopt;
+  if (index < 0 || static_cast<size_t>(index) >= m.rowBlock.size()) return std::nullopt;
+  return static_cast<size_t>(index);
+}
+
+bool HasCell(const MapData& m, int level, int y, int x) {
+  if (level < 0 || level >= m.levels || level >= kMaxLevels) return false;
+  if (x < 0 || y < 0 || x >= kGridSize || y >= kGridSize) return false;
+  const auto& grid = m.cells[level];
+  const size_t at = static_cast<size_t>(y) * kGridSize + x;
+  return at < grid.size() && !grid[at].empty();
+}
+
+// The object stands on the cell (x + 1, y + 1).
+bool ObjectInside(const MapObject& o, const MapData& m) {
+  return IsInsidePiece(int64_t{o.x} + 1, int64_t{o.y} + 1, m.size, m.copyRect);
+}
+
+// An object position lies on the map when its cell is one of the map's square
+// of cells, on one of its levels.
+bool ObjectOnMap(int64_t x, int64_t y, int level, const MapData& m) {
+  return x >= 0 && x < m.size && y >= 0 && y < m.size && level >= 0 && level < m.levels;
+}
+
+void RequireLevel(const MapData& m, int32_t level, const char* message) {
+  if (level < 0 || level >= m.levels || level >= kMaxLevels) StopRun(1, message);
+}
+
+// ---- The copy -------------------------------------------------------------------
+
+void CopyCells(MapData& target, const MapData& source, PieceCopyCounts& counts) {
+  const int sourceLevel = source.copyLevel;
+  const int targetLevel = target.copyLevel;
+  const int64_t shiftX = int64_t{target.copyRect.topX} - source.copyRect.topX;
+  const int64_t shiftY = int64_t{target.copyRect.topY} - source.copyRect.topY;
+  for (int y = 1; y <= source.size; ++y) {
+    for (int x = 1; x <= source.size; ++x) {
+      if (!IsInsidePiece(x, y, source.size, source.copyRect)) continue;
+      if (!HasCell(source, sourceLevel, y, x)) continue;
+      const int64_t toX = x + shiftX;
+      const int64_t toY = y + shiftY;
+      if (toX < 1 || toX > target.size || toY < 1 || toY > target.size) continue;
+      const int tx = static_cast<int>(toX);
+      const int ty = static_cast<int>(toY);
+      // Outside the target's diamond the target has no cell and its row block
+      // no byte for one: such cells are skipped.
+      if (!HasCell(target, targetLevel, ty, tx)) continue;
+      const std::optional<size_t> from = RowByteIndex(source, sourceLevel, y, x);
+      const std::optional<size_t> to = RowByteIndex(target, targetLevel, ty, tx);
+      if (!from || !to) continue;
+      target.cells[targetLevel][static_cast<size_t>(ty) * kGridSize + tx] =
+          source.Cell(sourceLevel, y, x);
+      target.rowBlock[*to] = source.rowBlock[*from];
+      ++counts.cells;
+    }
+  }
+}
+
+void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts) {
+  const int64_t shiftX = int64_t{target.copyRect.topX} - source.copyRect.topX;
+  const int64_t shiftY = int64_t{target.copyRect.topY} - source.copyRect.topY;
+
+  // Counting: the copy mark of a target object says it is removed; the source
+  // objects to take are listed here, since the source stays untouched.
+  size_t kept = 0;
+  for (MapObject& o : target.objects) {
+    o.copyMark = o.level == target.copyLevel && ObjectInside(o, target);
+    if (!o.copyMark) ++kept;
+  }
+  std::vector<size_t> taken;
+  for (size_t i = 0; i < source.objects.size(); ++i) {
+    const MapObject& o = source.objects[i];
+    if (o.level != source.copyLevel || !ObjectInside(o, source)) continue;
+    if (ObjectOnMap(o.x + shiftX, o.y + shiftY, target.copyLevel, target)) {
+      taken.push_back(i);
+    } else {
+      ++counts.leftOut;
+    }
+  }
+  const size_t total = kept + taken.size();
+  counts.removed = static_cast<int64_t>(target.objects.size() - kept);
+  counts.copied = static_cast<int64_t>(taken.size());
+
+  std::vector<MapObject> objects;
+  objects.reserve(total);
+  for (MapObject& o : target.objects) {
+    if (!o.copyMark) objects.push_back(std::move(o));
+  }
+  TreeCopier trees;
+  const auto copyTree = [&trees](ScriptNode*& root) { root = trees.Copy(root); };
+  for (size_t i : taken) {
+    MapObject& o = objects.emplace_back(source.objects[i]);
+    o.x = static_cast<int32_t>(o.x + shiftX);
+    o.y = static_cast<int32_t>(o.y + shiftY);
+    o.level = static_cast<int8_t>(target.copyLevel);
+    o.copyMark = false;
+    if (o.record) ForEachScriptOfRecord(*o.record, copyTree);
+  }
+  if (objects.size() != total) FatalError("Wrong objects number");
+  target.objects = std::move(objects);
+}
+
+}  // namespace
+
+bool IsInsidePiece(int64_t x, int64_t y, int32_t size, const CopyRect& r) {
+  const int64_t topSum = int64_t{r.topX} + r.topY;
+  const int64_t topDifference = int64_t{r.topX} - r.topY;
+  const int64_t bottomSum = int64_t{r.bottomX} + r.bottomY;
+  const int64_t bottomDifference = int64_t{r.bottomX} - r.bottomY;
+  return x >= 0 && x <= size && y >= 0 && y <= size && x + y >= topSum &&
+         x + y <= bottomSum + 1 && x - y <= topDifference && x - y >= bottomDifference;
+}
+
+PieceCopyCounts CopyPiece(MapData& target, const MapData& source) {
+  RequireLevel(source, source.copyLevel, "\nSource map level is incorrect");
+  RequireLevel(target, target.copyLevel, "\nTarget map level is incorrect");
+  PieceCopyCounts counts;
+  CopyCells(target, source, counts);
+  CopyObjects(target, source, counts);
+  if (counts.leftOut > 0) {
+    // At most the source's object count, which the file gives as an int32.
+    Console() << Format("\n %i copied objects fell outside the target map and were left out",
+                        static_cast<int>(counts.leftOut));
+  }
+  return counts;
+}
+
+void CopyMapPiece(CampaignFile& target, CampaignFile& source, const RunOptions& options) {
+  if (options.sourceMap < 0 || static_cast<size_t>(options.sourceMap) >= source.maps.size()) {
+    StopRun(1, "\nSource map number is incorrect");
+  }
+  if (options.targetMap < 0 || static_cast<size_t>(options.targetMap) >= target.maps.size()) {
+    StopRun(1, "\nTarget map number is incorrect");
+  }
+  MapData& from = source.maps[static_cast<size_t>(options.sourceMap)];
+  MapData& to = target.maps[static_cast<size_t>(options.targetMap)];
+  RequireLevel(from, options.sourceLevel, "\nSource map level is incorrect");
+  RequireLevel(to, options.targetLevel, "\nTarget map level is incorrect");
+  from.copyLevel = options.sourceLevel;
+  to.copyLevel = options.targetLevel;
+
+  // A corner's default replaces both of its coordinates.
+  CopyRect& piece = from.copyRect;
+  piece.topX = options.sourceTopX;
+  piece.topY = options.sourceTopY;
+  if (piece.topX == -1) {
+    piece.topX = from.size / 2;
+    piece.topY = 0;
+  }
+  piece.bottomX = options.sourceBottomX;
+  piece.bottomY = options.sourceBottomY;
+  if (piece.bottomX == -1) {
+    piece.bottomX = from.size / 2;
+    piece.bottomY = from.size;
+  }
+  CopyRect& place = to.copyRect;
+  place.topX = options.targetTopX;
+  place.topY = options.targetTopY;
+  if (place.topX == -1) {
+    place.topX = to.size / 2;
+    place.topY = 0;
+  }
+  // The target's bottom corner keeps the piece's extent.
+  StoreBottom(place, int64_t{place.topX} + piece.bottomX - piece.topX,
+              int64_t{place.topY} + piece.bottomY - piece.topY);
+
+  CopyPiece(to, from);
+}
+
+}  // namespace mw

@@ -1,0 +1,55 @@
+// Copying a piece of a map of the second campaign into a map of the main one.
+//
+// The game draws its square grid turned by 45 degrees, so a piece that looks
+// like a rectangle on screen is bounded by lines of constant X + Y and
+// constant X - Y: the top corner gives the upper two sides, the bottom corner
+// the lower two. The piece carries the terrain cells inside it (each with its
+// row-block byte) and the objects that stand on them; the target loses the
+// objects that stood on the area the piece covers.
+//
+// Coordinates. Terrain cells are numbered from 1 to the map size; an object's
+// stored position is counted from 0, and the object at (x, y) stands on the
+// cell (x + 1, y + 1) (what the user sees as its position). The inside test of
+// an object is therefore made on its cell, so that a piece's objects are
+// exactly those standing on its cells. A map's objects lie on its square of
+// cells: positions 0 to size - 1 on a level below the level count.
+//
+// The source campaign is left as it was: copied objects are deep copies,
+// script trees included, and cells are shared only as read-only views of the
+// source map's bytes, which live for the whole run.
+#pragma once
+
+#include <cstdint>
+
+#include "campaign/model.h"
+#include "driver/options.h"
+
+namespace mw {
+
+// True when the point (x, y) lies inside the rectangle `r` of a map of `size`:
+// 0 <= x, y <= size, X + Y <= x + y <= X2 + Y2 + 1 and X2 - Y2 <= x - y <= X - Y
+// for top (X, Y) and bottom (X2, Y2). Computed wide, for any int32 corners.
+bool IsInsidePiece(int64_t x, int64_t y, int32_t size, const CopyRect& r);
+
+// What a copy did, for the caller's report.
+struct PieceCopyCounts {
+  int64_t cells = 0;     // cells that became views of source cells
+  int64_t removed = 0;   // target objects removed
+  int64_t copied = 0;    // source objects copied into the target
+  int64_t leftOut = 0;   // source objects whose moved position lies outside the target
+};
+
+// Copies the piece of `source` (its copyLevel and copyRect) into `target` at its
+// copyLevel and copyRect. Cells whose moved position has no stored cell in the
+// target are skipped; objects whose moved position lies outside the target are
+// left out, and the console says how many. `source` is not changed; it is a
+// map of another campaign, never `target` itself (each map holds one rectangle).
+PieceCopyCounts CopyPiece(MapData& target, const MapData& source);
+
+// The copy stage: checks the copy options against both campaigns (each check
+// stops the run with status 1 and its message), stores the levels and the
+// rectangles with their defaults in the two maps, and copies the piece from
+// the source campaign's map into the main campaign's map.
+void CopyMapPiece(CampaignFile& target, CampaignFile& source, const RunOptions& options = Options());
+
+}  // namespace mw
