@@ -1,0 +1,73 @@
+// Writing time of a large campaign, against the cost of deflation alone.
+//
+// Loads the large campaign of the load benchmark (one 304 x 304 two-level map,
+// 20,000 objects, 5,000 scripted events) once, then times over several
+// repetitions (a) zlib deflating the map's decompressed bytes at level 9 into
+// a gzip stream and (b) the tool's whole write of the result file through
+// SaveCampaign: every map laid out anew from the model, deflated, and the
+// file written and put in place. The medians and their ratio are printed; the
+// difference is what laying the map out and writing the file cost on top of
+// compressing it.
+#include <cstdio>
+#include <sstream>
+
+#include "campaign/loader.h"
+#include "campaign/writer.h"
+#include "driver/console.h"
+#include "fixture/large_campaign.h"
+#include "timing.h"
+
+namespace fx = mw::fx;
+
+namespace {
+
+constexpr int kRepetitions = 7;
+
+}  // namespace
+
+int main() {
+  const fx::Bytes map = fx::LargeMap();
+  const fx::Bytes file = fx::CampaignBuilder().Name("Benchmark").Map(map).Build();
+  fx::TempDir dir;
+  const std::string path = dir.File("bench.h4c");
+  const std::string result = dir.File("bench1.h4c");
+  fx::WriteFile(path, file);
+
+  std::ostringstream quiet;
+  mw::SetConsole(&quiet, &quiet);
+  mw::CampaignFile campaign;
+  double deflateMs = 0, writeMs = 0;
+  size_t stream = 0;
+  try {
+    mw::TextOutputs outputs;
+    mw::LoadCampaign(campaign, path, false, false, mw::OutputNames{}, outputs);
+    deflateMs = mw::bench::MedianMs(kRepetitions, [&] { stream = fx::GzipForTest(map).size(); });
+    writeMs = mw::bench::MedianMs(kRepetitions, [&] {
+      mw::SaveCampaign(campaign, result, 0);
+      quiet.str({});
+    });
+  } catch (const mw::Stop& stop) {
+    mw::SetConsole(nullptr);
+    std::fprintf(stderr, "stopped with status %d:%s\n", stop.status, stop.message.c_str());
+    return 1;
+  }
+  mw::SetConsole(nullptr);
+
+  // The result must hold the map as it was read.
+  mw::CampaignFile back;
+  mw::TextOutputs outputs;
+  mw::SetConsole(&quiet, &quiet);
+  mw::LoadCampaign(back, result, false, false, mw::OutputNames{}, outputs);
+  mw::SetConsole(nullptr);
+  if (back.maps.size() != 1 || back.maps[0].bytes != map) {
+    std::fprintf(stderr, "the written map differs from the map as read\n");
+    return 1;
+  }
+
+  std::printf("map: %zu bytes, gzip stream: %zu bytes, %d objects, %d events\n", map.size(), stream,
+              fx::kLargeMapObjects, fx::kLargeMapEvents);
+  std::printf("median of %d runs: zlib deflate alone (level 9) %.2f ms, full write %.2f ms, "
+              "ratio %.3f\n",
+              kRepetitions, deflateMs, writeMs, writeMs / deflateMs);
+  return 0;
+}
