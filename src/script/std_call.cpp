@@ -46,8 +46,8 @@ constexpr int32_t kCodeLit = 202;
 
 constexpr int32_t kEmptySlot = -1;  // the argument that leaves an army slot empty
 
-// A number as a field of the given width ('b', 'w' or 'd') keeps it and as
-// the reader widens it again: the low-order bytes, read as signed.
+// What a field of the given width ('b', 'w' or 'd') keeps of a number,
+// widened again the way the reader widens it: the low-order bytes, signed.
 int32_t Narrow(int32_t v, char width) {
   switch (width) {
     case 'b':
@@ -87,7 +87,8 @@ class Arguments {
   int16_t Count() {
     const int16_t n = static_cast<int16_t>(Number());
     if (n < 0) {
-      StopRun(1, Format("\n*** Error *** Argument %i of %s must not be negative", taken_, function_));
+      StopRun(1,
+              Format("\n*** Error *** Argument %i of %s must not be negative", taken_, function_));
     }
     return n;
   }
@@ -166,7 +167,8 @@ void FillArtifacts(ScriptNode& node, Arguments& args) {
   for (int16_t i = 0; i < node.count; ++i) {
     const int16_t artifact = static_cast<int16_t>(args.Number());
     node.artifacts.push_back(artifact);
-    if (IsArtifactWithExtra(artifact)) node.artifacts.push_back(static_cast<int16_t>(args.Number()));
+    if (IsArtifactWithExtra(artifact))
+      node.artifacts.push_back(static_cast<int16_t>(args.Number()));
   }
 }
 
