@@ -17,6 +17,9 @@
 #include "driver/console.h"
 #include "driver/exit_prompt.h"
 #include "dump/dump.h"
+#include "edit/clear_scripts.h"
+#include "edit/copy_piece.h"
+#include "edit/placement.h"
 #include "source/banner.h"
 #include "source/include_tail.h"
 #include "source/output_context.h"
@@ -120,12 +123,22 @@ int RunStages(std::span<const std::string> arguments) {
   // triggerable tables in the context collect what the include file declares.
   OutputContext context = MakeOutputContext(options, outputs);
 
-  // Not built yet, each at its place in the sequence:
-  //   -c: "\nCopying ... ", check the copy parameters, copy the piece from
-  //       `second` into `campaign`, "done";
-  //   -a: "\nProcessing Script ... ", clear all scripts first with the c
-  //       sub-letter, compile inputs.script and attach its trees, "done";
-  //   event placement and the map marker (every run).
+  if (options.copy) {
+    Console() << "\nCopying ... ";
+    CopyMapPiece(campaign, second, options);
+    Console() << "done";
+  }
+  if (options.addScripts) {
+    Console() << "\nProcessing Script ... ";
+    if (options.clearBeforeAdd) ClearAllScripts(campaign);
+    // The compiler is not part of this version yet: say so rather than let
+    // the run look as if the script had been added.
+    Console() << Format("\n*** Warning *** This version does not compile scripts yet: \"%s\" was "
+                        "not read",
+                        inputs.script.c_str());
+    Console() << "done";
+  }
+  PlaceEventsInCampaign(campaign, options);
 
   DumpCampaign(context, campaign);
 
