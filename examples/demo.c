@@ -199,7 +199,7 @@ ScriptBody(){
 #define EVENT_NUMBER     0
 /*** Triggerable Object Event ***/
 #define EVENT_TYPE       ARMY_TRIGGERED
-#define EVENT_NAME       "Army_orders"
+#define EVENT_NAME       "KRT_Auto_Event_013_019_0"
 #define EVENT_WHOM       B_RED + B_BLUE + B_GREEN + B_ORANGE + B_PURPLE + B_TEAL
 #define EVENT_HUMANAI    HUMAN + AI
 #define EVENT_GOLD       0
@@ -211,7 +211,7 @@ ScriptBody(){
 #define EVENT_GEMS       0
 #define EVENT_MESSAGE    ""
 /*********************************/
-Army_orders(){
+KRT_Auto_Event_013_019_0(){
    Reward(); /*  Call a Custom Script */
 }
 
@@ -421,7 +421,7 @@ Mine_watch(){
 #define EVENT_NUMBER     0
 /*** Triggerable Object Event ***/
 #define EVENT_TYPE       ARMY_TRIGGERED
-#define EVENT_NAME       "Dwelling_visit"
+#define EVENT_NAME       "KRT_Auto_Event_015_021_0"
 #define EVENT_WHOM       B_RED + B_BLUE + B_GREEN + B_ORANGE + B_PURPLE + B_TEAL
 #define EVENT_HUMANAI    HUMAN + AI
 #define EVENT_GOLD       0
@@ -433,7 +433,7 @@ Mine_watch(){
 #define EVENT_GEMS       0
 #define EVENT_MESSAGE    ""
 /*********************************/
-Dwelling_visit(){
+KRT_Auto_Event_015_021_0(){
    {f_Text("Recruits gather.");
    }
 }
@@ -695,7 +695,7 @@ ScriptBody(){
 #define EVENT_NUMBER     0
 /*** Triggerable Object Event ***/
 #define EVENT_TYPE       ARMY_TRIGGERED
-#define EVENT_NAME       "Army_orders"
+#define EVENT_NAME       "KRT_Auto_Event_013_019_0"
 #define EVENT_WHOM       B_RED + B_BLUE + B_GREEN + B_ORANGE + B_PURPLE + B_TEAL
 #define EVENT_HUMANAI    HUMAN + AI
 #define EVENT_GOLD       0
@@ -707,7 +707,7 @@ ScriptBody(){
 #define EVENT_GEMS       0
 #define EVENT_MESSAGE    ""
 /*********************************/
-Army_orders(){
+KRT_Auto_Event_013_019_0(){
    Reward(); /*  Call a Custom Script */
 }
 
@@ -917,7 +917,7 @@ Mine_watch(){
 #define EVENT_NUMBER     0
 /*** Triggerable Object Event ***/
 #define EVENT_TYPE       ARMY_TRIGGERED
-#define EVENT_NAME       "Dwelling_visit"
+#define EVENT_NAME       "KRT_Auto_Event_015_021_0"
 #define EVENT_WHOM       B_RED + B_BLUE + B_GREEN + B_ORANGE + B_PURPLE + B_TEAL
 #define EVENT_HUMANAI    HUMAN + AI
 #define EVENT_GOLD       0
@@ -929,7 +929,7 @@ Mine_watch(){
 #define EVENT_GEMS       0
 #define EVENT_MESSAGE    ""
 /*********************************/
-Dwelling_visit(){
+KRT_Auto_Event_015_021_0(){
    {f_Text("Recruits gather.");
    }
 }

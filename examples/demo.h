@@ -763,7 +763,7 @@ int  captainWins;
 
 #define MAP_NUMBER 0
 Reward();
-Army_orders();
-Dwelling_visit();
+KRT_Auto_Event_013_019_0();
+KRT_Auto_Event_015_021_0();
 /********** Custom Functions (in triggerable events) **********/
 

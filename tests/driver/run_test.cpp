@@ -15,15 +15,17 @@
 #include "driver/exit_prompt.h"
 #include "driver/files.h"
 #include "fixture/builder.h"
+#include "fixture/run_in_process.h"
 #include "source/banner.h"
 
 namespace mw {
 namespace {
 
 namespace fs = std::filesystem;
-using Args = std::vector<std::string>;
-
-constexpr char kPrompt[] = "\n *** Press any key ***";
+using fx::Args;
+using fx::kPrompt;
+using fx::RunInProcess;
+using fx::RunResult;
 
 const char kUsageText[] =
     "\n"
@@ -48,29 +50,6 @@ const char kUsageText[] =
     "  -w                Write result file with new name\n"
     "    [v#]            write in version # (1=1.X,2=2.X,0=default)]\n"
     "    [d]             Activate Decorator]";
-
-struct RunResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-int g_prompts = 0;
-
-// Runs the program in process with the console captured and the key wait
-// counted instead of waited for. Every end must run the prompt exactly once.
-RunResult RunInProcess(const Args& args) {
-  std::ostringstream out, err;
-  SetConsole(&out, &err);
-  g_prompts = 0;
-  KeyWait previous = SetKeyWait([] { ++g_prompts; });
-  const int status = RunMapwright(args);
-  SetKeyWait(previous);
-  SetConsole(nullptr);
-  EXPECT_EQ(g_prompts, 1);
-  EXPECT_TRUE(out.str().ends_with(kPrompt)) << out.str();
-  return {status, out.str(), err.str()};
-}
 
 // The console form of the advertisement line.
 std::string AdLine() {
