@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <type_traits>
@@ -308,8 +309,8 @@ bool IsInsidePiece(int64_t x, int64_t y, int32_t size, const CopyRect& r) {
   const int64_t topDifference = int64_t{r.topX} - r.topY;
   const int64_t bottomSum = int64_t{r.bottomX} + r.bottomY;
   const int64_t bottomDifference = int64_t{r.bottomX} - r.bottomY;
-  return x >= 0 && x <= size && y >= 0 && y <= size && x + y >= topSum &&
-         x + y <= bottomSum + 1 && x - y <= topDifference && x - y >= bottomDifference;
+  return x >= 0 && x <= size && y >= 0 && y <= size && x + y >= topSum && x + y <= bottomSum + 1 &&
+         x - y <= topDifference && x - y >= bottomDifference;
 }
 
 PieceCopyCounts CopyPiece(MapData& target, const MapData& source) {

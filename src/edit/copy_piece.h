@@ -33,10 +33,10 @@ bool IsInsidePiece(int64_t x, int64_t y, int32_t size, const CopyRect& r);
 
 // What a copy did, for the caller's report.
 struct PieceCopyCounts {
-  int64_t cells = 0;     // cells that became views of source cells
-  int64_t removed = 0;   // target objects removed
-  int64_t copied = 0;    // source objects copied into the target
-  int64_t leftOut = 0;   // source objects whose moved position lies outside the target
+  int64_t cells = 0;    // cells that became views of source cells
+  int64_t removed = 0;  // target objects removed
+  int64_t copied = 0;   // source objects copied into the target
+  int64_t leftOut = 0;  // source objects whose moved position lies outside the target
 };
 
 // Copies the piece of `source` (its copyLevel and copyRect) into `target` at its
@@ -50,6 +50,7 @@ PieceCopyCounts CopyPiece(MapData& target, const MapData& source);
 // stops the run with status 1 and its message), stores the levels and the
 // rectangles with their defaults in the two maps, and copies the piece from
 // the source campaign's map into the main campaign's map.
-void CopyMapPiece(CampaignFile& target, CampaignFile& source, const RunOptions& options = Options());
+void CopyMapPiece(CampaignFile& target, CampaignFile& source,
+                  const RunOptions& options = Options());
 
 }  // namespace mw

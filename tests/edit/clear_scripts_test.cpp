@@ -5,13 +5,14 @@
 // Each case describes an object twice with the fixture builder, as stored and
 // as it must be after clearing; the cleared model, written, must equal the
 // second description byte for byte.
+#include "edit/clear_scripts.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "campaign/loader.h"
 #include "driver/console.h"
-#include "edit/clear_scripts.h"
 #include "fixture/builder.h"
 #include "fixture/stops.h"
 #include "script/command_table.h"
@@ -152,9 +153,18 @@ const ObjectCase kObjectCases[] = {
        r.hero = HeroOf("prisoner", c);
        return PrisonObject({1, 2, 0}, r);
      }},
-    {"Abandoned Mine", [](bool c) { return AbandonedMineObject({1, 2, 0}, MineOf(c)); }},
-    {"Garrizon", [](bool c) { return GarrisonObject({1, 2, 0}, MineOf(c)); }},
-    {"Mine", [](bool c) { return MineObject({1, 2, 0}, MineOf(c)); }},
+    {"Abandoned Mine",
+     [](bool c) {
+       return AbandonedMineObject({1, 2, 0}, MineOf(c));
+     }},
+    {"Garrizon",
+     [](bool c) {
+       return GarrisonObject({1, 2, 0}, MineOf(c));
+     }},
+    {"Mine",
+     [](bool c) {
+       return MineObject({1, 2, 0}, MineOf(c));
+     }},
     {"Mine with an empty garrison",
      [](bool c) {
        MineRec m = MineOf(c);
@@ -170,16 +180,29 @@ const ObjectCase kObjectCases[] = {
        return RandomTownObject({1, 2, 0}, r);
      }},
     {"Creature Generator 19",
-     [](bool c) { return OwnedBuildingObject({1, 2, 0}, 19, {3, List({"t"}, c)}); }},
+     [](bool c) {
+       return OwnedBuildingObject({1, 2, 0}, 19, {3, List({"t"}, c)});
+     }},
     {"Lighthouse 36",
-     [](bool c) { return OwnedBuildingObject({1, 2, 0}, 36, {3, List({"t", "u"}, c)}); }},
+     [](bool c) {
+       return OwnedBuildingObject({1, 2, 0}, 36, {3, List({"t", "u"}, c)});
+     }},
     {"Material Generator 70",
-     [](bool c) { return OwnedBuildingObject({1, 2, 0}, 70, {6, List({"t"}, c)}); }},
-    {"Shipyard 78", [](bool c) { return OwnedBuildingObject({1, 2, 0}, 78, {6, List({"t"}, c)}); }},
+     [](bool c) {
+       return OwnedBuildingObject({1, 2, 0}, 70, {6, List({"t"}, c)});
+     }},
+    {"Shipyard 78",
+     [](bool c) {
+       return OwnedBuildingObject({1, 2, 0}, 78, {6, List({"t"}, c)});
+     }},
     {"Material Generator 99",
-     [](bool c) { return OwnedBuildingObject({1, 2, 0}, 99, {1, List({"t"}, c)}); }},
+     [](bool c) {
+       return OwnedBuildingObject({1, 2, 0}, 99, {1, List({"t"}, c)});
+     }},
     {"Material Generator 100",
-     [](bool c) { return OwnedBuildingObject({1, 2, 0}, 100, {1, List({"t"}, c)}); }},
+     [](bool c) {
+       return OwnedBuildingObject({1, 2, 0}, 100, {1, List({"t"}, c)});
+     }},
     {"Random Dwelling 59",
      [](bool c) {
        RandomDwellingRec r;
@@ -187,29 +210,90 @@ const ObjectCase kObjectCases[] = {
        r.link = Link::N();
        return RandomDwellingObject({1, 2, 0}, r);
      }},
-    {"Event: its name", [](bool c) { return EventTrigger({1, 2, 0}, c ? "" : "placed one"); }},
-    {"Bomb: its name", [](bool c) { return NameObject({1, 2, 0}, 21, c ? "" : "bomb var"); }},
-    {"PandoraBox: its name", [](bool c) { return NameObject({1, 2, 0}, 50, c ? "" : "box"); }},
+    {"Event: its name",
+     [](bool c) {
+       return EventTrigger({1, 2, 0}, c ? "" : "placed one");
+     }},
+    {"Bomb: its name",
+     [](bool c) {
+       return NameObject({1, 2, 0}, 21, c ? "" : "bomb var");
+     }},
+    {"PandoraBox: its name",
+     [](bool c) {
+       return NameObject({1, 2, 0}, 50, c ? "" : "box");
+     }},
     {"Seer 74: three scripts",
-     [](bool c) { return SeerObject({1, 2, 0}, QuestOf(c)); }},
+     [](bool c) {
+       return SeerObject({1, 2, 0}, QuestOf(c));
+     }},
     {"Seer 56 (quest record): three scripts",
-     [](bool c) { return QuestObject({1, 2, 0}, QuestOf(c)); }},
-    {"Gate: two scripts", [](bool c) { return GateObject({1, 2, 0}, QuestOf(c)); }},
-    {"Gateway 31 keeps its name", [](bool) { return NameObject({1, 2, 0}, 31, "gate one"); }},
-    {"Gateway 87 keeps its name", [](bool) { return NameObject({1, 2, 0}, 87, "gate two"); }},
-    {"Gateway 88 keeps its name", [](bool) { return NameObject({1, 2, 0}, 88, "gate three"); }},
-    {"Sign keeps its text", [](bool) { return SignObject({1, 2, 0}, "read me"); }},
-    {"Bottle keeps its text", [](bool) { return NameObject({1, 2, 0}, 47, "message"); }},
-    {"Scroll with a record", [](bool) { return ScrollObject({1, 2, 0}, 124, {1, 2, 3, 4}); }},
-    {"Obelisk Marker", [](bool) { return ObeliskObject({1, 2, 0}, 7); }},
-    {"Random Shrine", [](bool) { return RandomShrineObject({1, 2, 0}, {2, {}, 3, Link::T("x")}); }},
-    {"Random Scholar", [](bool) { return RandomScholarObject({1, 2, 0}, {{1}, Link::P(2)}); }},
-    {"Moral Luck Booster", [](bool) { return BoosterObject({1, 2, 0}, {5, Link::N()}); }},
-    {"School", [](bool) { return SchoolObject({1, 2, 0}, {9}); }},
-    {"Shrine", [](bool) { return ShrineObject({1, 2, 0}, {8}); }},
-    {"Mine-Vein", [](bool) { return MineVeinObject({1, 2, 0}); }},
-    {"plain decoration", [](bool) { return PlainObject({1, 2, 0}, 20, 8, 3); }},
-    {"plain scroll", [](bool) { return PlainObject({1, 2, 0}, 4, 125); }},
+     [](bool c) {
+       return QuestObject({1, 2, 0}, QuestOf(c));
+     }},
+    {"Gate: two scripts",
+     [](bool c) {
+       return GateObject({1, 2, 0}, QuestOf(c));
+     }},
+    {"Gateway 31 keeps its name",
+     [](bool) {
+       return NameObject({1, 2, 0}, 31, "gate one");
+     }},
+    {"Gateway 87 keeps its name",
+     [](bool) {
+       return NameObject({1, 2, 0}, 87, "gate two");
+     }},
+    {"Gateway 88 keeps its name",
+     [](bool) {
+       return NameObject({1, 2, 0}, 88, "gate three");
+     }},
+    {"Sign keeps its text",
+     [](bool) {
+       return SignObject({1, 2, 0}, "read me");
+     }},
+    {"Bottle keeps its text",
+     [](bool) {
+       return NameObject({1, 2, 0}, 47, "message");
+     }},
+    {"Scroll with a record",
+     [](bool) {
+       return ScrollObject({1, 2, 0}, 124, {1, 2, 3, 4});
+     }},
+    {"Obelisk Marker",
+     [](bool) {
+       return ObeliskObject({1, 2, 0}, 7);
+     }},
+    {"Random Shrine",
+     [](bool) {
+       return RandomShrineObject({1, 2, 0}, {2, {}, 3, Link::T("x")});
+     }},
+    {"Random Scholar",
+     [](bool) {
+       return RandomScholarObject({1, 2, 0}, {{1}, Link::P(2)});
+     }},
+    {"Moral Luck Booster",
+     [](bool) {
+       return BoosterObject({1, 2, 0}, {5, Link::N()});
+     }},
+    {"School",
+     [](bool) {
+       return SchoolObject({1, 2, 0}, {9});
+     }},
+    {"Shrine",
+     [](bool) {
+       return ShrineObject({1, 2, 0}, {8});
+     }},
+    {"Mine-Vein",
+     [](bool) {
+       return MineVeinObject({1, 2, 0});
+     }},
+    {"plain decoration",
+     [](bool) {
+       return PlainObject({1, 2, 0}, 20, 8, 3);
+     }},
+    {"plain scroll",
+     [](bool) {
+       return PlainObject({1, 2, 0}, 4, 125);
+     }},
 };
 
 class ClearScriptsTest : public testing::Test {
@@ -275,12 +359,11 @@ TEST_F(ClearScriptsTest, ATownsGarrisonHeroIsEmptiedAndItsMonstersStay) {
   const auto town = [](bool cleared) {
     TownRec r;
     r.text = "Castle";
-    r.body.garrison =
-        Garrison::Of(Army()
-                         .Set(0, Slot::Monster(12, 40, {{124, 5}}))
-                         .Set(2, Slot::Monster(3, 1))
-                         .Set(4, Slot::HeroSlot(HeroOf("Lord", cleared)))
-                         .Set(6, Slot::Monster(8, 9)));
+    r.body.garrison = Garrison::Of(Army()
+                                       .Set(0, Slot::Monster(12, 40, {{124, 5}}))
+                                       .Set(2, Slot::Monster(3, 1))
+                                       .Set(4, Slot::HeroSlot(HeroOf("Lord", cleared)))
+                                       .Set(6, Slot::Monster(8, 9)));
     r.body.std = StdEventsOf(cleared);
     r.body.timed = List({"timed"}, cleared);
     r.body.triggerable = List({"trig"}, cleared);
@@ -298,10 +381,9 @@ TEST_F(ClearScriptsTest, ATownsGarrisonHeroIsEmptiedAndItsMonstersStay) {
     // Emptied in place: the event keeps its node, which is now an empty "seq".
     EXPECT_EQ(record->body.standard.captured.root, capturedRoot);
     const HeroRecord& hero = *record->body.garrison.army[4].hero;
-    for (const EventRecord* e :
-         {&record->body.standard.attacked, &record->body.standard.captured,
-          &record->body.standard.victorious, &record->body.standard.entered,
-          &hero.events.encountered}) {
+    for (const EventRecord* e : {&record->body.standard.attacked, &record->body.standard.captured,
+                                 &record->body.standard.victorious, &record->body.standard.entered,
+                                 &hero.events.encountered}) {
       ASSERT_NE(e->root, nullptr);
       EXPECT_EQ(e->root->name, "seq");
       EXPECT_EQ(e->root->code, FindCommandCode("seq"));
@@ -355,12 +437,20 @@ TEST_F(ClearScriptsTest, ObjectsThatCannotBePlacedStopTheRun) {
        "\n*** Error *** Unknown Type of Object: 7"},
       {"army marker 7, 2.x", 29, [&](MapBuilder& b) { b.AddRawObject(wrongArmy); },
        "\n*** Error *** Unknown Type of Object: 7"},
-      {"unknown type code 1", 28, [](MapBuilder& b) { b.Add(UnknownObject({3, 4, 0}, 1)); },
+      {"unknown type code 1", 28,
+       [](MapBuilder& b) {
+         b.Add(UnknownObject({3, 4, 0}, 1));
+       },
        "\n*** Error *** Unknown Description of Object"},
       {"2.x type 17, not plain", 29,
-       [](MapBuilder& b) { b.Add(PlainObject({3, 4, 0}, 0).RawType(17).Subtype(5)); },
+       [](MapBuilder& b) {
+         b.Add(PlainObject({3, 4, 0}, 0).RawType(17).Subtype(5));
+       },
        "\n*** Error *** Unknown Description of Object"},
-      {"1.x type 102", 28, [](MapBuilder& b) { b.Add(PlainObject({3, 4, 0}, 0).RawType(102)); },
+      {"1.x type 102", 28,
+       [](MapBuilder& b) {
+         b.Add(PlainObject({3, 4, 0}, 0).RawType(102));
+       },
        "\n*** Error *** Unknown Description of Object"},
       {"after a cleared object", 28,
        [](MapBuilder& b) {

@@ -6,6 +6,8 @@
 // target as it must come out (its own header, the right cells and row-block
 // bytes of both maps, the objects in their order) and compared byte for byte
 // with what the writer makes of the copied model.
+#include "edit/copy_piece.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,7 +17,6 @@
 #include "campaign/loader.h"
 #include "driver/console.h"
 #include "edit/clear_scripts.h"
-#include "edit/copy_piece.h"
 #include "fixture/builder.h"
 #include "fixture/stops.h"
 
@@ -146,8 +147,8 @@ MapBuilder BuilderOf(const Side& side) {
 // The target as it must come out when the source level's cells are moved by
 // (dx, dy) onto the target level: cells that land on a cell of the target
 // take the source's cell and row-block byte; the rest stays the target's.
-MapBuilder ExpectedTarget(const Side& target, const Side& source, int sourceLevel,
-                          int targetLevel, int64_t dx, int64_t dy, std::vector<Object> objects) {
+MapBuilder ExpectedTarget(const Side& target, const Side& source, int sourceLevel, int targetLevel,
+                          int64_t dx, int64_t dy, std::vector<Object> objects) {
   Side shape = target;
   shape.objects = std::move(objects);
   MapBuilder b = BuilderOf(shape);
@@ -155,8 +156,8 @@ MapBuilder ExpectedTarget(const Side& target, const Side& source, int sourceLeve
   const auto lands = [targetLevel, sourceSize = source.size, dx, dy](int level, int x, int y) {
     return level == targetLevel && InDiamond(sourceSize, x - dx, y - dy);
   };
-  b.CellGenerator([lands, sourceTag = source.tag, targetTag = target.tag, sourceLevel, dx,
-                   dy](int level, int x, int y) {
+  b.CellGenerator([lands, sourceTag = source.tag, targetTag = target.tag, sourceLevel, dx, dy](
+                      int level, int x, int y) {
     if (lands(level, x, y)) {
       return CellOf(sourceTag, sourceLevel, static_cast<int>(x - dx), static_cast<int>(y - dy));
     }
@@ -184,8 +185,8 @@ testing::AssertionResult SameBytes(const Bytes& a, const Bytes& b) {
   size_t i = 0;
   while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
   if (i == a.size() && i == b.size()) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size()
-                                     << ", first difference at offset " << i;
+  return testing::AssertionFailure()
+         << "sizes " << a.size() << " and " << b.size() << ", first difference at offset " << i;
 }
 
 class CopyPieceTest : public testing::Test {
@@ -234,18 +235,16 @@ TEST_F(CopyPieceTest, DefaultsReplaceTheWholeLevel) {
   // Objects stand on cells of the diamond: an object at (x, y) on the cell (x + 1, y + 1).
   Side source;
   source.tag = 1;
-  source.objects = {SignObject({9, 0, 0}, "s top"),     SignObject({19, 9, 1}, "s right"),
-                    SignObject({0, 9, 0}, "s left"),    SignObject({9, 19, 1}, "s bottom"),
+  source.objects = {SignObject({9, 0, 0}, "s top"),      SignObject({19, 9, 1}, "s right"),
+                    SignObject({0, 9, 0}, "s left"),     SignObject({9, 19, 1}, "s bottom"),
                     SignObject({10, 10, 0}, "s middle"), SignObject({4, 12, 1}, "s lower left")};
   Side target;
   target.tag = 2;
-  target.objects = {SignObject({10, 0, 1}, "t top"),   SignObject({19, 10, 0}, "t right"),
-                    SignObject({5, 5, 0}, "t a"),      SignObject({0, 10, 1}, "t left"),
+  target.objects = {SignObject({10, 0, 1}, "t top"), SignObject({19, 10, 0}, "t right"),
+                    SignObject({5, 5, 0}, "t a"), SignObject({0, 10, 1}, "t left"),
                     SignObject({10, 19, 0}, "t bottom")};
 
-  const struct {
-    int sourceLevel, targetLevel;
-  } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+  const struct { int sourceLevel, targetLevel; } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.sourceLevel << " to " << c.targetLevel);
     std::vector<Object> objects;
@@ -302,9 +301,12 @@ TEST_F(CopyPieceTest, APieceShiftedPartlyOffTheTargetKeepsWhatLands) {
   target.tag = 6;
   // The target area, on cells: X + Y from 20 to 41, X - Y from -8 to 12.
   target.objects = {
-      SignObject({15, 4, 0}, "removed"),  SignObject({2, 2, 0}, "kept: above"),
-      SignObject({19, 10, 0}, "removed"), SignObject({10, 17, 0}, "removed"),
-      SignObject({5, 17, 0}, "kept: left of the area"), SignObject({15, 4, 1}, "kept: other level"),
+      SignObject({15, 4, 0}, "removed"),
+      SignObject({2, 2, 0}, "kept: above"),
+      SignObject({19, 10, 0}, "removed"),
+      SignObject({10, 17, 0}, "removed"),
+      SignObject({5, 17, 0}, "kept: left of the area"),
+      SignObject({15, 4, 1}, "kept: other level"),
   };
   RunOptions options;
   options.targetTopX = 16;
@@ -396,7 +398,9 @@ TEST_F(CopyPieceTest, ASourceRectangleTakesOnlyItsPiece) {
   CampaignFile from = CampaignOf({sourceBytes});
   CopyMapPiece(to, from, options);
 
-  MapBuilder expected = BuilderOf(Side{20, 1, 12,
+  MapBuilder expected = BuilderOf(Side{20,
+                                       1,
+                                       12,
                                        {target.objects[1], Moved(source.objects[0], 8, 12, 0),
                                         Moved(source.objects[3], 10, 15, 0)}});
   const auto inPiece = [](int x, int y) {
@@ -454,7 +458,8 @@ TEST_F(CopyPieceTest, WrongParametersStopInTheirOrder) {
     const Stop stop = StopOf([&] { CopyMapPiece(target, source, options); });
     EXPECT_EQ(stop.status, 1);
     EXPECT_EQ(stop.message, c.message);
-    for (MapData& m : target.maps) EXPECT_TRUE(SameBytes(WriteMapBytes(m), bytes)) << "target changed";
+    for (MapData& m : target.maps)
+      EXPECT_TRUE(SameBytes(WriteMapBytes(m), bytes)) << "target changed";
   }
 }
 
@@ -476,7 +481,8 @@ TEST_F(CopyPieceTest, TheMapNumbersPickTheMaps) {
 // ---- The source stays as it was -----------------------------------------------------------
 
 Event Scripted(const std::string& name) {
-  return Event().Name(name).Body(sc::Seq({sc::Text(std::string("hello ").append(name)), sc::Win(1)}));
+  return Event().Name(name).Body(
+      sc::Seq({sc::Text(std::string("hello ").append(name)), sc::Win(1)}));
 }
 
 Hero ScriptedHero() {
@@ -499,8 +505,8 @@ std::vector<Object> ScriptedObjects() {
   seer.triggered = sc::Seq({sc::Text("welcome")});
   seer.requirement = sc::True();
   seer.completion = sc::Win(0);
-  return {TownObject({10, 10, 0}, town), ArmyObject({5, 9, 0}, army),
-          SeerObject({12, 4, 0}, seer), EventTrigger({8, 8, 0}, "placed one")};
+  return {TownObject({10, 10, 0}, town), ArmyObject({5, 9, 0}, army), SeerObject({12, 4, 0}, seer),
+          EventTrigger({8, 8, 0}, "placed one")};
 }
 
 TEST_F(CopyPieceTest, TheSourceStaysAsItWasWhenTheTargetIsClearedLater) {
@@ -528,7 +534,8 @@ TEST_F(CopyPieceTest, TheSourceStaysAsItWasWhenTheTargetIsClearedLater) {
 
   // Before the clearing the copies write as the source's objects do.
   const Bytes copied = WriteMapBytes(to.maps[0]);
-  EXPECT_TRUE(SameBytes(copied, ExpectedTarget(target, source, 0, 0, 0, 0, source.objects).Build()));
+  EXPECT_TRUE(
+      SameBytes(copied, ExpectedTarget(target, source, 0, 0, 0, 0, source.objects).Build()));
 
   ClearAllScripts(to);
   EXPECT_NE(WriteMapBytes(to.maps[0]), copied) << "the clearing changed nothing";
