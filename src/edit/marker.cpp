@@ -21,8 +21,7 @@ std::time_t Now() {
   return clock ? clock() : std::time(nullptr);
 }
 
-constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed",
-                                                  "Thu", "Fri", "Sat"};
+constexpr std::array<const char*, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -45,11 +44,10 @@ std::string MakeMarkerText(std::time_t when) {
   // A time the calendar cannot hold leaves the fields zero: the marker then
   // reads "Sun Jan  0 00:00:00 1900" rather than failing the run.
   if (!localtime_r(&when, &local)) local = std::tm{};
-  std::string time = Format("%s %s %2d %02d:%02d:%02d %lld\n",
-                            kWeekdays[NameIndex(local.tm_wday, kWeekdays.size())],
-                            kMonths[NameIndex(local.tm_mon, kMonths.size())], local.tm_mday,
-                            local.tm_hour, local.tm_min, local.tm_sec,
-                            static_cast<long long>(local.tm_year) + 1900);
+  std::string time = Format(
+      "%s %s %2d %02d:%02d:%02d %lld\n", kWeekdays[NameIndex(local.tm_wday, kWeekdays.size())],
+      kMonths[NameIndex(local.tm_mon, kMonths.size())], local.tm_mday, local.tm_hour, local.tm_min,
+      local.tm_sec, static_cast<long long>(local.tm_year) + 1900);
   if (time.size() > kMaxTimeText) time.resize(kMaxTimeText);
   return "KRTKRT:" + time;
 }

@@ -47,6 +47,15 @@ constexpr std::array<PlacementRow, 71> kPlacementRows = {{
   { 9, kAnySubtype, 3},
 }};
 
+// A row left out would be a zero row at the end of the array, not an error.
+constexpr bool EveryPlacementRowHasAClass() {
+  for (const PlacementRow& row : kPlacementRows) {
+    if (row.placementClass == 0) return false;
+  }
+  return true;
+}
+static_assert(EveryPlacementRowHasAClass());
+
 // The rings, in placing order. Class 1 and 2 run along the sides of greater X
 // and greater Y of the object's footprint, one cell out; class 3 goes all
 // around at distance 5, with triggers of sizes 3 and 2 that close the ring
@@ -84,8 +93,15 @@ int To1xCode(int type, Numbering numbering) {
 // generators, lighthouses, material generators, shipyards) and the random
 // dwellings have one list only; mines, garrisons and abandoned mines store it
 // among three.
-enum class ListHolder : uint8_t { kMine, kCarryoverHero, kRandomMonster, kRandomTown, kTown,
-                                  kOwnedBuilding, kRandomDwelling };
+enum class ListHolder : uint8_t {
+  kMine,
+  kCarryoverHero,
+  kRandomMonster,
+  kRandomTown,
+  kTown,
+  kOwnedBuilding,
+  kRandomDwelling
+};
 
 struct TriggerableRow {
   int16_t code[kNumberingCount];
@@ -111,6 +127,16 @@ constexpr std::array<TriggerableRow, 15> kTriggerableRows = {{
   {{100, 102}, ListHolder::kOwnedBuilding},
 }};
 // clang-format on
+
+constexpr bool TriggerableCodesAreDistinct() {
+  for (size_t i = 0; i < kTriggerableRows.size(); ++i) {
+    for (size_t j = i + 1; j < kTriggerableRows.size(); ++j) {
+      if (kTriggerableRows[i].code[0] == kTriggerableRows[j].code[0]) return false;
+    }
+  }
+  return true;
+}
+static_assert(TriggerableCodesAreDistinct());
 
 // The list of a record of type R, or nullptr when the object holds another.
 template <class R, class F>
@@ -235,8 +261,7 @@ void PlaceTriggers(MapData& map, int32_t x, int32_t y, int level, int type, int 
   AddPlacedEvent(map, name);
 }
 
-int AddTriggerObject(MapData& map, int32_t x, int32_t y, int level, int size,
-                     const LString& name) {
+int AddTriggerObject(MapData& map, int32_t x, int32_t y, int level, int size, const LString& name) {
   if (size < 1 || size > 3) FatalError("Unknown Size of an Event Trigger.");
   const Numbering numbering = NumberingOf(map.version);
   try {
@@ -257,7 +282,6 @@ int AddTriggerObject(MapData& map, int32_t x, int32_t y, int level, int size,
     if (!row || IsPlainObject(numbering, trigger.type, 0, 0)) FatalNullPointer();
     trigger.recordKind = row->kind;
     trigger.record = Box<TypeRecord>(TypeRecord{NameRecord{name}});
-    RequireNotNull(trigger.RecordAs<NameRecord>());
     map.addedObjects.push_back(std::move(trigger));
   } catch (const std::bad_alloc&) {
     FatalNoMemory();

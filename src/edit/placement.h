@@ -20,9 +20,12 @@
 // when it was added).
 //
 // The size of the ring comes from the placement class of the object's type and
-// subtype: class 1 and 2 are the small and large dwellings (a ring just
-// outside the object's footprint below and to the right of its position),
-// class 3 the random monsters and armies (a ring at distance 5 all around).
+// subtype: class 1 and 2 are the small and large dwellings (triggers along the
+// sides of greater X and greater Y, just outside the footprint), class 3 the
+// random monsters and armies (a ring at distance 5 all around). The class
+// table is kept in the 1.x numbering; a 2.x map's codes are brought to it
+// before the lookup, so that its dwellings, numbered 21 and 61 there, find
+// their own rows.
 #pragma once
 
 #include <cstdint>

@@ -206,7 +206,8 @@ TEST_F(MarkerTest, GoesIntoTheFirstEventObjectAtOriginOrBesideTheObjects) {
       want.Levels(2);
       for (size_t i = 0; i < c.objects.size(); ++i) {
         Object o = c.objects[i];
-        if (static_cast<int>(i) == c.markerObject) o.record = ByteWriter().Str(NameOf(marker)).Take();
+        if (static_cast<int>(i) == c.markerObject)
+          o.record = ByteWriter().Str(NameOf(marker)).Take();
         want.Add(o);
       }
       if (c.markerObject < 0) {

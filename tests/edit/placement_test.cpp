@@ -33,9 +33,9 @@ const std::vector<Spot> kSmallRing = {{2, -1, 1}, {2, 0, 1}, {2, 1, 1}, {2, 2, 1
 const std::vector<Spot> kLargeRing = {{3, -1, 1}, {3, 0, 1}, {3, 1, 1}, {3, 2, 1}, {3, 3, 1},
                                       {2, 3, 1},  {1, 3, 1}, {0, 3, 1}, {-1, 3, 1}};
 const std::vector<Spot> kWideRing = {
-    {5, 4, 3},   {5, 2, 3},   {5, 0, 3},   {5, -2, 3},  {5, -4, 3},  {4, -5, 2},  {2, -5, 2},
-    {0, -5, 2},  {-2, -5, 2}, {-4, -5, 2}, {-5, -5, 3}, {-5, -3, 3}, {-5, -1, 3}, {-5, 1, 3},
-    {-5, 3, 3},  {-5, 5, 2},  {-3, 5, 2},  {-1, 5, 2},  {1, 5, 2},   {3, 5, 2}};
+    {5, 4, 3},  {5, 2, 3},   {5, 0, 3},   {5, -2, 3},  {5, -4, 3},  {4, -5, 2},  {2, -5, 2},
+    {0, -5, 2}, {-2, -5, 2}, {-4, -5, 2}, {-5, -5, 3}, {-5, -3, 3}, {-5, -1, 3}, {-5, 1, 3},
+    {-5, 3, 3}, {-5, 5, 2},  {-3, 5, 2},  {-1, 5, 2},  {1, 5, 2},   {3, 5, 2}};
 
 const std::vector<Spot>& RingOfClass(int c) {
   static const std::vector<Spot> none;
@@ -101,7 +101,8 @@ void ExpectWrittenTriggers(const MapData& back, size_t stored, const std::vector
 
 // The placed events follow the stored ones newest first; each runs a gosub
 // of its own name.
-void ExpectWrittenPlaced(const MapData& back, size_t stored, const std::vector<std::string>& added) {
+void ExpectWrittenPlaced(const MapData& back, size_t stored,
+                         const std::vector<std::string>& added) {
   ASSERT_EQ(back.placed.size(), stored + added.size());
   for (size_t k = 0; k < added.size(); ++k) {
     const std::string& name = added[added.size() - 1 - k];
@@ -195,12 +196,12 @@ struct Placed {
   std::vector<std::string> events;
 };
 const std::vector<Placed> kDwellingMap = {
-    {{0, 5, 0}, type1x::kCreatureGenerator, 3, {"Foo"}},                // D0, class 1
-    {{12, 6, 1}, type1x::kCreatureGenerator, 5, {"KRT_Auto_Event_a"}},  // D1, class 1
-    {{20, 8, 0}, type1x::kCreatureGenerator, 0, {}},                    // D2, class 2
+    {{0, 5, 0}, type1x::kCreatureGenerator, 3, {"Foo"}},                 // D0, class 1
+    {{12, 6, 1}, type1x::kCreatureGenerator, 5, {"KRT_Auto_Event_a"}},   // D1, class 1
+    {{20, 8, 0}, type1x::kCreatureGenerator, 0, {}},                     // D2, class 2
     {{30, 9, 0}, type1x::kCreatureGenerator, 38, {"KRT_Auto_Event_b"}},  // D3, no class
-    {{33, 3, 0}, type1x::kCreatureGenerator, 5, {}},                    // D4, class 1
-    {{25, 25, 0}, type1x::kMine, 0, {"KRT_Auto_Event_m"}},              // M, no class
+    {{33, 3, 0}, type1x::kCreatureGenerator, 5, {}},                     // D4, class 1
+    {{25, 25, 0}, type1x::kMine, 0, {"KRT_Auto_Event_m"}},               // M, no class
 };
 
 Events EventsNamed(const std::vector<std::string>& names) {
@@ -354,8 +355,10 @@ TEST_F(PlacementTest, EventMapNumberSelectsMapsAndEveryMapGetsItsMarker) {
     CampaignFile campaign = CampaignOf({});
     campaign.maps.reserve(2);
     for (int version : kVersions) {
-      campaign.maps.push_back(Load(
-          MapBuilder(version).Add(ArmyObject({10, 20, 0}, GateArmy("KRT_Auto_Event_Gate"))).Build()));
+      campaign.maps.push_back(
+          Load(MapBuilder(version)
+                   .Add(ArmyObject({10, 20, 0}, GateArmy("KRT_Auto_Event_Gate")))
+                   .Build()));
     }
     // Entries of an earlier pass over the campaign are dropped first.
     AddPlacedEvent(campaign.maps[0], "stale");
@@ -473,12 +476,8 @@ const std::vector<ListCase>& ListCases() {
          r.events = ArmyEventsWith(n, d);
          return ArmyObject(p, r);
        },
-       [](const MapObject& o) -> const EventList& {
-         return Rec<ArmyRecord>(o).events.triggerable;
-       },
-       [](const MapObject& o) -> const EventList& {
-         return Rec<ArmyRecord>(o).events.continuous;
-       }},
+       [](const MapObject& o) -> const EventList& { return Rec<ArmyRecord>(o).events.triggerable; },
+       [](const MapObject& o) -> const EventList& { return Rec<ArmyRecord>(o).events.continuous; }},
       {"carryover hero",
        [](Pos p, auto& n, auto& d) {
          CarryoverHeroRec r;
@@ -522,27 +521,23 @@ const std::vector<ListCase>& ListCases() {
        [](const MapObject& o) -> const EventList& {
          return Rec<RandomTownRecord>(o).body.triggerable;
        },
-       [](const MapObject& o) -> const EventList& {
-         return Rec<RandomTownRecord>(o).body.timed;
-       }},
+       [](const MapObject& o) -> const EventList& { return Rec<RandomTownRecord>(o).body.timed; }},
       {"town",
        [](Pos p, auto& n, auto& d) {
          TownRec r;
          r.body = TownBodyWith(n, d);
          return TownObject(p, r);
        },
-       [](const MapObject& o) -> const EventList& {
-         return Rec<TownRecord>(o).body.triggerable;
-       },
+       [](const MapObject& o) -> const EventList& { return Rec<TownRecord>(o).body.triggerable; },
        [](const MapObject& o) -> const EventList& { return Rec<TownRecord>(o).body.timed; }},
       {"creature generator", [](Pos p, auto& n, auto&) { return Building(p, 19, n); }, building,
        nullptr},
       {"lighthouse", [](Pos p, auto& n, auto&) { return Building(p, 36, n); }, building, nullptr},
-      {"material generator 70", [](Pos p, auto& n, auto&) { return Building(p, 70, n); },
-       building, nullptr},
+      {"material generator 70", [](Pos p, auto& n, auto&) { return Building(p, 70, n); }, building,
+       nullptr},
       {"shipyard", [](Pos p, auto& n, auto&) { return Building(p, 78, n); }, building, nullptr},
-      {"material generator 99", [](Pos p, auto& n, auto&) { return Building(p, 99, n); },
-       building, nullptr},
+      {"material generator 99", [](Pos p, auto& n, auto&) { return Building(p, 99, n); }, building,
+       nullptr},
       {"material generator 100", [](Pos p, auto& n, auto&) { return Building(p, 100, n); },
        building, nullptr},
       {"random dwelling",
@@ -675,8 +670,9 @@ TEST(EventByPrefix, FirstEventWhoseNameBeginsWithThePrefixBytes) {
 }
 
 TEST(PlacementClasses, DwellingsBySubtypeMonstersAndArmiesAnyOthersNone) {
-  const std::vector<int> small = {3,  5,  8,  9,  11, 12, 17, 20, 23, 25, 26, 27, 29, 30, 33, 34, 35,
-                                  37, 39, 41, 44, 46, 47, 49, 51, 53, 54, 55, 58, 59, 63, 64, 65};
+  const std::vector<int> small = {3,  5,  8,  9,  11, 12, 17, 20, 23, 25, 26,
+                                  27, 29, 30, 33, 34, 35, 37, 39, 41, 44, 46,
+                                  47, 49, 51, 53, 54, 55, 58, 59, 63, 64, 65};
   for (int s = -2; s <= 70; ++s) {
     SCOPED_TRACE(s);
     int want = 2;
