@@ -7,8 +7,9 @@
 // SaveCampaign: every map laid out anew from the model, deflated, and the
 // file written and put in place. The medians and their ratio are printed; the
 // difference is what laying the map out and writing the file cost on top of
-// compressing it.
+// compressing it; (c), laying the map out alone, is printed beside them.
 #include <cstdio>
+#include <vector>
 #include <sstream>
 
 #include "campaign/loader.h"
@@ -21,7 +22,7 @@ namespace fx = mw::fx;
 
 namespace {
 
-constexpr int kRepetitions = 7;
+constexpr int kRepetitions = 9;
 
 }  // namespace
 
@@ -36,16 +37,26 @@ int main() {
   std::ostringstream quiet;
   mw::SetConsole(&quiet, &quiet);
   mw::CampaignFile campaign;
-  double deflateMs = 0, writeMs = 0;
-  size_t stream = 0;
+  double deflateMs = 0, writeMs = 0, layoutMs = 0;
+  size_t stream = 0, laidOut = 0;
   try {
     mw::TextOutputs outputs;
     mw::LoadCampaign(campaign, path, false, false, mw::OutputNames{}, outputs);
-    deflateMs = mw::bench::MedianMs(kRepetitions, [&] { stream = fx::GzipForTest(map).size(); });
-    writeMs = mw::bench::MedianMs(kRepetitions, [&] {
-      mw::SaveCampaign(campaign, result, 0);
-      quiet.str({});
-    });
+    // The three are timed in turn within each repetition, so that a slow
+    // spell of the machine falls on all of them alike.
+    std::vector<double> deflate, write, layout;
+    for (int r = 0; r < kRepetitions; ++r) {
+      deflate.push_back(mw::bench::MedianMs(1, [&] { stream = fx::GzipForTest(map).size(); }));
+      write.push_back(mw::bench::MedianMs(1, [&] {
+        mw::SaveCampaign(campaign, result, 0);
+        quiet.str({});
+      }));
+      layout.push_back(
+          mw::bench::MedianMs(1, [&] { laidOut = mw::WriteMapBytes(campaign.maps[0]).size(); }));
+    }
+    deflateMs = mw::bench::Median(deflate);
+    writeMs = mw::bench::Median(write);
+    layoutMs = mw::bench::Median(layout);
   } catch (const mw::Stop& stop) {
     mw::SetConsole(nullptr);
     std::fprintf(stderr, "stopped with status %d:%s\n", stop.status, stop.message.c_str());
@@ -67,7 +78,7 @@ int main() {
   std::printf("map: %zu bytes, gzip stream: %zu bytes, %d objects, %d events\n", map.size(), stream,
               fx::kLargeMapObjects, fx::kLargeMapEvents);
   std::printf("median of %d runs: zlib deflate alone (level 9) %.2f ms, full write %.2f ms, "
-              "ratio %.3f\n",
-              kRepetitions, deflateMs, writeMs, writeMs / deflateMs);
+              "ratio %.3f; laying the map out alone %.2f ms (%zu bytes)\n",
+              kRepetitions, deflateMs, writeMs, writeMs / deflateMs, layoutMs, laidOut);
   return 0;
 }
