@@ -258,7 +258,31 @@ void CopyCells(MapData& target, const MapData& source, PieceCopyCounts& counts) 
   }
 }
 
+// The type code an object takes in the target's numbering (2.x codes are the
+// 1.x codes plus 2 above 16), or nothing when the target's format has no such
+// type. An object keeps its record as it is, so it is taken over only when the
+// target's reader would expect exactly that record after the new code;
+// otherwise the copied map could not be read back.
+std::optional<int16_t> TypeCodeInTarget(const MapObject& o, Numbering from, Numbering to) {
+  if (o.IsArmy() || from == to) return o.type;
+  int16_t type = o.type;
+  if (to == kNumbering1x) {
+    if (type == 17 || type == 18) return std::nullopt;
+    if (type > 18) type = static_cast<int16_t>(type - 2);
+  } else if (type > 16) {
+    type = static_cast<int16_t>(type + 2);
+  }
+  RecordKind expected = RecordKind::kNone;
+  if (!IsPlainObject(to, type, o.subtype, o.variant)) {
+    if (const DispatchRow* row = FindDispatch(to, type)) expected = row->kind;
+  }
+  if (expected != o.recordKind) return std::nullopt;
+  return type;
+}
+
 void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts) {
+  const Numbering from = NumberingOf(source.version);
+  const Numbering to = NumberingOf(target.version);
   const int64_t shiftX = int64_t{target.copyRect.topX} - source.copyRect.topX;
   const int64_t shiftY = int64_t{target.copyRect.topY} - source.copyRect.topY;
 
@@ -273,10 +297,12 @@ void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts
   for (size_t i = 0; i < source.objects.size(); ++i) {
     const MapObject& o = source.objects[i];
     if (o.level != source.copyLevel || !ObjectInside(o, source)) continue;
-    if (ObjectOnMap(o.x + shiftX, o.y + shiftY, target.copyLevel, target)) {
-      taken.push_back(i);
-    } else {
+    if (!ObjectOnMap(o.x + shiftX, o.y + shiftY, target.copyLevel, target)) {
       ++counts.leftOut;
+    } else if (!TypeCodeInTarget(o, from, to)) {
+      ++counts.notInFormat;
+    } else {
+      taken.push_back(i);
     }
   }
   const size_t total = kept + taken.size();
@@ -295,6 +321,7 @@ void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts
     o.x = static_cast<int32_t>(o.x + shiftX);
     o.y = static_cast<int32_t>(o.y + shiftY);
     o.level = static_cast<int8_t>(target.copyLevel);
+    o.type = *TypeCodeInTarget(o, from, to);
     o.copyMark = false;
     if (o.record) ForEachScriptOfRecord(*o.record, copyTree);
   }
@@ -319,10 +346,15 @@ PieceCopyCounts CopyPiece(MapData& target, const MapData& source) {
   PieceCopyCounts counts;
   CopyCells(target, source, counts);
   CopyObjects(target, source, counts);
+  // Counts of at most the source's object count, which the file gives as an int32.
   if (counts.leftOut > 0) {
-    // At most the source's object count, which the file gives as an int32.
     Console() << Format("\n %i copied objects fell outside the target map and were left out",
                         static_cast<int>(counts.leftOut));
+  }
+  if (counts.notInFormat > 0) {
+    Console() << Format("\n %i copied objects have no type of theirs in the target map's format "
+                        "and were left out",
+                        static_cast<int>(counts.notInFormat));
   }
   return counts;
 }

@@ -37,12 +37,17 @@ struct PieceCopyCounts {
   int64_t removed = 0;  // target objects removed
   int64_t copied = 0;   // source objects copied into the target
   int64_t leftOut = 0;  // source objects whose moved position lies outside the target
+  // Source objects of a type (or of a record) that the target's format lacks,
+  // when the two maps are in different formats.
+  int64_t notInFormat = 0;
 };
 
 // Copies the piece of `source` (its copyLevel and copyRect) into `target` at its
 // copyLevel and copyRect. Cells whose moved position has no stored cell in the
 // target are skipped; objects whose moved position lies outside the target are
-// left out, and the console says how many. `source` is not changed; it is a
+// left out, and the console says how many. Between maps of the two formats the
+// copied objects' type codes are renumbered for the target; an object whose
+// type the target's format lacks is left out and counted in the same way. `source` is not changed; it is a
 // map of another campaign, never `target` itself (each map holds one rectangle).
 PieceCopyCounts CopyPiece(MapData& target, const MapData& source);
 

@@ -1,0 +1,94 @@
+// A piece copied between maps of the two formats: the copied objects take the
+// target's type numbering, objects whose type the target's format lacks are
+// left out, and the written target reads back.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "campaign/loader.h"
+#include "driver/console.h"
+#include "edit/copy_piece.h"
+#include "fixture/builder.h"
+#include "fixture/record_cases.h"
+
+namespace mw::fx {
+namespace {
+
+CampaignFile OneMap(const Bytes& bytes) {
+  CampaignFile c;
+  c.maps.emplace_back().bytes = bytes;
+  ReadMap(c.maps[0]);
+  c.mapCount = 1;
+  return c;
+}
+
+MapBuilder Piece(int version) {
+  TownRec town;
+  town.text = "Copied town";
+  town.body = SomeTownBody(true);
+  MapBuilder b(version);
+  b.Add(EventTrigger({20, 10, 0}, "Ambush"))
+      .Add(TownObject({18, 18, 0}, town))
+      .Add(PlainObject({19, 19, 0}, 2))
+      .Add(PlainObject({21, 21, 0}, 45, 3));
+  return b;
+}
+
+class CopyFormatsTest : public testing::Test {
+ protected:
+  void SetUp() override { SetConsole(&console_, &console_); }
+  void TearDown() override { SetConsole(nullptr); }
+  std::ostringstream console_;
+};
+
+TEST_F(CopyFormatsTest, ObjectsTakeTheTargetsNumbering) {
+  for (const auto& [from, to] : {std::pair{29, 27}, std::pair{27, 29}}) {
+    SCOPED_TRACE(testing::Message() << from << " into " << to);
+    CampaignFile source = OneMap(Piece(from).Build());
+    CampaignFile target = OneMap(MapBuilder(to).Add(PlainObject({20, 20, 0}, 2)).Build());
+    CopyMapPiece(target, source, RunOptions{});
+
+    MapData back;
+    back.bytes = WriteMapBytes(target.maps[0]);
+    ReadMap(back);
+    // The map the copy must give: the piece's objects as the target's format
+    // numbers them (the builder writes each 1.x code in the map's numbering).
+    MapData expected;
+    expected.bytes = Piece(to).Build();
+    ReadMap(expected);
+    ASSERT_EQ(back.objects.size(), expected.objects.size());
+    for (size_t i = 0; i < back.objects.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(back.objects[i].type, expected.objects[i].type);
+      EXPECT_EQ(back.objects[i].recordKind, expected.objects[i].recordKind);
+      EXPECT_EQ(back.objects[i].x, expected.objects[i].x);
+    }
+    EXPECT_EQ(back.objects[0].RecordAs<NameRecord>()->name, "Ambush");
+    EXPECT_EQ(back.objects[1].RecordAs<TownRecord>()->text, "Copied town");
+  }
+  EXPECT_EQ(console_.str().find("Unknown"), std::string::npos) << console_.str();
+}
+
+TEST_F(CopyFormatsTest, TypesTheOldFormatLacksAreLeftOut) {
+  // Type 17 exists only in 2.x; the scroll subtype 232 is a plain object in
+  // 2.x but needs a record in 1.x, which the object does not hold.
+  MapBuilder piece(29);
+  piece.Add(PlainObject({20, 10, 0}, 2))
+      .Add(PlainObject({19, 19, 0}, 0).RawType(17))
+      .Add(PlainObject({21, 21, 0}, 4, 232));
+  CampaignFile source = OneMap(piece.Build());
+  CampaignFile target = OneMap(MapBuilder(27).Build());
+  CopyMapPiece(target, source, RunOptions{});
+  EXPECT_EQ(console_.str(),
+            "\n 2 copied objects have no type of theirs in the target map's format and were left "
+            "out");
+  MapData back;
+  back.bytes = WriteMapBytes(target.maps[0]);
+  ReadMap(back);
+  ASSERT_EQ(back.objects.size(), 1u);
+  EXPECT_EQ(back.objects[0].type, 2);
+  EXPECT_EQ(source.maps[0].objects.size(), 3u) << "the source keeps its objects";
+}
+
+}  // namespace
+}  // namespace mw::fx
