@@ -21,8 +21,6 @@
 namespace mw {
 namespace {
 
-constexpr char kMagic[] = "H4CAMPAIGN";
-constexpr int32_t kContainerVersion = 22;
 constexpr size_t kMapsStart = 15;
 
 void OpenOutputs(const std::string& fileName, bool sourceFlag, bool dumpFlag,
@@ -105,7 +103,7 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, bool sourceFlag,
   OpenOutputs(fileName, sourceFlag, dumpFlag, names, outputs);
   std::ostream& dump = *outputs.dump;
 
-  if (c.fileBytes.size() < 10 || std::memcmp(c.fileBytes.data(), kMagic, 10) != 0) {
+  if (c.fileBytes.size() < 10 || std::memcmp(c.fileBytes.data(), kCampaignMagic, 10) != 0) {
     Console() << "\nNot H4 map";
     return;
   }
@@ -115,7 +113,7 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, bool sourceFlag,
     io.data = "Campaign file";
     SectionScope<ReadIO> scope(io, "container header");
     io.I32(c.version);
-    if (c.version != kContainerVersion) {
+    if (c.version != kCampaignContainerVersion) {
       Console() << "\nUnsupported version of H4 map";
       return;
     }

@@ -10,6 +10,10 @@
 
 namespace mw {
 
+// The container's first ten bytes and the only container version there is.
+inline constexpr char kCampaignMagic[] = "H4CAMPAIGN";
+inline constexpr int32_t kCampaignContainerVersion = 22;
+
 // The text outputs of a run. Each is a file or a stream that writes nowhere.
 struct TextOutputs {
   std::unique_ptr<std::ostream> dump;

@@ -4,6 +4,8 @@
 // is assembled in memory (the streams are small) and written in one go.
 #include "campaign/writer.h"
 
+#include <cstring>
+
 #include "campaign/byte_io.h"
 #include "campaign/loader.h"
 #include "driver/console.h"
@@ -26,6 +28,13 @@ void AppendMap(MapData& map, int writeVersion, std::vector<uint8_t>& file) {
 }  // namespace
 
 void SaveCampaign(CampaignFile& c, const std::string& resultName, int writeVersion) {
+  // A file that was not a campaign (or not of the container version 22) left
+  // the model empty; writing it would give a file that only looks like a
+  // result.
+  if (std::memcmp(c.magic.data(), kCampaignMagic, c.magic.size()) != 0 ||
+      c.version != kCampaignContainerVersion) {
+    StopRun(1, "\n*** Error *** No result written: the file is not a campaign this program reads");
+  }
   std::vector<uint8_t> file;
   WriteIO io(file);
   io.section = "campaign header";

@@ -312,5 +312,21 @@ TEST_F(WriterTest, ResultInAFolderThatDoesNotExistIsTheCreateMessage) {
                            std::to_string(CreateOpenFlags()));
 }
 
+TEST_F(WriterTest, NothingIsWrittenForAFileThatIsNoCampaign) {
+  // The load reports such files and goes on; a result made of the empty model
+  // would only look like a campaign.
+  const Bytes notACampaign = {'N', 'O', 'T', ' ', 'A', ' ', 'M', 'A', 'P', '!', 22, 0, 0, 0, 0};
+  const Bytes oldVersion = CampaignBuilder().ContainerVersion(21).Build();
+  for (const Bytes& file : {notACampaign, oldVersion}) {
+    campaign_ = CampaignFile{};
+    Load(file);
+    const Stop s = StopOf([&] { SaveCampaign(campaign_, Result(), 0); });
+    EXPECT_EQ(s.status, 1);
+    EXPECT_EQ(s.message,
+              "\n*** Error *** No result written: the file is not a campaign this program reads");
+    EXPECT_FALSE(std::filesystem::exists(Result()));
+  }
+}
+
 }  // namespace
 }  // namespace mw::fx
