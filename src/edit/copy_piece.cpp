@@ -3,6 +3,7 @@
 #include "edit/copy_piece.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -270,6 +271,7 @@ std::optional<int16_t> TypeCodeInTarget(const MapObject& o, Numbering from, Numb
     if (type == 17 || type == 18) return std::nullopt;
     if (type > 18) type = static_cast<int16_t>(type - 2);
   } else if (type > 16) {
+    if (type > INT16_MAX - 2) return std::nullopt;  // no such code in 2.x
     type = static_cast<int16_t>(type + 2);
   }
   RecordKind expected = RecordKind::kNone;
