@@ -225,6 +225,15 @@ bool ObjectOnMap(int64_t x, int64_t y, int level, const MapData& m) {
   return x >= 0 && x < m.size && y >= 0 && y < m.size && level >= 0 && level < m.levels;
 }
 
+// A corner as given, or its default when its X is -1: the default is taken as a
+// whole, so a given Y goes with it.
+void SetCorner(int32_t& x, int32_t& y, int32_t givenX, int32_t givenY, int32_t defaultX,
+               int32_t defaultY) {
+  const bool useDefault = givenX == -1;
+  x = useDefault ? defaultX : givenX;
+  y = useDefault ? defaultY : givenY;
+}
+
 void RequireLevel(const MapData& m, int32_t level, const char* message) {
   if (level < 0 || level >= m.levels || level >= kMaxLevels) StopRun(1, message);
 }
@@ -375,27 +384,12 @@ void CopyMapPiece(CampaignFile& target, CampaignFile& source, const RunOptions& 
   from.copyLevel = options.sourceLevel;
   to.copyLevel = options.targetLevel;
 
-  // A corner's default replaces both of its coordinates.
   CopyRect& piece = from.copyRect;
-  piece.topX = options.sourceTopX;
-  piece.topY = options.sourceTopY;
-  if (piece.topX == -1) {
-    piece.topX = from.size / 2;
-    piece.topY = 0;
-  }
-  piece.bottomX = options.sourceBottomX;
-  piece.bottomY = options.sourceBottomY;
-  if (piece.bottomX == -1) {
-    piece.bottomX = from.size / 2;
-    piece.bottomY = from.size;
-  }
+  SetCorner(piece.topX, piece.topY, options.sourceTopX, options.sourceTopY, from.size / 2, 0);
+  SetCorner(piece.bottomX, piece.bottomY, options.sourceBottomX, options.sourceBottomY,
+            from.size / 2, from.size);
   CopyRect& place = to.copyRect;
-  place.topX = options.targetTopX;
-  place.topY = options.targetTopY;
-  if (place.topX == -1) {
-    place.topX = to.size / 2;
-    place.topY = 0;
-  }
+  SetCorner(place.topX, place.topY, options.targetTopX, options.targetTopY, to.size / 2, 0);
   // The target's bottom corner keeps the piece's extent.
   StoreBottom(place, int64_t{place.topX} + piece.bottomX - piece.topX,
               int64_t{place.topY} + piece.bottomY - piece.topY);
