@@ -408,10 +408,11 @@ void WarnUnknownType(const MapObject& o, Numbering numbering) {
 // and 18 are types that 1.x does not have.
 int16_t WrittenTypeCode(const Layout& layout, const MapObject& o) {
   if (!layout.Lowers2xTypes()) return o.type;
-  if (o.type == 17 || o.type == 18) {
+  const std::optional<int16_t> type = RenumberType(o.type, kNumbering2x, kNumbering1x);
+  if (!type) {
     StopRun(1, "\n*** Error *** New Type of Object found. Map cannot be written in Old map format");
   }
-  return o.type > 18 ? static_cast<int16_t>(o.type - 2) : o.type;
+  return *type;
 }
 
 // The record the target layout expects after the object's common part: none
@@ -422,12 +423,8 @@ int16_t WrittenTypeCode(const Layout& layout, const MapObject& o) {
 // without one would shift every later byte of the map, so it is refused.
 RecordKind WrittenRecordKind(const Layout& layout, const MapObject& o) {
   if (!layout.Lowers2xTypes()) return o.recordKind;
-  const Numbering numbering = NumberingOf(layout.version);
-  const int16_t type = WrittenTypeCode(layout, o);
-  RecordKind kind = RecordKind::kNone;
-  if (!IsPlainObject(numbering, type, o.subtype, o.variant)) {
-    if (const DispatchRow* row = FindDispatch(numbering, type)) kind = row->kind;
-  }
+  const RecordKind kind =
+      RecordKindOf(NumberingOf(layout.version), WrittenTypeCode(layout, o), o.subtype, o.variant);
   if (kind != RecordKind::kNone && kind != o.recordKind) {
     StopRun(1, Format("\n*** Error *** Object %i,%i,%i at position %lld,%lld,%i has no record of "
                       "its type in the Old map format. Map cannot be written in Old map format",

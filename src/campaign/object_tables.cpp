@@ -191,6 +191,22 @@ bool IsPlainObject(Numbering numbering, int type, int subtype, int variant) {
   return Tables().plain[numbering].count(Key(type, subtype, variant)) != 0;
 }
 
+std::optional<int16_t> RenumberType(int16_t type, Numbering from, Numbering to) {
+  if (from == to || type <= 16) return type;
+  if (to == kNumbering1x) {
+    if (type <= 18) return std::nullopt;
+    return static_cast<int16_t>(type - 2);
+  }
+  if (type > INT16_MAX - 2) return std::nullopt;
+  return static_cast<int16_t>(Renumber2x(type));
+}
+
+RecordKind RecordKindOf(Numbering numbering, int type, int subtype, int variant) {
+  if (IsPlainObject(numbering, type, subtype, variant)) return RecordKind::kNone;
+  const DispatchRow* row = FindDispatch(numbering, type);
+  return row ? row->kind : RecordKind::kNone;
+}
+
 int PlainObjectCount(Numbering numbering) {
   return static_cast<int>(Tables().plain[numbering].size());
 }

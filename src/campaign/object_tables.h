@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace mw {
 
@@ -89,6 +90,15 @@ const DispatchRow* FindDispatch(Numbering numbering, int type);
 
 // True when the triple names a plain object (no type record) in this numbering.
 bool IsPlainObject(Numbering numbering, int type, int subtype, int variant);
+
+// The code a type has in another numbering, or nothing where that numbering
+// has no such type (the 2.x types 17 and 18 in 1.x; a 1.x code that would
+// leave the int16 range in 2.x).
+std::optional<int16_t> RenumberType(int16_t type, Numbering from, Numbering to);
+
+// The record that follows the common part of an object with this triple: none
+// for a plain object and for a type the dispatch does not know.
+RecordKind RecordKindOf(Numbering numbering, int type, int subtype, int variant);
 
 // Number of distinct plain triples of a numbering.
 int PlainObjectCount(Numbering numbering);

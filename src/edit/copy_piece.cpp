@@ -275,19 +275,8 @@ void CopyCells(MapData& target, const MapData& source, PieceCopyCounts& counts) 
 // otherwise the copied map could not be read back.
 std::optional<int16_t> TypeCodeInTarget(const MapObject& o, Numbering from, Numbering to) {
   if (o.IsArmy() || from == to) return o.type;
-  int16_t type = o.type;
-  if (to == kNumbering1x) {
-    if (type == 17 || type == 18) return std::nullopt;
-    if (type > 18) type = static_cast<int16_t>(type - 2);
-  } else if (type > 16) {
-    if (type > INT16_MAX - 2) return std::nullopt;  // no such code in 2.x
-    type = static_cast<int16_t>(type + 2);
-  }
-  RecordKind expected = RecordKind::kNone;
-  if (!IsPlainObject(to, type, o.subtype, o.variant)) {
-    if (const DispatchRow* row = FindDispatch(to, type)) expected = row->kind;
-  }
-  if (expected != o.recordKind) return std::nullopt;
+  const std::optional<int16_t> type = RenumberType(o.type, from, to);
+  if (!type || RecordKindOf(to, *type, o.subtype, o.variant) != o.recordKind) return std::nullopt;
   return type;
 }
 

@@ -82,13 +82,6 @@ constexpr std::array<const char*, 4> kTriggerModels = {
 // The army marker stands for armies in the stage's type; their subtype is 0.
 constexpr int kArmyType = kArmyMarker;
 
-// A type code of the map's numbering in the 1.x numbering, or -1 for the 2.x
-// codes 17 and 18, which 1.x lacks.
-int To1xCode(int type, Numbering numbering) {
-  if (numbering == kNumbering1x || type <= 16) return type;
-  return type <= 18 ? -1 : type - 2;
-}
-
 // The triggerable lists by type code. The owned buildings (creature
 // generators, lighthouses, material generators, shipyards) and the random
 // dwellings have one list only; mines, garrisons and abandoned mines store it
@@ -241,8 +234,11 @@ LString MakePlacedName(int32_t x, int32_t y, int level, const LString& nameTempl
 void PlaceTriggers(MapData& map, int32_t x, int32_t y, int level, int type, int subtype,
                    const LString& name) {
   // The class table is kept in the 1.x numbering; a 2.x map's codes are
-  // brought to it first, so that its dwellings find their rows.
-  const int placementClass = PlacementClass(To1xCode(type, NumberingOf(map.version)), subtype);
+  // brought to it first, so that its dwellings find their rows. The 2.x types
+  // 17 and 18, which 1.x lacks, have no class.
+  const std::optional<int16_t> type1x =
+      RenumberType(static_cast<int16_t>(type), NumberingOf(map.version), kNumbering1x);
+  const int placementClass = type1x ? PlacementClass(*type1x, subtype) : 0;
   if (placementClass == 0) {
     Console() << Format("*** Error *** Unknown Size of the Object at X=%lld,Y=%lld,L=%i",
                         static_cast<long long>(int64_t{x} + 1),
@@ -278,9 +274,8 @@ int AddTriggerObject(MapData& map, int32_t x, int32_t y, int level, int size, co
     trigger.objectValue = 1;
     // The record kind is the one the reader gives this type, so the writer
     // lays the trigger out as the game and our reader expect it.
-    const DispatchRow* row = FindDispatch(numbering, trigger.type);
-    if (!row || IsPlainObject(numbering, trigger.type, 0, 0)) FatalNullPointer();
-    trigger.recordKind = row->kind;
+    trigger.recordKind = RecordKindOf(numbering, trigger.type, 0, 0);
+    if (trigger.recordKind == RecordKind::kNone) FatalNullPointer();
     trigger.record = Box<TypeRecord>(TypeRecord{NameRecord{name}});
     map.addedObjects.push_back(std::move(trigger));
   } catch (const std::bad_alloc&) {
