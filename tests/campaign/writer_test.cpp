@@ -100,15 +100,6 @@ class WriterTest : public testing::Test {
 
   std::string Result() const { return dir_.File("in1.h4c"); }
 
-  std::vector<std::string> FilesInDir() const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir_.Path())) {
-      names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   TempDir dir_;
   CampaignFile campaign_;
   std::ostringstream console_, errors_;
@@ -140,7 +131,7 @@ TEST_F(WriterTest, CampaignComesOutAsRead) {
   struct stat st {};
   ASSERT_EQ(::stat(Result().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
-  EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"in.h4c", "in1.h4c"}));
+  EXPECT_EQ(dir_.Listing(), (std::vector<std::string>{"in.h4c", "in1.h4c"}));
 }
 
 TEST_F(WriterTest, SingleMapComesOutAsRead) {
@@ -248,7 +239,7 @@ TEST_F(WriterTest, FailureAtTheLastMapLeavesTheEarlierResultAsItWas) {
   EXPECT_EQ(s.status, 1);
   EXPECT_EQ(console_.str(), "\nSaving\n Map 0 ... done\n Map 1 ... done\n Map 2 ... ");
   EXPECT_EQ(ReadFile(Result()), earlier);
-  EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"in.h4c", "in1.h4c"}));
+  EXPECT_EQ(dir_.Listing(), (std::vector<std::string>{"in.h4c", "in1.h4c"}));
 }
 
 TEST_F(WriterTest, MapAboveTenMillionBytesIsRefusedInEitherKind) {
@@ -267,7 +258,7 @@ TEST_F(WriterTest, MapAboveTenMillionBytesIsRefusedInEitherKind) {
     EXPECT_EQ(s.status, 1);
     EXPECT_EQ(s.message, "\n***Error*** Size of map too big");
     EXPECT_FALSE(std::filesystem::exists(Result()));
-    EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"in.h4c"}));
+    EXPECT_EQ(dir_.Listing(), (std::vector<std::string>{"in.h4c"}));
 
     // Just under the limit it is written: a campaign map may grow past twice
     // its size as read.

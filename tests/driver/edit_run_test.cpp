@@ -41,13 +41,6 @@ size_t Occurrences(const std::string& text, const std::string& what) {
   return n;
 }
 
-std::vector<std::string> Listing(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class EditRunTest : public testing::Test {
  protected:
   void SetUp() override { WriteFile(Demo(), ExampleCampaign()); }
@@ -146,14 +139,14 @@ TEST_F(EditRunTest, UnknownTypeStopsClearingButNotTheDump) {
 
 TEST_F(EditRunTest, OldFormatRefusedForTheNewMapLeavesNoFile) {
   // The example's 2.x map holds an object of type 17, which 1.x lacks.
-  const auto before = Listing(dir_.Path());
+  const auto before = dir_.Listing();
   const RunResult r = RunInProcess({"-wv1", Demo()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("\n*** Error *** New Type of Object found. Map cannot be written in Old "
                        "map format"),
             std::string::npos)
       << r.out;
-  EXPECT_EQ(Listing(dir_.Path()), before);
+  EXPECT_EQ(dir_.Listing(), before);
 }
 
 TEST_F(EditRunTest, CopiedPieceReachesTheResult) {

@@ -60,13 +60,6 @@ std::string AdLine() {
 
 std::string Head() { return std::string(BannerText()) + AdLine(); }
 
-std::vector<std::string> Listing(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 fx::Bytes DemoCampaign() {
   return fx::SingleMapFile(fx::MapBuilder(28).Size(36).Levels(1).Build());
 }
@@ -123,7 +116,7 @@ TEST(RunTest, RefusalsComeBeforeAnythingIsReadOrWritten) {
   fx::WriteFile(dir.File("castle.c"), {'/', '/'});
   fx::WriteFile(dir.File("castle1.h4c"), castleBytes);
   fs::create_symlink(dir.File("castle1.h4c"), dir.File("link.h4c"));
-  const std::vector<std::string> before = Listing(dir.Path());
+  const std::vector<std::string> before = dir.Listing();
 
   const auto sameFile = [](const std::string& output, const std::string& input) {
     return "\n*** Error *** Output file \"" + output + "\" would overwrite input file \"" + input +
@@ -159,7 +152,7 @@ TEST(RunTest, RefusalsComeBeforeAnythingIsReadOrWritten) {
     const RunResult r = RunInProcess(c.args);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, Head() + c.message + kPrompt);
-    EXPECT_EQ(Listing(dir.Path()), before);
+    EXPECT_EQ(dir.Listing(), before);
     EXPECT_EQ(fx::ReadFile(castle), castleBytes);
     EXPECT_EQ(fx::ReadFile(dir.File("castle.c")), (fx::Bytes{'/', '/'}));
     EXPECT_EQ(fx::ReadFile(dir.File("castle1.h4c")), castleBytes);
