@@ -293,16 +293,20 @@ void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts
     o.copyMark = o.level == target.copyLevel && ObjectInside(o, target);
     if (!o.copyMark) ++kept;
   }
-  std::vector<size_t> taken;
+  struct Taken {
+    size_t index;  // in the source's objects
+    int16_t type;  // its code in the target's numbering
+  };
+  std::vector<Taken> taken;
   for (size_t i = 0; i < source.objects.size(); ++i) {
     const MapObject& o = source.objects[i];
     if (o.level != source.copyLevel || !ObjectInside(o, source)) continue;
     if (!ObjectOnMap(o.x + shiftX, o.y + shiftY, target.copyLevel, target)) {
       ++counts.leftOut;
-    } else if (!TypeCodeInTarget(o, from, to)) {
-      ++counts.notInFormat;
+    } else if (const std::optional<int16_t> type = TypeCodeInTarget(o, from, to)) {
+      taken.push_back({i, *type});
     } else {
-      taken.push_back(i);
+      ++counts.notInFormat;
     }
   }
   const size_t total = kept + taken.size();
@@ -316,12 +320,12 @@ void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts
   }
   TreeCopier trees;
   const auto copyTree = [&trees](ScriptNode*& root) { root = trees.Copy(root); };
-  for (size_t i : taken) {
-    MapObject& o = objects.emplace_back(source.objects[i]);
+  for (const Taken& t : taken) {
+    MapObject& o = objects.emplace_back(source.objects[t.index]);
     o.x = static_cast<int32_t>(o.x + shiftX);
     o.y = static_cast<int32_t>(o.y + shiftY);
     o.level = static_cast<int8_t>(target.copyLevel);
-    o.type = *TypeCodeInTarget(o, from, to);
+    o.type = t.type;
     o.copyMark = false;
     if (o.record) ForEachScriptOfRecord(*o.record, copyTree);
   }
