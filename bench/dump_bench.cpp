@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "driver/run.h"
 #include "fixture/large_campaign.h"
 #include "timing.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "campaign/loader.h"
-#include "driver/console.h"
+#include "base/console.h"
 #include "fixture/large_campaign.h"
 #include "timing.h"
 

@@ -14,7 +14,7 @@
 
 #include "campaign/loader.h"
 #include "campaign/writer.h"
-#include "driver/console.h"
+#include "base/console.h"
 #include "fixture/large_campaign.h"
 #include "timing.h"
 

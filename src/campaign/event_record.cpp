@@ -6,7 +6,7 @@
 #include <new>
 
 #include "campaign/records.h"
-#include "driver/console.h"
+#include "base/console.h"
 #include "script/diagnostics.h"
 #include "script/script_io.h"
 

@@ -11,9 +11,9 @@
 #include <new>
 #include <ostream>
 
-#include "campaign/byte_io.h"
-#include "driver/console.h"
-#include "driver/files.h"
+#include "base/byte_io.h"
+#include "base/console.h"
+#include "base/files.h"
 #include "script/lstring.h"
 #include "source/banner.h"
 #include "source/names.h"

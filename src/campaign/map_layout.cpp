@@ -7,7 +7,7 @@
 
 #include "campaign/loader.h"
 #include "campaign/records.h"
-#include "driver/console.h"
+#include "base/console.h"
 #include "script/diagnostics.h"
 
 namespace mw {

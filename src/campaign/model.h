@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "campaign/byte_io.h"
+#include "base/byte_io.h"
 #include "campaign/object_tables.h"
 #include "script/script_node.h"
 

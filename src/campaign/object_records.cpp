@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "campaign/records.h"
-#include "driver/console.h"
+#include "base/console.h"
 #include "script/command_table.h"
 #include "script/diagnostics.h"
 

@@ -5,7 +5,7 @@
 // bytes; both instantiations live in the .cpp files of this folder.
 #pragma once
 
-#include "campaign/byte_io.h"
+#include "base/byte_io.h"
 #include "campaign/model.h"
 
 namespace mw {

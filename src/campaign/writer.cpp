@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-#include "campaign/byte_io.h"
+#include "base/byte_io.h"
 #include "campaign/loader.h"
-#include "driver/console.h"
-#include "driver/files.h"
+#include "base/console.h"
+#include "base/files.h"
 
 namespace mw {
 namespace {

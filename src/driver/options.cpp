@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "driver/console.h"
+#include "base/console.h"
 
 namespace mw {
 namespace {

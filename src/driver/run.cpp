@@ -14,7 +14,7 @@
 
 #include "campaign/model.h"
 #include "campaign/writer.h"
-#include "driver/console.h"
+#include "base/console.h"
 #include "driver/exit_prompt.h"
 #include "dump/dump.h"
 #include "edit/clear_scripts.h"

@@ -31,11 +31,4 @@ void DumpHero(OutputContext& context, const HeroRecord& hero);
 void DumpMonsterStack(std::ostream& dump, const MonsterStack& stack);
 void DumpPatrol(std::ostream& dump, const Patrol& patrol);
 
-// The object's block of control macros and functions in the source file.
-void WriteObjectSource(OutputContext& context, const MapObject& object, int formatVersion,
-                       int typeCode);
-
-// The block of a hero in an army slot or a prison.
-void WriteHeroSource(OutputContext& context, const HeroRecord& hero, int formatVersion);
-
 }  // namespace mw

@@ -13,11 +13,13 @@
 // event list (1000 to 1003); any other filter value selects objects by type.
 #include <ostream>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "dump/dump.h"
-#include "dump/dump_text.h"
+#include "base/emit.h"
 #include "script/lstring.h"
+#include "dump/event_dump.h"
 #include "source/event_blocks.h"
+#include "source/object_source.h"
 #include "source/names.h"
 
 namespace mw {

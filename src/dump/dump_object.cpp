@@ -13,13 +13,15 @@
 // grow with the tables.
 #include <ostream>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "dump/dump.h"
-#include "dump/dump_text.h"
-#include "dump/object_record.h"
+#include "base/emit.h"
+#include "campaign/object_record.h"
 #include "script/diagnostics.h"
 #include "script/lstring.h"
+#include "dump/event_dump.h"
 #include "source/event_blocks.h"
+#include "source/object_source.h"
 #include "source/names.h"
 
 namespace mw {

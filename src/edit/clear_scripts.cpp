@@ -5,7 +5,7 @@
 #include <array>
 #include <iterator>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "script/builders.h"
 #include "script/diagnostics.h"
 

@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "script/diagnostics.h"
 
 namespace mw {

@@ -3,9 +3,9 @@
 #include <array>
 #include <new>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "edit/placement.h"
-#include "edit/random.h"
+#include "base/random.h"
 #include "script/diagnostics.h"
 
 namespace mw {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <ostream>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "edit/marker.h"
 #include "script/builders.h"
 #include "script/diagnostics.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "campaign/byte_io.h"
+#include "base/byte_io.h"
 #include "script/script_node.h"
 
 namespace mw {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "script/build_common.h"
 #include "script/command_table.h"
 #include "script/diagnostics.h"

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "campaign/byte_io.h"
+#include "base/byte_io.h"
 #include "script/script_node.h"
 
 namespace mw {

@@ -14,7 +14,7 @@
 #include <optional>
 #include <string_view>
 
-#include "campaign/byte_io.h"
+#include "base/byte_io.h"
 
 namespace mw {
 

@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "driver/console.h"
+#include "base/console.h"
 
 namespace mw {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "campaign/byte_io.h"
+#include "base/byte_io.h"
 
 namespace mw {
 

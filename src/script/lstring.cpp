@@ -12,7 +12,7 @@
 #include <ostream>
 #include <string>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "script/diagnostics.h"
 
 namespace mw {

@@ -4,7 +4,7 @@
 
 #include <iosfwd>
 
-#include "campaign/byte_io.h"
+#include "base/byte_io.h"
 
 namespace mw {
 

@@ -25,7 +25,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "script/command_table.h"
 #include "script/diagnostics.h"
 #include "script/lstring.h"

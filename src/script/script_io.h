@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-#include "campaign/byte_io.h"
+#include "base/byte_io.h"
 #include "script/script_node.h"
 
 namespace mw {

@@ -24,7 +24,7 @@
 #include <memory>
 #include <vector>
 
-#include "campaign/byte_io.h"
+#include "base/byte_io.h"
 
 namespace mw {
 

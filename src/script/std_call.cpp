@@ -24,7 +24,7 @@
 #include <optional>
 #include <string_view>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "script/build_common.h"
 #include "script/builders.h"
 #include "script/command_table.h"

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "driver/console.h"
+#include "base/console.h"
 
 namespace mw {
 namespace {

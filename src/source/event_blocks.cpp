@@ -1,15 +1,11 @@
-// Events in the source file and in the dump file.
+// Events in the source file.
 //
-// Which lines an event gets depends only on its type, so both outputs are
-// driven by a table indexed by the type: the source block's comment line, its
-// #define lines and whether other scripts may call it by name; the dump's
-// property fields. The lines themselves are always written in one fixed order,
-// which is the order the compiler expects when it reads a block back to find
-// the event the function belongs to. A type without a row is not an event that
-// can carry a block, and stops the run.
-//
-// The dump outline is one line per command, indented by the depth the
-// command was read at, so the tree's shape shows without brackets.
+// Which lines an event's block gets depends only on its type, so the block is
+// driven by a table indexed by the type: its comment line, its #define lines
+// and whether other scripts may call it by name. The lines themselves are
+// always written in one fixed order, which is the order the compiler expects
+// when it reads a block back to find the event the function belongs to. A type
+// without a row is not an event that can carry a block, and stops the run.
 #include "source/event_blocks.h"
 
 #include <array>
@@ -17,7 +13,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "script/diagnostics.h"
 #include "script/lstring.h"
 #include "source/names.h"
@@ -25,6 +21,8 @@
 
 namespace mw {
 namespace {
+
+inline constexpr int32_t kCodeSeq = 5;
 
 void WriteDecimal(std::ostream& out, int32_t value) {
   char buf[16];
@@ -150,146 +148,6 @@ void WriteBlockLines(std::ostream& out, const EventRecord& event, unsigned lines
   }
 }
 
-// ---- Dump properties ------------------------------------------------------------
-
-enum DumpField : unsigned {
-  kScriptName = 1u << 0,  // the name; without it "Name is not available"
-  kFirstDayPeriod = 1u << 1,
-  kWhomHAI = 1u << 2,
-  kOwnerTurnNote = 1u << 3,
-  kResources = 1u << 4,
-  kMessage = 1u << 5,
-};
-
-constexpr unsigned kNoDumpForm = ~0u;
-constexpr unsigned kStandardDump = kWhomHAI | kResources | kMessage;
-
-// clang-format off
-constexpr unsigned kDumpForms[] = {
-  kNoDumpForm,                                                          //  0
-  kScriptName | kFirstDayPeriod | kWhomHAI | kResources | kMessage,     //  1 MAP_TIMED
-  kScriptName | kResources | kMessage,                                  //  2 MAP_TRIGGERED
-  kScriptName,                                                          //  3 MAP_CONTINUOUS
-  kScriptName | kWhomHAI | kResources | kMessage,                       //  4 MAP_PLACED
-  kScriptName | kFirstDayPeriod | kWhomHAI | kResources | kMessage,     //  5 ARMY_TIMED
-  kScriptName | kWhomHAI | kResources | kMessage,                       //  6 ARMY_TRIGGERED
-  kScriptName | kWhomHAI | kOwnerTurnNote,                              //  7 ARMY_CONTINUOUS
-  kNoDumpForm,                                                          //  8
-  kNoDumpForm,                                                          //  9
-  kNoDumpForm,                                                          // 10
-  kStandardDump, kStandardDump, kStandardDump,                          // 11..13
-  kStandardDump, kStandardDump, kStandardDump,                          // 14..16
-};
-// clang-format on
-static_assert(std::size(kDumpForms) == OBJECT_STD_DEFEATED_EVENT + 1);
-
-unsigned DumpFormOf(int32_t kind) {
-  if (kind < 0 || kind >= static_cast<int32_t>(std::size(kDumpForms)) ||
-      kDumpForms[kind] == kNoDumpForm) {
-    UnknownEventType();
-  }
-  return kDumpForms[kind];
-}
-
-void DumpProperties(std::ostream& dump, const EventRecord& event, unsigned fields) {
-  if (fields & kScriptName) {
-    dump << "\n  Script Name : ";
-    WriteLStringLiteral(event.name, &dump);
-  } else {
-    dump << "\n  Name is not available";
-  }
-  dump << Format(", ID : %08x", event.id);
-  if (fields & kFirstDayPeriod) {
-    dump << Format(", First Day : %i, Period : %i", event.firstDay, event.period);
-  }
-  if (fields & kWhomHAI) {
-    dump << Format(", 2Whom : %02x, 2HAI : %02x", event.whom, event.humanAI);
-  }
-  if ((fields & kOwnerTurnNote) && event.ownerTurn != 0) dump << ", Only run during owner's turn";
-  if (fields & kResources) {
-    const auto& r = event.resources;
-    dump << Format("\n  Resources: %i, %i, %i, %i, %i, %i, %i", r[0], r[1], r[2], r[3], r[4], r[5],
-                   r[6]);
-  }
-  if (fields & kMessage) {
-    dump << "\n  Message: ";
-    WriteLStringLiteral(event.message, &dump);
-  }
-}
-
-// ---- Dump outline -------------------------------------------------------------
-
-inline constexpr int32_t kCodeSeq = 5;
-inline constexpr int32_t kHighestOutlinedCode = 243;
-
-// Which children of a command the outline shows.
-enum class OutlineChildren : uint8_t {
-  kNone,      // leaves, and "combat", whose branches are not outlined
-  kOptional,  // "ask": each branch when present
-  kCounted,   // "seq", "text": the counted children
-  kRequired,  // "if": condition and both branches, all required
-  kPresent,   // values and operands, in field order
-};
-
-struct OutlineRule {
-  int16_t code;
-  OutlineChildren children;
-};
-
-// Commands with outlined children; every other command is a single line.
-// clang-format off
-constexpr OutlineRule kOutlineRules[] = {
-  {   0, OutlineChildren::kOptional },  // ask
-  {   1, OutlineChildren::kCounted  },  // text
-  {   5, OutlineChildren::kCounted  },  // seq
-  {  13, OutlineChildren::kRequired },  // if
-  {  23, OutlineChildren::kPresent  },  // set_bool
-  {  24, OutlineChildren::kPresent  },  // set_num
-  { 100, OutlineChildren::kPresent  },  // and
-  { 101, OutlineChildren::kPresent  },  // ==
-  { 102, OutlineChildren::kPresent  },  // >
-  { 103, OutlineChildren::kPresent  },  // /
-  { 104, OutlineChildren::kPresent  },  // *
-  { 115, OutlineChildren::kPresent  },  // not
-  { 116, OutlineChildren::kPresent  },  // +
-  { 117, OutlineChildren::kPresent  },  // -
-  { 118, OutlineChildren::kPresent  },  // >=
-  { 119, OutlineChildren::kPresent  },  // <=
-  { 120, OutlineChildren::kPresent  },  // <
-  { 121, OutlineChildren::kPresent  },  // or
-  { 243, OutlineChildren::kPresent  },  // %
-};
-// clang-format on
-
-constexpr auto kOutlineByCode = [] {
-  std::array<OutlineChildren, kHighestOutlinedCode + 1> index{};
-  for (const OutlineRule& rule : kOutlineRules)
-    index[static_cast<size_t>(rule.code)] = rule.children;
-  return index;
-}();
-
-OutlineChildren OutlineChildrenOf(int32_t code) {
-  if (code < 0 || code > kHighestOutlinedCode) return OutlineChildren::kNone;
-  return kOutlineByCode[static_cast<size_t>(code)];
-}
-
-void DumpCountedChildren(std::ostream& dump, const ScriptNode& node) {
-  const int count = node.count;
-  if (node.childrenInList) {
-    const ScriptNode* p = node.chain;
-    for (int i = 0; i < count; ++i, p = p->next) {
-      if (p == nullptr) FatalNullPointer();
-      DumpScriptNode(dump, *p);
-    }
-    return;
-  }
-  for (int i = 0; i < count; ++i) {
-    const auto at = static_cast<size_t>(i);
-    RequireNotNull(at < node.children.size() ? node.children[at] : nullptr);
-    DumpScriptNode(dump, *node.children[at]);
-  }
-}
-
 }  // namespace
 
 void WriteEventSource(OutputContext& context, const EventRecord& event, int eventNumber,
@@ -316,41 +174,6 @@ void WriteEventSource(OutputContext& context, const EventRecord& event, int even
   }
   WriteScriptSource(context, event.root);
   out << "\n}";
-}
-
-void DumpEvent(OutputContext& context, const EventRecord& event) {
-  std::ostream& dump = *context.dump;
-  DumpProperties(dump, event, DumpFormOf(event.kind));
-  if (event.root == nullptr) StopRun(1, "\n*** Error *** Empty Script Body");
-  DumpScriptNode(dump, *event.root);
-}
-
-void DumpScriptNode(std::ostream& dump, const ScriptNode& node) {
-  dump << '\n';
-  for (int32_t i = 0; i < node.depth; ++i) dump << ' ';
-  dump << " Command : ";
-  WriteLStringLiteral(node.name, &dump);
-
-  const auto& children = node.children;
-  switch (OutlineChildrenOf(node.code)) {
-    case OutlineChildren::kNone:
-      break;
-    case OutlineChildren::kCounted:
-      DumpCountedChildren(dump, node);
-      break;
-    case OutlineChildren::kRequired:
-      for (size_t i = 0; i < 3; ++i) {
-        RequireNotNull(i < children.size() ? children[i] : nullptr);
-        DumpScriptNode(dump, *children[i]);
-      }
-      break;
-    case OutlineChildren::kOptional:
-    case OutlineChildren::kPresent:
-      for (const ScriptNode* child : children) {
-        if (child != nullptr) DumpScriptNode(dump, *child);
-      }
-      break;
-  }
 }
 
 bool IsSkippedEmptyEvent(const OutputContext& context, const EventRecord& event) {

@@ -16,8 +16,8 @@
 #include <ostream>
 #include <unordered_map>
 
-#include "driver/console.h"
-#include "source/name_tables.h"
+#include "base/console.h"
+#include "script/name_tables.h"
 
 namespace mw {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "driver/files.h"
+#include "base/files.h"
 
 namespace mw {
 

@@ -6,7 +6,7 @@
 
 #include <iosfwd>
 
-#include "source/bookkeeping.h"
+#include "script/bookkeeping.h"
 
 namespace mw {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "driver/console.h"
-#include "driver/files.h"
+#include "base/console.h"
+#include "base/files.h"
 #include "fixture/builder.h"
 
 namespace mw::fx {

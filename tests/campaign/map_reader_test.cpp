@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "campaign/loader.h"
-#include "driver/console.h"
+#include "base/console.h"
 #include "fixture/builder.h"
 #include "fixture/record_cases.h"
 

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "campaign/loader.h"
-#include "driver/console.h"
+#include "base/console.h"
 #include "fixture/example.h"
 
 namespace mw {

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "campaign/loader.h"
-#include "driver/console.h"
-#include "driver/files.h"
+#include "base/console.h"
+#include "base/files.h"
 #include "fixture/builder.h"
 #include "fixture/record_cases.h"
 #include "fixture/stops.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "driver/files.h"
+#include "base/files.h"
 #include "fixture/builder.h"
 #include "fixture/example.h"
 #include "source/banner.h"

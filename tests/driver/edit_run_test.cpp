@@ -8,7 +8,7 @@
 #include <string>
 
 #include "campaign/loader.h"
-#include "driver/console.h"
+#include "base/console.h"
 #include "fixture/builder.h"
 #include "fixture/example.h"
 #include "fixture/run_in_process.h"

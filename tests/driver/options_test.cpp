@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/console.h"
+#include "base/console.h"
 
 namespace mw {
 

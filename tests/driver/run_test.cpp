@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "driver/exit_prompt.h"
-#include "driver/files.h"
+#include "base/files.h"
 #include "fixture/builder.h"
 #include "fixture/run_in_process.h"
 #include "source/banner.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "campaign/loader.h"
-#include "driver/console.h"
+#include "base/console.h"
 #include "dump/dump.h"
 #include "dump/expected_text.h"
 #include "fixture/builder.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "campaign/loader.h"
-#include "driver/console.h"
+#include "base/console.h"
 #include "fixture/builder.h"
 #include "fixture/stops.h"
 #include "script/command_table.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "campaign/loader.h"
-#include "driver/console.h"
+#include "base/console.h"
 #include "edit/copy_piece.h"
 #include "fixture/builder.h"
 #include "fixture/record_cases.h"

@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "campaign/loader.h"
-#include "driver/console.h"
+#include "base/console.h"
 #include "edit/clear_scripts.h"
 #include "fixture/builder.h"
 #include "fixture/stops.h"

@@ -13,7 +13,7 @@
 
 #include "edit/placement.h"
 #include "edit/placement_fixture.h"
-#include "edit/random.h"
+#include "base/random.h"
 #include "fixture/builder.h"
 
 namespace mw::fx {

@@ -14,7 +14,7 @@
 
 #include "campaign/loader.h"
 #include "campaign/model.h"
-#include "driver/console.h"
+#include "base/console.h"
 #include "edit/marker.h"
 #include "fixture/builder.h"
 

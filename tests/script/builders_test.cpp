@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "fixture/builder.h"
 #include "fixture/stops.h"
 #include "script/command_table.h"

@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "driver/console.h"
-#include "source/name_tables.h"
+#include "base/console.h"
+#include "script/name_tables.h"
 
 namespace mw {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "fixture/builder.h"
 #include "fixture/stops.h"
 #include "script/command_table.h"

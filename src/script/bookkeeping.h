@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "campaign/byte_io.h"
+#include "base/byte_io.h"
 
 namespace mw {
 

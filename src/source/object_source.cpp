@@ -16,10 +16,10 @@
 #include <array>
 #include <ostream>
 
-#include "driver/console.h"
-#include "dump/dump.h"
-#include "dump/dump_text.h"
-#include "dump/object_record.h"
+#include "base/console.h"
+#include "source/object_source.h"
+#include "base/emit.h"
+#include "campaign/object_record.h"
 #include "script/diagnostics.h"
 #include "script/lstring.h"
 #include "source/event_blocks.h"

@@ -1,8 +1,8 @@
-#include "campaign/byte_io.h"
+#include "base/byte_io.h"
 
 #include <cstring>
 
-#include "driver/console.h"
+#include "base/console.h"
 
 namespace mw {
 

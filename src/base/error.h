@@ -1,18 +1,14 @@
-// The console of the tool: every message of the run goes to Console() (standard
-// output) and the compression messages to ErrorConsole() (standard error).
-// Tests point both at string streams to read what a run printed.
+// The stops of the run and the formatting of their messages.
+//
+// A fault is met deep inside a stage, but what the user sees (the message,
+// the stream it goes to and the exit status) is decided in one place: the
+// stage throws a Stop and the run's top level prints it, runs the exit prompt
+// and returns the status. That keeps every stop testable in process.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 
 namespace mw {
-
-std::ostream& Console();
-std::ostream& ErrorConsole();
-
-// Redirects the console streams; nullptr restores the standard streams.
-void SetConsole(std::ostream* out, std::ostream* err = nullptr);
 
 // A stop of the run: the message to print, the stream it belongs on and the
 // process exit status. Thrown where the fault is met; main() alone prints it,

@@ -1,22 +1,9 @@
-#include "driver/console.h"
+#include "base/error.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include <iostream>
 
 namespace mw {
-namespace {
-std::ostream* g_out = nullptr;
-std::ostream* g_err = nullptr;
-}  // namespace
-
-std::ostream& Console() { return g_out ? *g_out : std::cout; }
-std::ostream& ErrorConsole() { return g_err ? *g_err : std::cerr; }
-
-void SetConsole(std::ostream* out, std::ostream* err) {
-  g_out = out;
-  g_err = err;
-}
 
 void StopRun(int status, std::string message) { throw Stop{status, std::move(message), false}; }
 

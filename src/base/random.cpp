@@ -1,4 +1,4 @@
-#include "edit/random.h"
+#include "base/random.h"
 
 namespace mw {
 namespace {

@@ -6,11 +6,11 @@
 // the same answer as walking the list for the first entry of that name: an
 // entry is only ever added when its name is not there yet, so every name has
 // exactly one entry and the index never needs to be rebuilt.
-#include "source/bookkeeping.h"
+#include "script/bookkeeping.h"
 
 #include <ostream>
 
-#include "driver/console.h"
+#include "base/console.h"
 #include "script/lstring.h"
 
 namespace mw {

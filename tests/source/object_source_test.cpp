@@ -9,8 +9,9 @@
 #include <sstream>
 
 #include "campaign/loader.h"
-#include "driver/console.h"
+#include "base/console.h"
 #include "dump/dump.h"
+#include "source/object_source.h"
 #include "dump/expected_text.h"
 #include "fixture/builder.h"
 #include "script/script_io.h"

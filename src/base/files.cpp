@@ -1,4 +1,4 @@
-#include "driver/files.h"
+#include "base/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <ostream>
 #include <streambuf>
 
-#include "driver/console.h"
+#include "base/console.h"
 
 namespace mw {
 

@@ -1,7 +1,7 @@
 // The variable table and the triggerable-script list: declarations and
 // prototypes written from registration sequences, the hash index checked
 // against a plain first-match walk, and both capacity limits.
-#include "source/bookkeeping.h"
+#include "script/bookkeeping.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/console.h"
+#include "base/console.h"
 
 namespace mw {
 namespace {
