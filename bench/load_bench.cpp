@@ -4,7 +4,7 @@
 // the largest size, 304 x 304 on two levels, with 20,000 objects and 5,000
 // scripted events, writes it to a temporary file and times, over several
 // repetitions, (a) zlib inflating the map's gzip stream and (b) the tool's
-// full load of the file (read, inflate, parse) through LoadCampaign with its
+// full load of the file (read, inflate, parse) as a run does it, with its
 // text outputs on null streams. The medians are printed; the difference is
 // what parsing the map costs on top of decompressing it.
 #include <algorithm>
@@ -14,8 +14,8 @@
 #include <sstream>
 #include <vector>
 
-#include "campaign/loader.h"
 #include "base/console.h"
+#include "driver/outputs.h"
 #include "fixture/large_campaign.h"
 #include "timing.h"
 
@@ -53,7 +53,7 @@ int main() {
     loadMs = mw::bench::MedianMs(kRepetitions, [&] {
       mw::CampaignFile campaign;
       mw::TextOutputs outputs;
-      mw::LoadCampaign(campaign, path, false, false, mw::OutputNames{}, outputs);
+      mw::LoadCampaignWithOutputs(campaign, path, false, false, mw::OutputNames{}, outputs);
       objects = campaign.maps.empty() ? 0 : campaign.maps[0].objects.size();
       quiet.str({});
     });

@@ -40,8 +40,7 @@ int main() {
   double deflateMs = 0, writeMs = 0, layoutMs = 0;
   size_t stream = 0, laidOut = 0;
   try {
-    mw::TextOutputs outputs;
-    mw::LoadCampaign(campaign, path, false, false, mw::OutputNames{}, outputs);
+    mw::LoadCampaign(campaign, path);
     // The three are timed in turn within each repetition, so that a slow
     // spell of the machine falls on all of them alike.
     std::vector<double> deflate, write, layout;
@@ -66,9 +65,8 @@ int main() {
 
   // The result must hold the map as it was read.
   mw::CampaignFile back;
-  mw::TextOutputs outputs;
   mw::SetConsole(&quiet, &quiet);
-  mw::LoadCampaign(back, result, false, false, mw::OutputNames{}, outputs);
+  mw::LoadCampaign(back, result);
   mw::SetConsole(nullptr);
   if (back.maps.size() != 1 || back.maps[0].bytes != map) {
     std::fprintf(stderr, "the written map differs from the map as read\n");

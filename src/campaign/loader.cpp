@@ -15,43 +15,18 @@
 #include "base/console.h"
 #include "base/files.h"
 #include "script/lstring.h"
-#include "source/banner.h"
-#include "source/names.h"
 
 namespace mw {
 namespace {
 
 constexpr size_t kMapsStart = 15;
 
-void OpenOutputs(const std::string& fileName, bool sourceFlag, bool dumpFlag,
-                 const OutputNames& names, TextOutputs& outputs) {
-  if (sourceFlag) {
-    outputs.source = OpenTextOutput(names.source);
-    outputs.include = OpenTextOutput(names.include);
-    WriteBanner(outputs.source.get());
-    WriteAdLine(outputs.source.get());
-    *outputs.source << "\n/* File Name: \"" << fileName << "\" */";
-  } else {
-    outputs.source = MakeNullStream();
-    outputs.include = MakeNullStream();
-  }
-  if (dumpFlag) {
-    outputs.dump = OpenTextOutput(names.dump);
-    WriteBanner(outputs.dump.get());
-    WriteAdLine(outputs.dump.get());
-    *outputs.dump << "\nFile Name: \"" << fileName << "\"";
-  } else {
-    outputs.dump = MakeNullStream();
-  }
-}
-
 // Reads the campaign header and the size table; fills the maps' offsets and sizes.
-void ReadContainer(CampaignFile& c, std::ostream& dump) {
+void ReadContainer(CampaignFile& c) {
   ReadIO io(c.fileBytes, kMapsStart);
   io.data = "Campaign file";
   if (!c.IsCampaign()) {
     Console() << "\nSingle Map";
-    dump << "\nSingle Map";
     c.mapCount = 1;
     c.maps.resize(1);
     c.maps[0].compressedOffset = static_cast<int32_t>(kMapsStart);
@@ -59,17 +34,12 @@ void ReadContainer(CampaignFile& c, std::ostream& dump) {
     return;
   }
   Console() << "\nCampaign";
-  dump << "\nCampaign";
   SectionScope<ReadIO> scope(io, "campaign header");
   io.I16(c.headerWord);
   io.Str(c.name);
   Console() << "\nName        : ";
   WriteLStringLiteral(c.name, nullptr);
-  dump << "\nName        : ";
-  WriteLStringLiteral(c.name, &dump);
   io.Str(c.description);
-  dump << "\nDescription : ";
-  WriteLStringLiteral(c.description, &dump);
   io.I16(c.mapCount);
   if (c.mapCount < 0) io.Refuse("negative map count " + std::to_string(c.mapCount));
   SectionScope<ReadIO> sizes(io, "map size table");
@@ -96,12 +66,12 @@ void ReadContainer(CampaignFile& c, std::ostream& dump) {
 
 }  // namespace
 
-void LoadCampaign(CampaignFile& c, const std::string& fileName, bool sourceFlag, bool dumpFlag,
-                  const OutputNames& names, TextOutputs& outputs) {
+void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* observer) {
+  LoadObserver none;
+  LoadObserver& watch = observer != nullptr ? *observer : none;
   c.fileBytes = ReadWholeFile(fileName);
   c.fileSize = static_cast<int32_t>(c.fileBytes.size());
-  OpenOutputs(fileName, sourceFlag, dumpFlag, names, outputs);
-  std::ostream& dump = *outputs.dump;
+  watch.FileRead(c);
 
   if (c.fileBytes.size() < 10 || std::memcmp(c.fileBytes.data(), kCampaignMagic, 10) != 0) {
     Console() << "\nNot H4 map";
@@ -118,10 +88,10 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, bool sourceFlag,
       return;
     }
     Console() << Format("\nVersion : %i", c.version);
-    dump << Format("\nVersion : %i", c.version);
     io.I8(c.kind);
   }
-  ReadContainer(c, dump);
+  ReadContainer(c);
+  watch.HeaderRead(c);
 
   Console() << "\nUncompressing ... ";
   for (MapData& m : c.maps) {
@@ -133,13 +103,13 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, bool sourceFlag,
   Console() << "done";
 
   Console() << Format("\nMaps Found  : %i", c.mapCount);
-  dump << Format("\nMaps Found  : %i", c.mapCount);
+  watch.MapsFound(c);
 
   Console() << "\nProcessing";
   for (size_t i = 0; i < c.maps.size(); ++i) {
     Console() << Format("\n Map %zu ... ", i);
     ReadMap(c.maps[i]);
-    WriteIncludeFile(*outputs.source, *outputs.include, names.include, c.maps[i].version);
+    watch.MapRead(c.maps[i]);
     Console() << "done";
   }
 }

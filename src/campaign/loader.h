@@ -1,9 +1,13 @@
 // Loading a campaign file: the container, decompression of every map and the
 // parse of each map, with the console report of what was found.
+//
+// The loader only reads. What a run writes while it loads (the head lines of
+// the dump and source files, each map's share of the include file) is the
+// run's business: it hands in an observer whose hooks the loader calls at the
+// moments those lines belong to, so the files come out in the same order as
+// the console report.
 #pragma once
 
-#include <iosfwd>
-#include <memory>
 #include <string>
 
 #include "campaign/model.h"
@@ -14,27 +18,27 @@ namespace mw {
 inline constexpr char kCampaignMagic[] = "H4CAMPAIGN";
 inline constexpr int32_t kCampaignContainerVersion = 22;
 
-// The text outputs of a run. Each is a file or a stream that writes nowhere.
-struct TextOutputs {
-  std::unique_ptr<std::ostream> dump;
-  std::unique_ptr<std::ostream> source;
-  std::unique_ptr<std::ostream> include;
+// The moments of a load that a run may act on. Each hook runs after the
+// console line of its step; the defaults do nothing.
+class LoadObserver {
+ public:
+  virtual ~LoadObserver() = default;
+  // The whole file was read; nothing of it is parsed yet.
+  virtual void FileRead(const CampaignFile&) {}
+  // The container's version, kind and, for a campaign, name and description
+  // were read.
+  virtual void HeaderRead(const CampaignFile&) {}
+  // Every map was decompressed.
+  virtual void MapsFound(const CampaignFile&) {}
+  // One map was parsed (before the console's "done" of that map).
+  virtual void MapRead(const MapData&) {}
 };
 
-// File names of the text outputs, derived from the campaign file's name.
-struct OutputNames {
-  std::string dump;
-  std::string source;
-  std::string include;
-};
-
-// Loads `fileName` into the empty `campaign`. Opens the text outputs first
-// (the source and include files when `sourceFlag`, the dump file when
-// `dumpFlag`, else streams that write nowhere), replacing what `outputs`
-// held, and writes their head lines. A file that is not a campaign of
-// container version 22 is reported and leaves the campaign without maps.
-void LoadCampaign(CampaignFile& campaign, const std::string& fileName, bool sourceFlag,
-                  bool dumpFlag, const OutputNames& names, TextOutputs& outputs);
+// Loads `fileName` into the empty `campaign`, calling the observer's hooks
+// (if one is given) as it goes. A file that is not a campaign of container
+// version 22 is reported and leaves the campaign without maps.
+void LoadCampaign(CampaignFile& campaign, const std::string& fileName,
+                  LoadObserver* observer = nullptr);
 
 // Parses a map whose decompressed bytes are loaded (header, events, objects,
 // terrain, row block). Refuses maps that end early, break the model's limits

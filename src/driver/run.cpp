@@ -109,15 +109,16 @@ int RunStages(std::span<const std::string> arguments) {
 
   // Not built yet: fill the decorator's catalogue (every run).
 
-  TextOutputs outputs;
   CampaignFile second;
   if (!inputs.secondCampaign.empty()) {
     Console() << Format("\nSecond File Name: \"%s\"", inputs.secondCampaign.c_str());
-    LoadCampaign(second, inputs.secondCampaign, false, false, OutputNames{}, outputs);
+    LoadCampaign(second, inputs.secondCampaign);
   }
   Console() << Format("\nFile Name: \"%s\"", inputs.campaign.c_str());
   CampaignFile campaign;
-  LoadCampaign(campaign, inputs.campaign, options.source, options.dump, names.outputs, outputs);
+  TextOutputs outputs;
+  LoadCampaignWithOutputs(campaign, inputs.campaign, options.source, options.dump, names.outputs,
+                          outputs);
 
   // The outputs of the main campaign's load are the run's; the variable and
   // triggerable tables in the context collect what the include file declares.

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "campaign/loader.h"
 #include "driver/options.h"
+#include "driver/outputs.h"
 
 namespace mw {
 

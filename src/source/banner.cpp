@@ -38,4 +38,10 @@ void WriteAdLine(std::ostream* file) {
 
 void WriteAdLine(std::ostream& file) { file << "\n// " << kAd; }
 
+void WriteSourceHead(std::ostream& source, const std::string& campaignFile) {
+  WriteBanner(source);
+  WriteAdLine(source);
+  source << "\n/* File Name: \"" << campaignFile << "\" */";
+}
+
 }  // namespace mw

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 namespace mw {
@@ -28,5 +29,9 @@ void WriteBanner(std::ostream& file);
 // "\n" and the advertisement text on the console.
 void WriteAdLine(std::ostream* file = nullptr);
 void WriteAdLine(std::ostream& file);
+
+// The head of the source file: banner, advertisement line and
+// "\n/* File Name: \"<campaign file>\" */".
+void WriteSourceHead(std::ostream& source, const std::string& campaignFile);
 
 }  // namespace mw

@@ -1,10 +1,9 @@
-// Loading campaign files: the container, the console report and the text
-// outputs the load opens.
+// Loading campaign files: the container, the console report and the moments
+// the load reports to its observer.
 #include "campaign/loader.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 
 #include "base/console.h"
@@ -19,8 +18,6 @@ class LoaderTest : public testing::Test {
   void SetUp() override { SetConsole(&console_, &errors_); }
   void TearDown() override { SetConsole(nullptr); }
 
-  OutputNames Names() const { return {dir_.File("c.txt"), dir_.File("c.c"), dir_.File("c.h")}; }
-
   std::string Put(const Bytes& file) {
     std::string name = dir_.File("c.h4c");
     WriteFile(name, file);
@@ -28,30 +25,17 @@ class LoaderTest : public testing::Test {
   }
 
   // Loads the file; returns the stop it ended with, if any.
-  std::optional<Stop> Load(const std::string& name, bool source = false, bool dump = false) {
+  std::optional<Stop> Load(const std::string& name, LoadObserver* observer = nullptr) {
     try {
-      LoadCampaign(campaign_, name, source, dump, Names(), outputs_);
+      LoadCampaign(campaign_, name, observer);
     } catch (const Stop& s) {
       return s;
     }
     return std::nullopt;
   }
 
-  std::string DumpText() {
-    outputs_.dump.reset();
-    std::ostringstream s;
-    s << ReadFileText(dir_.File("c.txt"));
-    return s.str();
-  }
-
-  static std::string ReadFileText(const std::string& path) {
-    Bytes b = ReadFile(path);
-    return std::string(b.begin(), b.end());
-  }
-
   TempDir dir_;
   CampaignFile campaign_;
-  TextOutputs outputs_;
   std::ostringstream console_, errors_;
 };
 
@@ -65,10 +49,6 @@ TEST_F(LoaderTest, SingleMap) {
   EXPECT_EQ(campaign_.maps[0].bytes, map);
   EXPECT_EQ(campaign_.maps[0].compressedOffset, 15);
   EXPECT_EQ(campaign_.maps[0].decompressedSize, static_cast<int32_t>(map.size()));
-  // Outputs not asked for are not created.
-  EXPECT_FALSE(std::filesystem::exists(dir_.File("c.txt")));
-  EXPECT_FALSE(std::filesystem::exists(dir_.File("c.c")));
-  EXPECT_FALSE(std::filesystem::exists(dir_.File("c.h")));
 }
 
 TEST_F(LoaderTest, CampaignOfTwoMapsInBothLayouts) {
@@ -81,7 +61,18 @@ TEST_F(LoaderTest, CampaignOfTwoMapsInBothLayouts) {
                    .Map(first)
                    .Map(second)
                    .Build();
-  ASSERT_FALSE(Load(Put(file), true, true));
+  // The observer sees each moment once, after the console line it belongs to.
+  struct Recorder : LoadObserver {
+    explicit Recorder(std::ostringstream& console) : console(console) {}
+    void FileRead(const CampaignFile&) override { Mark("[file]"); }
+    void HeaderRead(const CampaignFile& c) override { Mark("[header " + c.description + "]"); }
+    void MapsFound(const CampaignFile& c) override { Mark(Format("[%zu maps]", c.maps.size())); }
+    void MapRead(const MapData& m) override { Mark(Format("[map %i]", m.version)); }
+    void Mark(const std::string& what) { seen += what + "@" + std::to_string(console.str().size()); }
+    std::ostringstream& console;
+    std::string seen;
+  } recorder(console_);
+  ASSERT_FALSE(Load(Put(file), &recorder));
   EXPECT_EQ(console_.str(),
             "\nVersion : 22\nCampaign\nName        : The \"Big\" One\nUncompressing ... done"
             "\nMaps Found  : 2\nProcessing\n Map 0 ... done\n Map 1 ... done");
@@ -92,16 +83,12 @@ TEST_F(LoaderTest, CampaignOfTwoMapsInBothLayouts) {
   EXPECT_EQ(campaign_.maps[1].name, "two");
   EXPECT_EQ(campaign_.maps[1].compressedOffset,
             campaign_.maps[0].compressedOffset + campaign_.maps[0].compressedSize);
-  // The dump escapes the texts it quotes.
-  const std::string dump = DumpText();
-  EXPECT_NE(dump.find("\nFile Name: \"" + dir_.File("c.h4c") +
-                      "\"\nVersion : 22\nCampaign"
-                      "\nName        : The \\\"Big\\\" One\nDescription : Line\\\n\\nnext"
-                      "\nMaps Found  : 2"),
-            std::string::npos)
-      << dump;
-  EXPECT_TRUE(std::filesystem::exists(dir_.File("c.c")));
-  EXPECT_TRUE(std::filesystem::exists(dir_.File("c.h")));
+  const auto at = [&](const char* text) {
+    return std::to_string(console_.str().find(text) + std::string_view(text).size());
+  };
+  EXPECT_EQ(recorder.seen, "[file]@0[header Line\nnext]@" + at("Big\" One") + "[2 maps]@" +
+                               at("Found  : 2") + "[map 27]@" + at("Map 0 ... ") +
+                               "[map 29]@" + at("Map 1 ... "));
 }
 
 // A map stored without compression is read as it is, as zlib's gzip file
@@ -187,7 +174,7 @@ TEST_F(LoaderTest, SameFileLoadsTwiceIndependently) {
   std::string name = Put(SingleMapFile(MapBuilder(29).Build()));
   CampaignFile other;
   ASSERT_FALSE(Load(name));
-  LoadCampaign(other, name, false, false, Names(), outputs_);
+  LoadCampaign(other, name);
   ASSERT_EQ(other.maps.size(), 1u);
   EXPECT_EQ(other.maps[0].bytes, campaign_.maps[0].bytes);
   EXPECT_NE(other.maps[0].bytes.data(), campaign_.maps[0].bytes.data());

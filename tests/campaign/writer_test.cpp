@@ -93,8 +93,7 @@ class WriterTest : public testing::Test {
 
   void Load(const Bytes& file) {
     WriteFile(dir_.File("in.h4c"), file);
-    TextOutputs outputs;
-    LoadCampaign(campaign_, dir_.File("in.h4c"), false, false, OutputNames{}, outputs);
+    LoadCampaign(campaign_, dir_.File("in.h4c"));
     console_.str("");
   }
 

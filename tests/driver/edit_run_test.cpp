@@ -23,8 +23,7 @@ CampaignFile LoadQuietly(const std::string& path) {
   std::ostringstream quiet;
   SetConsole(&quiet, &quiet);
   CampaignFile c;
-  TextOutputs outputs;
-  LoadCampaign(c, path, false, false, OutputNames{}, outputs);
+  LoadCampaign(c, path);
   SetConsole(nullptr);
   return c;
 }
