@@ -14,6 +14,7 @@
 
 #include "campaign/model.h"
 #include "campaign/writer.h"
+#include "compiler/compiler.h"
 #include "base/console.h"
 #include "driver/exit_prompt.h"
 #include "dump/dump.h"
@@ -129,14 +130,14 @@ int RunStages(std::span<const std::string> arguments) {
     CopyMapPiece(campaign, second, options);
     Console() << "done";
   }
+  int scriptErrors = 0;
   if (options.addScripts) {
     Console() << "\nProcessing Script ... ";
     if (options.clearBeforeAdd) ClearAllScripts(campaign);
-    // The compiler is not part of this version yet: say so rather than let
-    // the run look as if the script had been added.
-    Console() << Format("\n*** Warning *** This version does not compile scripts yet: \"%s\" was "
-                        "not read",
-                        inputs.script.c_str());
+    CompileInput input;
+    input.mapCount = static_cast<int32_t>(campaign.maps.size());
+    input.variables = &context.variables;
+    scriptErrors = CompileScriptSource(inputs.script, kCompilerDumpFileName, input).errors;
     Console() << "done";
   }
   PlaceEventsInCampaign(campaign, options);
@@ -153,6 +154,12 @@ int RunStages(std::span<const std::string> arguments) {
   outputs.include.reset();
 
   WriteAdLine();
+  // Errors in the script source do not stop the run, but it did not do all
+  // it was asked to: the status says so.
+  if (scriptErrors > 0) {
+    StopRun(1, Format("\n*** Error *** %i errors in script file \"%s\"", scriptErrors,
+                      inputs.script.c_str()));
+  }
   return 0;
 }
 
@@ -182,6 +189,8 @@ void CheckOutputsSpareInputs(const RunOptions& options, const InputFiles& inputs
     created.push_back(&names.outputs.include);
   }
   if (options.write) created.push_back(&names.result);
+  static const std::string compilerDump = kCompilerDumpFileName;
+  if (options.addScripts) created.push_back(&compilerDump);
   for (const std::string* output : created) {
     for (const std::string* input : {&inputs.campaign, &inputs.secondCampaign, &inputs.script}) {
       if (input->empty() || !SameFile(*output, *input)) continue;

@@ -1,0 +1,156 @@
+// The compiler proper: the readers of names and constants, the expression
+// parser (one routine per precedence level), statements, calls and the top
+// level, over the cursor of SourceReader.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "campaign/model.h"
+#include "compiler/compiler.h"
+#include "compiler/source_reader.h"
+#include "compiler/symbols.h"
+
+namespace mw {
+
+// Parentheses, prefix operators, assignments and statements nested deeper
+// than this are refused ("nesting too deep"): the parser recurses once per
+// level, and the stack must hold in every build.
+inline constexpr int kMaxNesting = 1000;
+
+// One function named in the source.
+struct ScriptFunction {
+  std::string name;
+  int32_t line = 0;
+  int32_t column = 0;
+  std::vector<std::string> parameters;  // in the order added; the head is the back
+  std::vector<std::string> locals;      // likewise
+  NameIndex<int> parameterIndex;        // name -> position in `parameters`
+  std::unordered_set<std::string> localNames;
+  bool custom = false;
+  bool declared = false;
+  bool hasBody = false;
+  int32_t mapNumber = 0;
+  int32_t eventType = 0;
+  EventRecord event;
+
+  bool HasVariable(std::string_view n) const {
+    return parameterIndex.find(n) != parameterIndex.end() ||
+           localNames.find(std::string(n)) != localNames.end();
+  }
+};
+
+class ScriptCompiler {
+ public:
+  ScriptCompiler(std::ostream* dump, const CompileInput& input);
+
+  void Run(std::string text, const std::string& sourceName);
+  CompileSummary TakeSummary();
+
+  // ---- what the attach step uses
+  SourceReader& Reader() { return reader_; }
+  // The value of a macro body read as a constant (signs, digits, "+ - * / %"
+  // folded from left to right); nothing when it does not start with a number.
+  std::optional<int32_t> MacroNumber(std::string_view body);
+  // The string a macro body holds, decoded; nothing when it is no string.
+  std::optional<std::string> MacroString(std::string_view body);
+  ScriptFunction* FindFunction(std::string_view name);
+  const std::vector<std::unique_ptr<ScriptFunction>>& Functions() const { return functions_; }
+  std::string LocalVariableName(const ScriptFunction& f, std::string_view variable) const;
+
+ private:
+  struct Expr {
+    ScriptNode* tree = nullptr;
+    bool assignable = false;
+    // For a variable reference: the declared type of the variable (bool or
+    // int), 0 for a parameter, whose type is not declared.
+    int8_t varType = 0;
+  };
+  struct NestingTooDeep {};
+  class Nest;
+
+  // ---- lexer
+  std::optional<std::string> ReadName();
+  bool ReadNumber(int32_t& value);
+  bool ReadConstantExpression(int32_t& value);
+  bool ReadCharConstant(int32_t& value);
+  bool ReadStringLiteral(std::string& text);
+  int32_t Fold(int32_t left, char op, int32_t right);
+  void ReportIllegalName();
+  void ReportAlreadyDefined(std::string_view name);
+  Symbol* DeclareGlobal(std::string_view name, int8_t kind, int8_t type, int32_t size);
+  void DeclareGlobals(int8_t type);
+  void DeclareLocals();
+  void DeclareBomb();
+  std::vector<ControlMacro> ControlMacros() const;
+
+  // ---- expressions
+  ScriptNode* ParseExpression();
+  Expr ParseAssignment();
+  Expr ParseCompoundAssignment();
+  Expr ParseLogicalOr();
+  Expr ParseLogicalAnd();
+  Expr ParseBitOr();
+  Expr ParseBitXor();
+  Expr ParseBitAnd();
+  Expr ParseEquality();
+  Expr ParseRelational();
+  Expr ParseShift();
+  Expr ParseAdditive();
+  Expr ParseMultiplicative();
+  Expr ParseLogicalNot();
+  Expr ParseBitNot();
+  Expr ParsePrefix();
+  Expr ParsePostfix();
+  Expr ParsePrimary();
+  ScriptNode* Binary(const char* command, ScriptNode* left, ScriptNode* right);
+  ScriptNode* Assignment(const std::string& variable, ScriptNode* value, int8_t targetType);
+
+  // ---- statements and calls
+  void CompileTopLevel();
+  void CompileFunction();
+  ScriptNode* CompileStatement();
+  ScriptNode* CompileBlock();
+  ScriptNode* CompileIf();
+  ScriptNode* CompileCall(ScriptNode* callee);
+  ScriptNode* CompileLibraryCall(ScriptNode* callee, int function);
+  ScriptNode* CompileCustomCall(ScriptNode* callee, ScriptFunction& f);
+  bool CheckLibraryArguments(int function, const std::vector<ScriptNode*>& args);
+  ScriptNode* Abandon(ScriptNode* callee);
+
+  SourceReader reader_;
+  CompileInput input_;
+  SymbolTable symbols_;
+  StringSpace strings_;
+  std::vector<std::unique_ptr<ScriptFunction>> functions_;  // in creation order
+  NameIndex<ScriptFunction*> functionIndex_;                // the newest of each name
+  ScriptFunction* current_ = nullptr;
+  int nesting_ = 0;
+  CompileSummary summary_;
+};
+
+// Counts one level of nesting while it lives; past kMaxNesting it reports
+// "nesting too deep" and unwinds the parse of the whole item.
+class ScriptCompiler::Nest {
+ public:
+  explicit Nest(ScriptCompiler& c) : c_(c) {
+    if (++c_.nesting_ > kMaxNesting) {
+      c_.reader_.ReportError("nesting too deep");
+      --c_.nesting_;
+      throw NestingTooDeep{};
+    }
+  }
+  ~Nest() { --c_.nesting_; }
+  Nest(const Nest&) = delete;
+  Nest& operator=(const Nest&) = delete;
+
+ private:
+  ScriptCompiler& c_;
+};
+
+}  // namespace mw

@@ -1,0 +1,463 @@
+#include "compiler/source_reader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+
+#include "base/console.h"
+
+namespace mw {
+namespace {
+
+std::string FolderOf(const std::string& fileName) {
+  return std::filesystem::path(fileName).parent_path().string();
+}
+
+bool ReadFileText(const std::string& name, std::string& text) {
+  std::error_code error;
+  if (std::filesystem::is_directory(name, error)) return false;
+  std::ifstream in(name, std::ios::in | std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
+SourceReader::SourceReader(std::ostream* dump) : dump_(dump), slots_(kMaxMacros) {
+  for (int i = 0; i < kMaxMacros; ++i) freeSlots_.insert(freeSlots_.end(), i);
+}
+
+void SourceReader::StartMain(std::string text, std::string fileName) {
+  main_ = InputFile{};
+  main_.text = std::move(text);
+  main_.folder = FolderOf(fileName);
+  main_.name = std::move(fileName);
+  main_.open = true;
+  lineFile_ = main_.name;
+}
+
+// ---- reading logical lines --------------------------------------------------
+
+// A backslash followed only by blanks up to the line feed joins the next
+// physical line; the backslash and the blanks are dropped. A doubled
+// backslash joins nothing. States: 0 plain, 1 after a backslash, 2 after a
+// backslash and blanks.
+bool SourceReader::ReadRawLine(std::string& out) {
+  for (;;) {
+    if (mainFinished_) {
+      endOfInput_ = true;
+      return false;
+    }
+    InputFile& file = include_.open ? include_ : main_;
+    out.clear();
+    lineFile_ = file.name;
+    linePhysical_ = file.physicalLine;
+    lineFromInclude_ = &file == &include_;
+    int state = 0;
+    size_t remembered = 0;
+    const std::string& text = file.text;
+    for (;;) {
+      if (file.pos >= text.size() || text[file.pos] == '\0') {
+        // The end of a file (or a NUL in it) ends the line and the file.
+        file.open = false;
+        if (&file == &main_) mainFinished_ = true;
+        break;
+      }
+      const char c = text[file.pos++];
+      if (c == '\r' && file.pos < text.size() && text[file.pos] == '\n') continue;  // CR LF
+      if (c == '\n') {
+        ++file.physicalLine;
+        if (state == 0) {
+          ++lineCounter_;
+          break;
+        }
+        out.resize(remembered);
+        state = 0;
+        continue;
+      }
+      if (c == '\\') {
+        if (state == 0) {
+          state = 1;
+          remembered = out.size();
+        } else if (state == 1) {
+          state = 0;
+        } else {
+          state = 1;
+        }
+      } else if (state != 0) {
+        state = IsBlankChar(c) ? 2 : 0;
+      }
+      if (out.size() >= kMaxLineChars) {
+        // The line is full: it ends here and this character is lost; the
+        // rest of the physical line is the next logical line.
+        ++lineCounter_;
+        break;
+      }
+      out.push_back(c);
+    }
+    if (out.empty()) continue;  // empty lines are neither echoed nor parsed
+    ++lineSerial_;
+    DumpText(";");
+    DumpText(out);
+    DumpText("\n");
+    return true;
+  }
+}
+
+bool SourceReader::NextLine() {
+  std::string raw;
+  if (!ReadRawLine(raw)) {
+    line_.clear();
+    cur_ = 0;
+    return false;
+  }
+  Preprocess(std::move(raw));
+  return true;
+}
+
+void SourceReader::Preprocess(std::string raw) {
+  std::string out;
+  out.reserve(raw.size() + 16);
+  bool full = false;
+  auto append = [&](std::string_view s) {
+    if (full) return;
+    const size_t room = kMaxLineChars - out.size();
+    if (s.size() > room) {
+      out.append(s.substr(0, room));
+      full = true;
+    } else {
+      out.append(s);
+    }
+  };
+  auto appendChar = [&](char c) { append(std::string_view(&c, 1)); };
+
+  reportLine_ = &raw;
+  bool sawWord = false;
+  int protectedWords = 0;  // words after "define"/"undef" that are not replaced
+  size_t i = 0;
+  while (i < raw.size()) {
+    reportPosition_ = i;
+    const char c = raw[i];
+    const char next = i + 1 < raw.size() ? raw[i + 1] : '\0';
+    if (IsBlankChar(c)) {
+      while (i < raw.size() && IsBlankChar(raw[i])) ++i;
+      appendChar(' ');
+    } else if (c == '"') {
+      const size_t start = i++;
+      while (i < raw.size() && !(raw[i] == '"' && raw[i - 1] != '\\')) ++i;
+      append(std::string_view(raw).substr(start, i - start));
+      if (i >= raw.size()) {
+        reportPosition_ = i;
+        ReportError("missing quote");
+      } else {
+        ++i;
+      }
+      appendChar('"');
+    } else if (c == '\'') {
+      const size_t start = i++;
+      while (i < raw.size() && raw[i] != '\'') ++i;
+      append(std::string_view(raw).substr(start, i - start));
+      if (i >= raw.size()) {
+        reportPosition_ = i;
+        ReportError("missing apostrophe");
+      } else {
+        ++i;
+      }
+      appendChar('\'');
+    } else if (c == '/' && next == '*') {
+      // A block comment; what follows its end continues this logical line.
+      size_t end = raw.find("*/", i + 2);
+      const std::string startFile = lineFile_;
+      const int32_t startLine = linePhysical_;
+      const bool startFromInclude = lineFromInclude_;
+      while (end == std::string::npos) {
+        std::string more;
+        if (!ReadRawLine(more)) break;
+        raw = std::move(more);
+        end = raw.find("*/");
+      }
+      // The logical line is located where it started.
+      lineFile_ = startFile;
+      linePhysical_ = startLine;
+      lineFromInclude_ = startFromInclude;
+      i = end == std::string::npos ? raw.size() : end + 2;
+    } else if (c == '/' && next == '/') {
+      break;
+    } else if (IsIdentChar(c)) {
+      size_t j = i;
+      while (j < raw.size() && IsIdentChar(raw[j])) ++j;
+      const std::string_view word = std::string_view(raw).substr(i, j - i);
+      const bool first = !sawWord;
+      sawWord = true;
+      if (first && (word == "define" || word == "undef")) {
+        // The directive and the name it defines or removes stay as written.
+        append(word);
+        protectedWords = 1;
+      } else if (protectedWords > 0) {
+        append(word);
+        --protectedWords;
+      } else {
+        const std::string_view cut = word.substr(0, kMaxWordChars);
+        const std::string* body = FindMacro(cut);
+        append(body != nullptr ? std::string_view(*body) : cut);
+      }
+      i = j;
+    } else {
+      appendChar(c);
+      ++i;
+    }
+  }
+  reportPosition_ = std::min(raw.size(), out.size());
+  if (out.size() >= kLongExpandedLine) {
+    ReportError("line too long");
+    out.resize(kLongExpandedLine);
+  }
+  reportLine_ = nullptr;
+  line_ = std::move(out);
+  cur_ = 0;
+}
+
+// ---- cursor operations --------------------------------------------------------
+
+void SourceReader::SkipBlanks() {
+  for (;;) {
+    while (cur_ < line_.size() && IsBlankChar(line_[cur_])) ++cur_;
+    if (cur_ < line_.size() || endOfInput_) return;
+    if (!NextLine()) return;
+  }
+}
+
+void SourceReader::SkipSpacesInLine() {
+  while (cur_ < line_.size() && line_[cur_] == ' ') ++cur_;
+}
+
+char SourceReader::TakeChar() { return cur_ < line_.size() ? line_[cur_++] : '\0'; }
+
+char SourceReader::TakeCharAcrossLines() {
+  while (cur_ >= line_.size()) {
+    if (endOfInput_ || !NextLine()) return '\0';
+  }
+  return line_[cur_++];
+}
+
+bool SourceReader::MatchText(std::string_view text) {
+  SkipBlanks();
+  if (line_.compare(cur_, text.size(), text) != 0) return false;
+  cur_ += text.size();
+  return true;
+}
+
+bool SourceReader::MatchWord(std::string_view word) {
+  SkipBlanks();
+  if (line_.compare(cur_, word.size(), word) != 0) return false;
+  const size_t after = cur_ + word.size();
+  if (after < line_.size() && IsIdentChar(line_[after])) return false;
+  cur_ = after;
+  return true;
+}
+
+bool SourceReader::AtStatementEnd() {
+  SkipBlanks();
+  return Cur() == ';' || (endOfInput_ && LineExhausted());
+}
+
+void SourceReader::ExpectSemicolon() {
+  if (!MatchText(";")) ReportError("missing semicolon");
+}
+
+void SourceReader::ExpectText(std::string_view text) {
+  if (MatchText(text)) return;
+  ReportError("missing bracket");
+  DumpNote(text);
+}
+
+void SourceReader::DiscardLine() {
+  line_.clear();
+  cur_ = 0;
+}
+
+bool SourceReader::SkipLine() { return NextLine(); }
+
+void SourceReader::SkipToken() {
+  const char c = TakeCharAcrossLines();
+  if (c == '\0' && LineExhausted()) return;
+  if (IsIdentChar(c)) {
+    while (cur_ < line_.size() && IsIdentChar(line_[cur_])) ++cur_;
+  } else {
+    while (cur_ < line_.size() && !IsIdentChar(line_[cur_])) ++cur_;
+  }
+  SkipBlanks();
+}
+
+// ---- reports --------------------------------------------------------------------
+
+void SourceReader::DumpText(std::string_view text) {
+  if (dump_ == nullptr) {
+    Console() << text;
+    return;
+  }
+  dump_->write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!*dump_) {
+    // The dump file is given up; this report and all later dump text go to
+    // the console.
+    dump_ = nullptr;
+    Console() << text;
+    ReportError("output file error");
+  }
+}
+
+void SourceReader::DumpNote(std::string_view text) {
+  DumpText(";");
+  DumpText(text);
+  DumpText("\n");
+}
+
+void SourceReader::ReportError(std::string_view message) {
+  const std::string& line = reportLine_ != nullptr ? *reportLine_ : line_;
+  const size_t position = std::min(reportLine_ != nullptr ? reportPosition_ : cur_, line.size());
+  std::string caret = ";";
+  caret.reserve(position + message.size() + 4);
+  for (size_t i = 0; i < position; ++i) caret.push_back(line[i] == '\t' ? '\t' : ' ');
+  caret += "^- ";
+  caret += message;
+  caret += '\n';
+  DumpNote(line);
+  DumpText(caret);
+  Console() << '\n' << line << '\n' << message;
+  ErrorConsole() << lineFile_ << ':' << linePhysical_ << ':' << (position + 1)
+                 << ": error: " << message << '\n';
+  ++errors_;
+}
+
+void SourceReader::ReportUnsupported() {
+  Console() << "\n--- Unsupported ---";
+  ReportError("--- Unsupported ---");
+}
+
+// ---- macros -------------------------------------------------------------------------
+
+const std::string* SourceReader::FindMacro(std::string_view name) const {
+  const auto it = macroIndex_.find(name);
+  return it == macroIndex_.end() ? nullptr : &slots_[static_cast<size_t>(it->second)].body;
+}
+
+std::string SourceReader::ReadMacroName() {
+  SkipBlanks();
+  if (!IsLetterChar(Cur())) {
+    ReportError("Macro must start with an alpha");
+    DiscardLine();
+    return {};
+  }
+  std::string name;
+  while (IsIdentChar(Cur())) {
+    if (name.size() == kMaxMacroName) {
+      ReportError("Macro name is too long; truncated");
+      while (IsIdentChar(Cur())) ++cur_;
+      break;
+    }
+    name.push_back(line_[cur_++]);
+  }
+  return name;
+}
+
+void SourceReader::FreeMacro(int slot) {
+  Macro& m = slots_[static_cast<size_t>(slot)];
+  macroIndex_.erase(m.name);
+  macroOrder_.erase(m.name);
+  m = Macro{};
+  freeSlots_.insert(slot);
+}
+
+void SourceReader::DefineDirective() {
+  const std::string name = ReadMacroName();
+  if (name.empty()) return;
+  int slot;
+  if (const auto it = macroIndex_.find(name); it != macroIndex_.end()) {
+    slot = it->second;  // redefinition: the body is replaced silently
+  } else if (freeSlots_.empty()) {
+    ReportError("No room for a macro");
+    DiscardLine();
+    return;
+  } else {
+    slot = *freeSlots_.begin();
+  }
+  while (cur_ < line_.size() && IsBlankChar(line_[cur_])) ++cur_;
+  std::string_view rest = std::string_view(line_).substr(cur_);
+  if (rest.size() > kMaxMacroBody) {
+    cur_ += kMaxMacroBody;
+    ReportError("Macro body is too long; truncated");
+    rest = rest.substr(0, kMaxMacroBody);
+  }
+  Macro& m = slots_[static_cast<size_t>(slot)];
+  m.body.assign(rest);
+  if (!m.inUse) {
+    m.inUse = true;
+    m.name = name;
+    freeSlots_.erase(slot);
+    macroIndex_.emplace(name, slot);
+    macroOrder_.emplace(name, slot);
+  }
+  cur_ = line_.size();
+}
+
+void SourceReader::UndefDirective() {
+  const std::string name = ReadMacroName();
+  if (name.empty()) return;
+  if (line_.compare(cur_, 3, "...") == 0) {
+    cur_ += 3;
+    // Every macro whose name begins with `name`: one ordered range.
+    auto it = macroOrder_.lower_bound(name);
+    while (it != macroOrder_.end() && it->first.compare(0, name.size(), name) == 0) {
+      const int slot = it->second;
+      ++it;
+      FreeMacro(slot);
+    }
+    return;
+  }
+  if (const auto it = macroIndex_.find(name); it != macroIndex_.end()) FreeMacro(it->second);
+}
+
+bool SourceReader::OpenInclude(const std::string& name, const std::string& includerFolder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> candidates;
+  if (!includerFolder.empty() && fs::path(name).is_relative()) {
+    candidates.push_back((fs::path(includerFolder) / name).string());
+  }
+  candidates.push_back(name);
+  for (const std::string& candidate : candidates) {
+    std::string text;
+    if (!ReadFileText(candidate, text)) continue;
+    include_ = InputFile{};
+    include_.text = std::move(text);
+    include_.name = candidate;
+    include_.folder = FolderOf(candidate);
+    include_.open = true;
+    return true;
+  }
+  return false;
+}
+
+void SourceReader::IncludeDirective() {
+  SkipBlanks();
+  std::string name = line_.substr(std::min(cur_, line_.size()));
+  // The name may stand in quotes or angle brackets, or bare as the source
+  // writer puts it; blanks around it (left by a comment) are not part of it.
+  while (!name.empty() && IsBlankChar(name.back())) name.pop_back();
+  if (name.size() >= 2 && ((name.front() == '"' && name.back() == '"') ||
+                           (name.front() == '<' && name.back() == '>'))) {
+    name = name.substr(1, name.size() - 2);
+  }
+  // Names are looked up first beside the file this line came from.
+  const std::string folder = lineFromInclude_ ? include_.folder : main_.folder;
+  // One include file at a time: a new one replaces the one open.
+  include_.open = false;
+  if (name.empty() || !OpenInclude(name, folder)) {
+    ReportError("open failure on include file");
+  }
+  DiscardLine();
+}
+
+}  // namespace mw

@@ -1,0 +1,540 @@
+// The grammar above expressions: the top level of a source file, function
+// definitions, statements, and the calls of library and custom functions.
+//
+// The language has no loops and no return values: a function body is a tree
+// of commands that the game runs when the event fires. A block becomes a
+// "seq" of its statements, except that a block opening with f_Text(...)
+// becomes that "text" command carrying the statements after it (the game
+// shows the message, then runs them). An if whose condition is f_Ask(...)
+// or f_Fight(...) becomes that command with the two branches hung on it.
+#include <climits>
+
+#include "compiler/script_compiler.h"
+#include "script/builders.h"
+#include "script/command_table.h"
+#include "script/diagnostics.h"
+#include "script/lstring.h"
+
+namespace mw {
+namespace {
+
+constexpr int32_t kCodeAsk = 0;
+constexpr int32_t kCodeText = 1;
+constexpr int32_t kCodeCombat = 26;
+constexpr int32_t kCodeHasArtifact = 107;
+constexpr int32_t kCodeVar = 200;
+constexpr int32_t kCodeLit = 202;
+constexpr int32_t kTriggerableEventType = 2;
+constexpr int kMaxCountedChildren = INT16_MAX;
+
+// Library functions by name, built once from the table.
+const NameIndex<int>& LibraryFunctions() {
+  static const NameIndex<int> index = [] {
+    NameIndex<int> m;
+    for (int i = 0; i < kCommandCount; ++i) {
+      if (StdFunctionTable[i].function != nullptr) m.emplace(StdFunctionTable[i].function, i);
+    }
+    return m;
+  }();
+  return index;
+}
+
+int FindLibraryFunction(std::string_view name) {
+  const auto it = LibraryFunctions().find(name);
+  return it == LibraryFunctions().end() ? -1 : it->second;
+}
+
+ScriptNode* EmptySequence() {
+  ScriptNode* seq = NewScriptNode();
+  BuildSequence(*seq, "seq", 0, nullptr);
+  return seq;
+}
+
+// A "seq" of the `count` nodes chained from `first`. A child count is 16
+// bits: a longer chain is grouped into nested sequences, which run the same.
+ScriptNode* MakeSequence(ScriptNode* first, int count) {
+  while (count > kMaxCountedChildren) {
+    ScriptNode* groups = nullptr;
+    ScriptNode** tail = &groups;
+    int groupCount = 0;
+    ScriptNode* p = first;
+    while (p != nullptr) {
+      ScriptNode* groupFirst = p;
+      int n = 1;
+      while (n < kMaxCountedChildren && p->next != nullptr) {
+        p = p->next;
+        ++n;
+      }
+      ScriptNode* rest = p->next;
+      p->next = nullptr;
+      ScriptNode* group = NewScriptNode();
+      BuildSequence(*group, "seq", static_cast<int16_t>(n), groupFirst);
+      *tail = group;
+      tail = &group->next;
+      ++groupCount;
+      p = rest;
+    }
+    first = groups;
+    count = groupCount;
+  }
+  ScriptNode* seq = NewScriptNode();
+  BuildSequence(*seq, "seq", static_cast<int16_t>(count), first);
+  return seq;
+}
+
+}  // namespace
+
+// ---- top level ------------------------------------------------------------------
+
+// file = item*   item = "bool" globals ";" | "int" globals ";" | "char" bomb ";"
+//                       | "#include" ... | "#define" ... | "#undef" ... | function
+void ScriptCompiler::CompileTopLevel() {
+  do {
+    try {
+      if (reader_.MatchWord("bool")) {
+        DeclareGlobals(kTypeBool);
+        reader_.ExpectSemicolon();
+      } else if (reader_.MatchWord("int")) {
+        DeclareGlobals(kTypeInt);
+        reader_.ExpectSemicolon();
+      } else if (reader_.MatchWord("char")) {
+        DeclareBomb();
+        reader_.ExpectSemicolon();
+      } else if (reader_.MatchText("#include")) {
+        reader_.IncludeDirective();
+      } else if (reader_.MatchText("#define")) {
+        reader_.DefineDirective();
+      } else if (reader_.MatchText("#undef")) {
+        reader_.UndefDirective();
+      } else {
+        CompileFunction();
+      }
+    } catch (const NestingTooDeep&) {
+      // Reported where the bound was met; the item is dropped.
+      nesting_ = 0;
+      current_ = nullptr;
+      reader_.SkipLine();
+    }
+    reader_.SkipBlanks();
+  } while (!reader_.EndOfInput());
+  if (input_.observer != nullptr) input_.observer->SourceEnded(*this);
+}
+
+ScriptFunction* ScriptCompiler::FindFunction(std::string_view name) {
+  const auto it = functionIndex_.find(name);
+  return it == functionIndex_.end() ? nullptr : it->second;
+}
+
+// function = name "(" [name ("," name)*] ")" statement
+void ScriptCompiler::CompileFunction() {
+  const std::optional<std::string> name = ReadName();
+  if (!name) {
+    reader_.ReportError("illegal function or declaration");
+    reader_.DiscardLine();
+    return;
+  }
+  const std::string* mapMacro = reader_.FindMacro("MAP_NUMBER");
+  if (mapMacro == nullptr) {
+    reader_.ReportError("MAP_NUMBER macro is not defined");
+    reader_.SkipLine();
+    return;
+  }
+  const std::optional<int32_t> mapNumber = MacroNumber(*mapMacro);
+  if (!mapNumber) {
+    reader_.ReportError("MAP_NUMBER macro is not a numeric expression");
+    reader_.SkipLine();
+    return;
+  }
+  if (*mapNumber < 0 || *mapNumber >= input_.mapCount) {
+    reader_.ReportError("MAP_NUMBER value is out of real maps number");
+    reader_.SkipLine();
+    return;
+  }
+  bool custom = true;
+  int32_t eventType = kTriggerableEventType;
+  if (const std::string* typeMacro = reader_.FindMacro("EVENT_TYPE")) {
+    const std::optional<int32_t> type = MacroNumber(*typeMacro);
+    if (!type) {
+      reader_.ReportError("EVENT_TYPE macro is not a numeric expression");
+      reader_.SkipLine();
+      return;
+    }
+    custom = false;
+    eventType = *type;
+  }
+  if (FindLibraryFunction(*name) >= 0) {
+    reader_.ReportError("There is an internal function with the same name.");
+    reader_.SkipLine();
+    return;
+  }
+  ScriptFunction* f = symbols_.Find(*name) != nullptr ? FindFunction(*name) : nullptr;
+  DeclareGlobal(*name, kSymFunction, kTypeInt, 4);
+  if (!reader_.MatchText("(")) reader_.ReportError("missing opening parenthesis");
+  if (f == nullptr) {
+    auto created = std::make_unique<ScriptFunction>();
+    created->name = *name;
+    created->line = reader_.LineCounter();
+    created->column = static_cast<int32_t>(reader_.Position());
+    f = created.get();
+    functions_.push_back(std::move(created));
+    functionIndex_[*name] = f;
+  }
+  f->mapNumber = *mapNumber;
+  f->custom = custom;
+  f->eventType = eventType;
+
+  while (!reader_.MatchText(")") && !reader_.AtStatementEnd()) {
+    if (const std::optional<std::string> parameter = ReadName()) {
+      const bool known = f->parameterIndex.find(*parameter) != f->parameterIndex.end();
+      if (!f->declared) {
+        if (known) {
+          ReportAlreadyDefined(*parameter);
+        } else {
+          f->parameterIndex.emplace(*parameter, static_cast<int>(f->parameters.size()));
+          f->parameters.push_back(*parameter);
+        }
+      } else if (!known) {
+        reader_.ReportError("redefinition of parameter");
+      }
+    } else {
+      reader_.ReportError("illegal argument name");
+      reader_.SkipToken();
+    }
+    reader_.SkipBlanks();
+    if (reader_.Cur() != ')' && !reader_.MatchText(",")) reader_.ReportError("expected comma");
+  }
+
+  current_ = f;
+  ScriptNode* body = CompileStatement();
+  current_ = nullptr;
+  f->declared = true;
+  if (body == nullptr) return;  // a declaration: nothing is attached
+  f->hasBody = true;
+  f->event.root = body;
+  if (eventType < 1 || eventType > 21) FatalError("Unknown event type for script");
+
+  CompiledFunction compiled;
+  compiled.name = f->name;
+  compiled.tree = body;
+  compiled.eventType = eventType;
+  compiled.custom = custom;
+  compiled.mapNumber = *mapNumber;
+  compiled.line = f->line;
+  compiled.column = f->column;
+  compiled.parameters.assign(f->parameters.rbegin(), f->parameters.rend());
+  compiled.locals.assign(f->locals.rbegin(), f->locals.rend());
+  compiled.macros = ControlMacros();
+  if (input_.observer != nullptr) input_.observer->FunctionCompiled(*this, compiled);
+  summary_.functions.push_back(std::move(compiled));
+}
+
+// ---- statements ---------------------------------------------------------------------
+
+// statement = "int" locals ";" | block | "if" ... | "return" [expression] ";" | ";"
+//           | expression ";"
+ScriptNode* ScriptCompiler::CompileStatement() {
+  Nest nest(*this);
+  reader_.SkipBlanks();
+  if (reader_.EndOfInput() && reader_.LineExhausted()) return nullptr;
+  if (reader_.MatchWord("int")) {
+    DeclareLocals();
+    reader_.ExpectSemicolon();
+    return nullptr;
+  }
+  if (reader_.MatchText("{")) return CompileBlock();
+  if (reader_.MatchWord("if")) return CompileIf();
+  if (reader_.MatchWord("return")) {
+    ScriptNode* tree = reader_.AtStatementEnd() ? nullptr : ParseExpression();
+    reader_.ExpectSemicolon();
+    return tree;
+  }
+  if (reader_.MatchText(";")) return nullptr;
+  ScriptNode* tree = ParseExpression();
+  reader_.ExpectSemicolon();
+  return tree;
+}
+
+// block = "{" statement* "}"
+ScriptNode* ScriptCompiler::CompileBlock() {
+  ScriptNode* first = nullptr;
+  ScriptNode** tail = &first;
+  int count = 0;
+  for (;;) {
+    if (reader_.MatchText("}")) break;
+    if (reader_.EndOfInput() && reader_.LineExhausted()) break;
+    ScriptNode* tree = CompileStatement();
+    if (tree == nullptr) continue;
+    tree->next = nullptr;
+    *tail = tree;
+    tail = &tree->next;
+    ++count;
+  }
+  // A block that opens with a message that has not been given statements
+  // yet carries the rest of the block.
+  if (first != nullptr && first->code == kCodeText && !first->childrenInList && first->count == 0) {
+    ScriptNode* rest = first->next;
+    int restCount = count - 1;
+    first->next = nullptr;
+    if (restCount > kMaxCountedChildren) {
+      rest = MakeSequence(rest, restCount);
+      restCount = 1;
+    }
+    first->chain = rest;
+    first->count = static_cast<int16_t>(restCount);
+    first->childrenInList = true;
+    return first;
+  }
+  return MakeSequence(first, count);
+}
+
+// if = "if" "(" expression ")" statement ["else" statement]
+ScriptNode* ScriptCompiler::CompileIf() {
+  reader_.ExpectText("(");
+  ScriptNode* condition = ParseExpression();
+  reader_.ExpectText(")");
+  if (condition == nullptr) {
+    condition = NewScriptNode();
+    BuildBoolConstant(*condition, "false");
+  }
+  ScriptNode* thenBranch = CompileStatement();
+  if (thenBranch == nullptr) thenBranch = EmptySequence();
+  ScriptNode* elseBranch = nullptr;
+  if (reader_.MatchWord("else")) elseBranch = CompileStatement();
+  if (elseBranch == nullptr) elseBranch = EmptySequence();
+  if (condition->code == kCodeAsk || condition->code == kCodeCombat) {
+    condition->children = {thenBranch, elseBranch};
+    return condition;
+  }
+  ScriptNode* node = NewScriptNode();
+  BuildIf(*node, "if", condition, thenBranch, elseBranch);
+  return node;
+}
+
+// ---- calls ------------------------------------------------------------------------
+
+ScriptNode* ScriptCompiler::Abandon(ScriptNode* callee) {
+  reader_.SkipLine();
+  return callee;
+}
+
+// call = callee "(" [expression ("," expression)*] ")"
+ScriptNode* ScriptCompiler::CompileCall(ScriptNode* callee) {
+  if (callee == nullptr) {
+    reader_.ReportError("no name function");
+    return Abandon(callee);
+  }
+  if (callee->code == kCodeKrtString) {
+    const int function = FindLibraryFunction(callee->text);
+    if (function >= 0) return CompileLibraryCall(callee, function);
+    if (ScriptFunction* f = FindFunction(callee->text)) return CompileCustomCall(callee, *f);
+    reader_.ReportError("undefined custom function call");
+    return Abandon(callee);
+  }
+  if (callee->code == kCodeVar) {
+    if (ScriptFunction* f = FindFunction(callee->text)) return CompileCustomCall(callee, *f);
+  }
+  reader_.ReportError("undefined function call");
+  return Abandon(callee);
+}
+
+// The arguments must fit the fields the command is built from: numbers
+// where it stores numbers, texts (or a variable's name) where it stores a
+// text, and for the variadic functions exactly as many numbers as their
+// counts ask for. Checked here so that a source error is reported as one
+// rather than stopping the run in the builder.
+bool ScriptCompiler::CheckLibraryArguments(int function, const std::vector<ScriptNode*>& args) {
+  const StdFunctionInfo& entry = StdFunctionTable[function];
+  const CommandInfo* info = FindCommand(entry.code);
+  if (info == nullptr) return true;
+  auto numberAt = [&](size_t i, int32_t& value) {
+    if (i >= args.size()) {
+      reader_.ReportError("too few parameters in standard function call");
+      return false;
+    }
+    if (args[i]->code == kCodeVar) {
+      reader_.ReportError("cannot be a variable parameter in standard function call");
+      return false;
+    }
+    if (args[i]->code != kCodeLit || args[i]->values.empty()) {
+      reader_.ReportError("cannot be a string parameter in standard function call");
+      return false;
+    }
+    value = args[i]->values[0];
+    return true;
+  };
+  size_t at = 0;
+  int32_t v = 0;
+  if (entry.variadic) {
+    if (entry.code == kCodeCombat) {
+      if (!numberAt(at++, v)) return false;
+      for (int slot = 0; slot < 7; ++slot) {
+        int32_t creature = 0;
+        if (!numberAt(at++, creature)) return false;
+        if (creature == -1) continue;
+        int32_t extras = 0;
+        if (!numberAt(at++, v) || !numberAt(at++, extras)) return false;
+        for (int32_t k = 0; k < extras; ++k) {
+          if (!numberAt(at++, v)) return false;
+        }
+      }
+    } else {
+      int32_t count = 0;
+      if (!numberAt(at++, v) || !numberAt(at++, count)) return false;
+      for (int32_t k = 0; k < count; ++k) {
+        int32_t artifact = 0;
+        if (!numberAt(at++, artifact)) return false;
+        if (IsArtifactWithExtra(artifact) && !numberAt(at++, v)) return false;
+      }
+    }
+    if (at < args.size()) {
+      reader_.ReportError("too many parameters in standard function call");
+      return false;
+    }
+    return true;
+  }
+  if (entry.code == kCodeHasArtifact) {
+    // A scroll (124) or a spell book (166) names its spell as a third
+    // argument, which no other artifact takes.
+    const bool extra = args.size() >= 2 && args[1]->code == kCodeLit && !args[1]->values.empty() &&
+                       IsArtifactWithExtra(args[1]->values[0]);
+    if (extra && args.size() < 3) {
+      reader_.ReportError("too few parameters in standard function call");
+      return false;
+    }
+    if (!extra && args.size() > 2) {
+      reader_.ReportError("too many parameters in standard function call");
+      return false;
+    }
+    return true;
+  }
+  for (const char* field = info->fields; *field != '\0' && at < args.size(); ++field, ++at) {
+    if (*field == 's') {
+      if (args[at]->code == kCodeLit) {
+        reader_.ReportError("cannot be a numeric constant parameter in standard function call");
+        return false;
+      }
+    } else if (args[at]->code != kCodeLit) {
+      reader_.ReportError(args[at]->code == kCodeVar
+                              ? "cannot be a variable parameter in standard function call"
+                              : "cannot be a string parameter in standard function call");
+      return false;
+    }
+  }
+  return true;
+}
+
+ScriptNode* ScriptCompiler::CompileLibraryCall(ScriptNode* callee, int function) {
+  const StdFunctionInfo& entry = StdFunctionTable[function];
+  // f_HasArtifact takes a third argument for the artifacts that carry one.
+  const int limit = entry.code == kCodeHasArtifact ? entry.paramCount + 1 : entry.paramCount;
+  std::vector<ScriptNode*> args;
+  reader_.SkipBlanks();
+  if (reader_.Cur() != ')') {
+    while (!reader_.AtStatementEnd()) {
+      if (static_cast<int>(args.size()) >= limit) {
+        reader_.ReportError("too many parameters in standard function call");
+        return Abandon(callee);
+      }
+      ScriptNode* arg = ParseExpression();
+      if (arg == nullptr) {
+        reader_.ReportError("not correct parameter in standard function call");
+        return Abandon(callee);
+      }
+      const int32_t code = arg->code;
+      if (code != kCodeVar && code != kCodeLit && code != kCodeKrtString) {
+        reader_.ReportError("unknown parameter type in standard function call");
+        return Abandon(callee);
+      }
+      const size_t position = args.size();
+      if (!entry.variadic) {
+        const char kind = position < static_cast<size_t>(entry.paramCount) && entry.paramKinds
+                              ? entry.paramKinds[position]
+                              : '1';
+        if (code == kCodeVar && kind != '3') {
+          reader_.ReportError("cannot be a variable parameter in standard function call");
+          return Abandon(callee);
+        }
+        if (code == kCodeLit && kind != '1' && kind != '3') {
+          reader_.ReportError("cannot be a numeric constant parameter in standard function call");
+          return Abandon(callee);
+        }
+        if (code == kCodeKrtString && kind != '2') {
+          reader_.ReportError("cannot be a string parameter in standard function call");
+          return Abandon(callee);
+        }
+      }
+      args.push_back(arg);
+      if (!reader_.MatchText(",")) break;
+    }
+  }
+  if (!reader_.MatchText(")")) {
+    reader_.ExpectText(")");
+    return Abandon(callee);
+  }
+  if (!entry.variadic && static_cast<int>(args.size()) < entry.paramCount) {
+    reader_.ReportError("too few parameters in standard function call");
+    return Abandon(callee);
+  }
+  if (!CheckLibraryArguments(function, args)) return Abandon(callee);
+
+  ScriptNode* node = NewScriptNode();
+  for (size_t i = 0; i < args.size(); ++i) args[i]->next = i + 1 < args.size() ? args[i + 1] : nullptr;
+  node->next = args.empty() ? nullptr : args.front();
+  BuildStdCall(*node, function);
+  node->next = nullptr;
+  if (node->code == kCodeCombat && node->children.empty()) {
+    // Until an if hangs its branches on it, a fight leads nowhere after.
+    node->children = {EmptySequence(), EmptySequence()};
+  }
+  return node;
+}
+
+// A call of a function of the source: each argument is assigned to a
+// parameter's script variable, then "gosub" runs the function's event. The
+// i-th argument goes to the parameter i places from the head of the list,
+// the most recently added one.
+ScriptNode* ScriptCompiler::CompileCustomCall(ScriptNode* callee, ScriptFunction& f) {
+  const int n = static_cast<int>(f.parameters.size());
+  std::vector<ScriptNode*> args;
+  reader_.SkipBlanks();
+  if (reader_.Cur() != ')') {
+    while (!reader_.AtStatementEnd()) {
+      if (static_cast<int>(args.size()) >= n) {
+        reader_.ReportError("too many parameters in custom function call");
+        return Abandon(callee);
+      }
+      ScriptNode* arg = ParseExpression();
+      if (arg == nullptr) {
+        reader_.ReportError("not correct parameter in custom function call");
+        return Abandon(callee);
+      }
+      if (arg->code != kCodeVar && arg->code != kCodeLit) {
+        reader_.ReportError("unknown parameter type in custom function call");
+        return Abandon(callee);
+      }
+      args.push_back(arg);
+      if (!reader_.MatchText(",")) break;
+    }
+  }
+  if (!reader_.MatchText(")")) {
+    reader_.ExpectText(")");
+    return Abandon(callee);
+  }
+  if (!args.empty() && static_cast<int>(args.size()) < n) {
+    reader_.ReportError("too few parameters in custom function call");
+    return Abandon(callee);
+  }
+  ScriptNode* seq = NewScriptNode();
+  BuildSequence(*seq, "seq", static_cast<int16_t>(args.size() + 1), nullptr);
+  seq->childrenInList = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& parameter = f.parameters[static_cast<size_t>(n) - 1 - i];
+    seq->children.push_back(Assignment(LocalVariableName(f, parameter), args[i], 0));
+  }
+  ScriptNode* gosub = NewScriptNode();
+  BuildGosub(*gosub, "gosub", f.name);
+  seq->children.push_back(gosub);
+  return seq;
+}
+
+}  // namespace mw
