@@ -26,11 +26,11 @@ inline std::string TreeText(const ScriptNode* node) {
     case 200:
       return node->text;
     case 202:
-      return "lit " + std::to_string(node->values.empty() ? 0 : node->values[0]);
+      return std::string("lit ").append(std::to_string(node->values.empty() ? 0 : node->values[0]));
     case kCodeKrtString:
-      return "\"" + node->text + "\"";
+      return std::string("\"").append(node->text).append("\"");
     case 8:
-      return "gosub " + node->text;
+      return std::string("gosub ").append(node->text);
     case 23:
     case 24:
       return node->name + "(" + node->text + ", " +
@@ -42,9 +42,9 @@ inline std::string TreeText(const ScriptNode* node) {
   for (int32_t v : node->values) parts.push_back(std::to_string(v));
   const CommandInfo* info = FindCommand(node->code);
   if (info != nullptr && std::string_view(info->fields).find('s') != std::string_view::npos) {
-    parts.push_back("\"" + node->text + "\"");
+    parts.push_back(std::string("\"").append(node->text).append("\""));
   }
-  for (int16_t a : node->artifacts) parts.push_back("a" + std::to_string(a));
+  for (int16_t a : node->artifacts) parts.push_back(std::string("a").append(std::to_string(a)));
   if (node->slots) {
     for (const CombatSlot& s : *node->slots) {
       if (s.emptyFlag != 0) {
@@ -52,7 +52,7 @@ inline std::string TreeText(const ScriptNode* node) {
         continue;
       }
       std::string slot = std::to_string(s.creature) + "x" + std::to_string(s.number);
-      for (int16_t e : s.extras) slot += "+" + std::to_string(e);
+      for (int16_t e : s.extras) slot.append("+").append(std::to_string(e));
       parts.push_back(slot);
     }
   }

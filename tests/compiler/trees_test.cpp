@@ -8,6 +8,14 @@
 namespace mw::fx {
 namespace {
 
+// Concatenation without operator+ chains (GCC 12 misreports them).
+template <class... T>
+std::string Cat(const T&... parts) {
+  std::string out;
+  (out.append(parts), ...);
+  return out;
+}
+
 const char kGlobals[] = "int a, b, c, x, gold; bool flag;";
 
 struct TreeCase {
@@ -131,13 +139,13 @@ TEST(CompiledTrees, CustomFunctionWithParameter) {
   EXPECT_EQ(reward.parameters, std::vector<std::string>{"amount"});
   const char* amount = "krt_Reward_0000000003_0000000007_amount";
   EXPECT_EQ(TreeText(reward.tree),
-            std::string("text(\"A chest\", set_num(gold, +(materials(1, 6), ") + amount +
-                ")), if(>(gold, lit 500), win(1), give_material(1, 1, 2, 3, 4, 5, 6, 7)))");
+            Cat("text(\"A chest\", set_num(gold, +(materials(1, 6), ", amount,
+                ")), if(>(gold, lit 500), win(1), give_material(1, 1, 2, 3, 4, 5, 6, 7)))"));
   const CompiledFunction& caller = c.summary.functions[1];
   EXPECT_FALSE(caller.custom);
   EXPECT_EQ(caller.eventType, 1);
   EXPECT_EQ(TreeText(caller.tree),
-            std::string("seq(seq(set_num(") + amount + ", lit 5), gosub Reward))");
+            Cat("seq(seq(set_num(", amount, ", lit 5), gosub Reward))"));
   // gold is a numeric script variable; the functions are no variables.
   ASSERT_EQ(c.variables.Entries().size(), 1u);
   EXPECT_EQ(c.variables.Entries()[0].name, "gold");
@@ -152,7 +160,7 @@ TEST(CompiledTrees, CustomCallArgumentsGoToParametersFromTheLast) {
     std::string tree;
     int errors;
   } cases[] = {
-      {"G(1, 2);", "seq(seq(set_num(" + q + ", lit 1), set_num(" + p + ", lit 2), gosub G))", 0},
+      {"G(1, 2);", Cat("seq(seq(set_num(", q, ", lit 1), set_num(", p, ", lit 2), gosub G))"), 0},
       {"G();", "seq(seq(gosub G))", 0},
       // A failed call leaves the callee's name and skips the line, so its
       // ";" is missing too.
@@ -164,7 +172,7 @@ TEST(CompiledTrees, CustomCallArgumentsGoToParametersFromTheLast) {
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.call);
     const Compiled c =
-        CompileText(std::string("#define MAP_NUMBER 0\nG(p, q){}\nF(){") + tc.call + "}\n");
+        CompileText(Cat("#define MAP_NUMBER 0\nG(p, q){}\nF(){", tc.call, "}\n"));
     EXPECT_EQ(c.Tree(), tc.tree);
     EXPECT_EQ(c.summary.errors, tc.errors) << c.dump;
   }
@@ -183,7 +191,7 @@ TEST(CompiledTrees, DeclarationFixesParameters) {
   const std::string a = "krt_G_0000000002_0000000002_a";
   const std::string b = "krt_G_0000000002_0000000002_b";
   EXPECT_EQ(TreeText(c.summary.functions[0].tree),
-            "seq(seq(set_num(" + b + ", lit 1), set_num(" + a + ", lit 2), gosub G))");
+            Cat("seq(seq(set_num(", b, ", lit 1), set_num(", a, ", lit 2), gosub G))"));
   EXPECT_EQ(c.summary.functions[1].parameters, (std::vector<std::string>{"b", "a"}));
   EXPECT_EQ(c.summary.errors, 1);
   EXPECT_NE(c.dump.find("^- redefinition of parameter\n"), std::string::npos);
@@ -193,7 +201,7 @@ TEST(CompiledTrees, LocalsAreScriptVariablesOfTheirFunction) {
   const Compiled c = CompileBody("int n, m; n = a; m = n + 1;", kGlobals);
   const std::string n = "krt_F_0000000003_0000000002_n";
   const std::string m = "krt_F_0000000003_0000000002_m";
-  EXPECT_EQ(c.Tree(), "seq(set_num(" + n + ", a), set_num(" + m + ", +(" + n + ", lit 1)))");
+  EXPECT_EQ(c.Tree(), Cat("seq(set_num(", n, ", a), set_num(", m, ", +(", n, ", lit 1)))"));
   EXPECT_EQ(c.summary.functions[0].locals, (std::vector<std::string>{"m", "n"}));
   EXPECT_EQ(c.summary.errors, 0);
 }
