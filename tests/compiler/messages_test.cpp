@@ -167,7 +167,7 @@ TEST(CompilerMessages, DumpFileFormat) {
 TEST(CompilerMessages, CaretKeepsTabsOfTheLineAsRead) {
   // Reports made while a line is preprocessed show the line as read.
   const Compiled c = CompileText("\tx = 'a\n");
-  EXPECT_NE(c.dump.find(";\tx = 'a\n;\t     ^- missing apostrophe\n"), std::string::npos) << c.dump;
+  EXPECT_NE(c.dump.find(";\tx = 'a\n;\t      ^- missing apostrophe\n"), std::string::npos) << c.dump;
   const Compiled q = CompileText("f_Text(\"abc\n");
   EXPECT_NE(q.dump.find(";f_Text(\"abc\n;           ^- missing quote\n"), std::string::npos)
       << q.dump;
