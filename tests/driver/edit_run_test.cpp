@@ -97,7 +97,7 @@ TEST_F(EditRunTest, RunningOnItsOwnResultKeepsOneMarker) {
 }
 
 TEST_F(EditRunTest, ClearingReachesTheResult) {
-  WriteFile(dir_.File("s.c"), {});
+  WriteFile(dir_.File("s.c"), {'i', 'n', 't', ' ', 'x', ';'});  // compiles to nothing
   const RunResult r = RunInProcess({"-ac", "-w", Demo(), dir_.File("s.c")});
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("\nProcessing Script ... "), std::string::npos);

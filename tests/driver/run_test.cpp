@@ -165,7 +165,9 @@ TEST(RunTest, InputsAreOnlyProtectedFromOutputsThatAreAskedFor) {
   fx::TempDir dir;
   const std::string castle = dir.File("castle.h4c");
   fx::WriteFile(castle, DemoCampaign());
-  fx::WriteFile(dir.File("castle.c"), {'/', '/'});
+  // A script that compiles without error: one declaration.
+  const fx::Bytes script = {'i', 'n', 't', ' ', 'x', ';'};
+  fx::WriteFile(dir.File("castle.c"), script);
   fx::WriteFile(dir.File("castle1.h4c"), DemoCampaign());
   for (const Args& args :
        {Args{"-a", castle, dir.File("castle.c")}, Args{"-d", castle, dir.File("castle1.h4c")},
@@ -174,7 +176,7 @@ TEST(RunTest, InputsAreOnlyProtectedFromOutputsThatAreAskedFor) {
     const RunResult r = RunInProcess(args);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("*** Error ***"), std::string::npos) << r.out;
-    EXPECT_EQ(fx::ReadFile(dir.File("castle.c")), (fx::Bytes{'/', '/'}));
+    EXPECT_EQ(fx::ReadFile(dir.File("castle.c")), script);
   }
 }
 
