@@ -71,6 +71,22 @@ const TreeCase kTreeCases[] = {
   {"&x;",                "seq(x)", 0},
   {"&5;",                "seq(lit 5)", 1},  // "illegal address"
   {"(x) = 4;",           "seq(set_num(x, lit 4))", 0},
+  // built from the commands there are: negation as 0 - x, != as not ==,
+  // += and -= as the assignment of the sum and the difference
+  {"-x;",                "seq(-(lit 0, x))", 0},
+  {"x = -(a + 1);",      "seq(set_num(x, -(lit 0, +(a, lit 1))))", 0},
+  {"a != b;",            "seq(not(==(a, b)))", 0},
+  {"flag = a != 3;",     "seq(set_bool(flag, not(==(a, lit 3))))", 0},
+  {"x += 2;",            "seq(set_num(x, +(x, lit 2)))", 0},
+  {"x -= a * 2;",        "seq(set_num(x, -(x, *(a, lit 2))))", 0},
+  {"5 += 1;",            "seq(lit 1)", 2},  // "not a variable", then the unread "1"
+  // a variable's value is assigned by the target's declared type
+  {"x = a; flag = a; x = flag;", "seq(set_num(x, a), set_bool(flag, a), set_num(x, flag))", 0},
+  // the spell of a scroll or a book as the third argument
+  {"f_HasArtifact(1, 124, 45);", "seq(has_artifact(1, 1, 124, 45))", 0},
+  {"f_HasArtifact(1, 3);", "seq(has_artifact(1, 1, 3))", 0},
+  // a fight outside an if leads to empty branches
+  {"f_Fight(0,-1,-1,-1,-1,-1,-1,-1);", "seq(combat(0, 0, 0, -, -, -, -, -, -, -, seq(), seq()))", 0},
   // operators without a command of their own
   {"a ^ b;",             "seq(b)", 1},
   {"a >> b;",            "seq(b)", 1},
