@@ -1,0 +1,92 @@
+// The -a step of a run: the script file is compiled after the load, its
+// reports are printed, the dump file is written in the working directory, and
+// a run whose source had errors goes on to its end but ends with status 1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "compiler/compiler.h"
+#include "fixture/builder.h"
+#include "fixture/example.h"
+#include "fixture/run_in_process.h"
+
+namespace mw::fx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CompileRun : public ::testing::Test {
+ protected:
+  CompileRun() : previous_(fs::current_path()) {
+    fs::current_path(dir_.Path());
+    WriteFile(dir_.File("demo.h4c"), ExampleCampaign());
+  }
+  ~CompileRun() override { fs::current_path(previous_); }
+
+  void Script(const std::string& text) { std::ofstream(dir_.File("s.c"), std::ios::binary) << text; }
+  std::string DumpText() const {
+    std::ifstream in(dir_.File(kCompilerDumpFileName), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  TempDir dir_;
+  fs::path previous_;
+};
+
+TEST_F(CompileRun, CleanSourceEndsNormally) {
+  Script("#define MAP_NUMBER 1\nint gold;\nF(){gold = 2;}\n");
+  const RunResult r = RunInProcess({"-a", "-w", "demo.h4c", "s.c"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\nProcessing Script ... done\nDumping ... done"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(DumpText(), ";;\n;#define MAP_NUMBER 1\n;int gold;\n;F(){gold = 2;}\n");
+  EXPECT_TRUE(fs::exists(dir_.File("demo1.h4c")));
+}
+
+TEST_F(CompileRun, ErrorsEndTheRunWithStatusOne) {
+  Script("#define MAP_NUMBER 0\nint x;F(){f_Win(x);\n}\nG(){ 5 = 1; }\n");
+  const RunResult r = RunInProcess({"-a", "-w", "demo.h4c", "s.c"});
+  EXPECT_EQ(r.status, 1);
+  // Every stage still ran and the result was written; the last line says why
+  // the status is 1.
+  EXPECT_TRUE(r.out.ends_with("\n*** Error *** 4 errors in script file \"s.c\"" + std::string(kPrompt)))
+      << r.out;
+  EXPECT_NE(r.out.find("\nDumping ... done"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir_.File("demo1.h4c")));
+  EXPECT_EQ(r.err,
+            "s.c:2:18: error: cannot be a variable parameter in standard function call\n"
+            "s.c:3:1: error: missing semicolon\n"
+            "s.c:4:9: error: not a variable\n"
+            "s.c:4:10: error: missing semicolon\n");
+  EXPECT_NE(DumpText().find(";int x;F(){f_Win(x);\n;                 ^- cannot be a variable parameter"),
+            std::string::npos)
+      << DumpText();
+}
+
+TEST_F(CompileRun, DumpFileIsNeverAnInput) {
+  // The campaign itself under the dump file's name: refused before anything
+  // is read or written.
+  fs::copy_file(dir_.File("demo.h4c"), dir_.File(kCompilerDumpFileName));
+  Script("int x;\n");
+  const std::vector<std::string> before = dir_.Listing();
+  const RunResult r = RunInProcess({"-a", kCompilerDumpFileName, "s.c"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find(std::string("\n*** Error *** Output file \"") + kCompilerDumpFileName +
+                       "\" would overwrite input file \"" + kCompilerDumpFileName + "\""),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(dir_.Listing(), before);
+  EXPECT_EQ(ReadFile(dir_.File(kCompilerDumpFileName)), ExampleCampaign());
+}
+
+TEST_F(CompileRun, MissingScriptFileIsFatal) {
+  const RunResult r = RunInProcess({"-a", "demo.h4c", "none.c"});
+  EXPECT_EQ(r.status, -1);
+  EXPECT_TRUE(r.out.ends_with("\n *** Error *** Script source file open failure" + std::string(kPrompt)))
+      << r.out;
+}
+
+}  // namespace
+}  // namespace mw::fx
