@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "compiler/script_compiler.h"
@@ -48,7 +47,15 @@ CompileSummary CompileScriptSource(const std::string& sourceFile, const std::str
     in.open(sourceFile, std::ios::in | std::ios::binary);
   }
   if (!in.is_open()) FatalError("Script source file open failure");
-  std::string text(std::istreambuf_iterator<char>(in), {});
+  std::string text;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    text.resize(static_cast<size_t>(size));
+    in.read(text.data(), size);
+    text.resize(static_cast<size_t>(in.gcount()));
+  }
   if (in.bad()) FatalError("Script source file open failure");
   CompileSummary summary = CompileScriptText(std::move(text), sourceFile, &dump, input);
   dump.close();

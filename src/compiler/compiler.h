@@ -97,6 +97,7 @@ struct CompileInput {
   int32_t mapCount = 0;                    // MAP_NUMBER must lie in 0 to mapCount - 1
   VariableTable* variables = nullptr;      // receives the source's global variables
   CompileObserver* observer = nullptr;     // may be nullptr
+  bool keepFunctions = true;               // collect them in the summary
 };
 
 // Compiles the file `sourceFile`, writing the compiler's dump file

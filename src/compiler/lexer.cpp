@@ -316,7 +316,7 @@ void ScriptCompiler::DeclareBomb() {
   bomb.symbolMade = symbol != nullptr;
   bomb.macros = ControlMacros();
   if (input_.observer != nullptr) input_.observer->BombDeclared(*this, bomb);
-  summary_.bombs.push_back(std::move(bomb));
+  if (input_.keepFunctions) summary_.bombs.push_back(std::move(bomb));
 }
 
 std::vector<ControlMacro> ScriptCompiler::ControlMacros() const {

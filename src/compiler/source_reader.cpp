@@ -27,7 +27,7 @@ bool ReadFileText(const std::string& name, std::string& text) {
 }  // namespace
 
 SourceReader::SourceReader(std::ostream* dump) : dump_(dump), slots_(kMaxMacros) {
-  for (int i = 0; i < kMaxMacros; ++i) freeSlots_.insert(freeSlots_.end(), i);
+  for (int i = 0; i < kMaxMacros; ++i) freeSlots_.push(i);
 }
 
 void SourceReader::StartMain(std::string text, std::string fileName) {
@@ -60,6 +60,18 @@ bool SourceReader::ReadRawLine(std::string& out) {
     size_t remembered = 0;
     const std::string& text = file.text;
     for (;;) {
+      if (state == 0) {
+        // Ordinary characters in bulk, up to the next one that matters.
+        size_t end = file.pos;
+        const size_t limit = std::min(text.size(), file.pos + (kMaxLineChars - out.size()));
+        while (end < limit) {
+          const char c = text[end];
+          if (c == '\n' || c == '\\' || c == '\r' || c == '\0') break;
+          ++end;
+        }
+        out.append(text, file.pos, end - file.pos);
+        file.pos = end;
+      }
       if (file.pos >= text.size() || text[file.pos] == '\0') {
         // The end of a file (or a NUL in it) ends the line and the file.
         file.open = false;
@@ -108,19 +120,18 @@ bool SourceReader::ReadRawLine(std::string& out) {
 }
 
 bool SourceReader::NextLine() {
-  std::string raw;
-  if (!ReadRawLine(raw)) {
+  if (!ReadRawLine(raw_)) {
     line_.clear();
     cur_ = 0;
     return false;
   }
-  Preprocess(std::move(raw));
+  Preprocess(raw_);
   return true;
 }
 
-void SourceReader::Preprocess(std::string raw) {
-  std::string out;
-  out.reserve(raw.size() + 16);
+void SourceReader::Preprocess(std::string& raw) {
+  std::string& out = expanded_;
+  out.clear();
   bool full = false;
   auto append = [&](std::string_view s) {
     if (full) return;
@@ -201,7 +212,7 @@ void SourceReader::Preprocess(std::string raw) {
         --protectedWords;
       } else {
         const std::string_view cut = word.substr(0, kMaxWordChars);
-        const std::string* body = FindMacro(cut);
+        const std::string* body = MayBeMacro(cut) ? FindMacro(cut) : nullptr;
         append(body != nullptr ? std::string_view(*body) : cut);
       }
       i = j;
@@ -216,7 +227,7 @@ void SourceReader::Preprocess(std::string raw) {
     out.resize(kLongExpandedLine);
   }
   reportLine_ = nullptr;
-  line_ = std::move(out);
+  line_.swap(out);
   cur_ = 0;
 }
 
@@ -341,7 +352,8 @@ void SourceReader::ReportUnsupported() {
 
 const std::string* SourceReader::FindMacro(std::string_view name) const {
   const auto it = macroIndex_.find(name);
-  return it == macroIndex_.end() ? nullptr : &slots_[static_cast<size_t>(it->second)].body;
+  if (it == macroIndex_.end() || *it->second < 0) return nullptr;
+  return &slots_[static_cast<size_t>(*it->second)].body;
 }
 
 std::string SourceReader::ReadMacroName() {
@@ -365,24 +377,35 @@ std::string SourceReader::ReadMacroName() {
 
 void SourceReader::FreeMacro(int slot) {
   Macro& m = slots_[static_cast<size_t>(slot)];
-  macroIndex_.erase(m.name);
-  macroOrder_.erase(m.name);
-  m = Macro{};
-  freeSlots_.insert(slot);
+  *macroIndex_.at(m.name) = -1;
+  CountShape(m.name, -1);
+  m.inUse = false;
+  m.name.clear();
+  m.body.clear();
+  freeSlots_.push(slot);
 }
 
 void SourceReader::DefineDirective() {
   const std::string name = ReadMacroName();
   if (name.empty()) return;
+  int* entry = nullptr;
+  if (const auto it = macroIndex_.find(name); it != macroIndex_.end()) entry = it->second;
   int slot;
-  if (const auto it = macroIndex_.find(name); it != macroIndex_.end()) {
-    slot = it->second;  // redefinition: the body is replaced silently
+  if (entry != nullptr && *entry >= 0) {
+    slot = *entry;  // redefinition: the body is replaced silently
   } else if (freeSlots_.empty()) {
     ReportError("No room for a macro");
     DiscardLine();
     return;
   } else {
-    slot = *freeSlots_.begin();
+    slot = freeSlots_.top();
+    freeSlots_.pop();
+    if (entry == nullptr) {
+      const auto named = macroNames_.emplace(name, -1).first;
+      entry = &named->second;
+      macroIndex_.emplace(std::string_view(named->first), entry);
+    }
+    *entry = slot;
   }
   while (cur_ < line_.size() && IsBlankChar(line_[cur_])) ++cur_;
   std::string_view rest = std::string_view(line_).substr(cur_);
@@ -396,9 +419,7 @@ void SourceReader::DefineDirective() {
   if (!m.inUse) {
     m.inUse = true;
     m.name = name;
-    freeSlots_.erase(slot);
-    macroIndex_.emplace(name, slot);
-    macroOrder_.emplace(name, slot);
+    CountShape(name, +1);
   }
   cur_ = line_.size();
 }
@@ -409,15 +430,15 @@ void SourceReader::UndefDirective() {
   if (line_.compare(cur_, 3, "...") == 0) {
     cur_ += 3;
     // Every macro whose name begins with `name`: one ordered range.
-    auto it = macroOrder_.lower_bound(name);
-    while (it != macroOrder_.end() && it->first.compare(0, name.size(), name) == 0) {
-      const int slot = it->second;
-      ++it;
-      FreeMacro(slot);
+    for (auto it = macroNames_.lower_bound(name);
+         it != macroNames_.end() && it->first.compare(0, name.size(), name) == 0; ++it) {
+      if (it->second >= 0) FreeMacro(it->second);
     }
     return;
   }
-  if (const auto it = macroIndex_.find(name); it != macroIndex_.end()) FreeMacro(it->second);
+  if (const auto it = macroIndex_.find(name); it != macroIndex_.end() && *it->second >= 0) {
+    FreeMacro(*it->second);
+  }
 }
 
 bool SourceReader::OpenInclude(const std::string& name, const std::string& includerFolder) {

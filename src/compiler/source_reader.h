@@ -23,11 +23,12 @@
 // as a name is in at most one slot.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <map>
-#include <set>
+#include <queue>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -136,7 +137,7 @@ class SourceReader {
   bool ReadRawLine(std::string& out);
   // Reads and preprocesses the next line; false at the end of input.
   bool NextLine();
-  void Preprocess(std::string raw);
+  void Preprocess(std::string& raw);
   void DumpText(std::string_view text);
   // The macro name under the cursor by the rules of #define and #undef;
   // empty after a report.
@@ -152,6 +153,8 @@ class SourceReader {
 
   std::string line_;
   size_t cur_ = 0;
+  std::string raw_;       // the line as read, before preprocessing
+  std::string expanded_;  // where preprocessing builds the next line
   uint64_t lineSerial_ = 0;
   int32_t lineCounter_ = 0;
   int errors_ = 0;
@@ -166,9 +169,25 @@ class SourceReader {
   size_t reportPosition_ = 0;
 
   std::vector<Macro> slots_;
-  NameIndex<int> macroIndex_;
-  std::map<std::string, int, std::less<>> macroOrder_;  // for prefix removal
-  std::set<int> freeSlots_;
+  // Every name ever defined, in name order (for prefix removal), with its
+  // slot or -1 while it is not defined; and a hash index over the same
+  // entries. Entries stay when a macro is removed, so redefining and
+  // removing the control macros before every function allocates nothing.
+  std::map<std::string, int, std::less<>> macroNames_;
+  std::unordered_map<std::string_view, int*, TransparentHash> macroIndex_;
+  std::priority_queue<int, std::vector<int>, std::greater<int>> freeSlots_;  // lowest first
+  // How many defined macros have a name of each first character and length
+  // (up to the 60 a word keeps): most words of a line are no macro, and
+  // this tells so without hashing them.
+  std::array<std::array<uint16_t, kMaxWordChars + 1>, 256> nameShapes_{};
+  bool MayBeMacro(std::string_view word) const {
+    return word.size() <= kMaxWordChars &&
+           nameShapes_[static_cast<unsigned char>(word[0])][word.size()] != 0;
+  }
+  void CountShape(std::string_view name, int delta) {
+    if (name.empty() || name.size() > kMaxWordChars) return;
+    nameShapes_[static_cast<unsigned char>(name[0])][name.size()] += static_cast<uint16_t>(delta);
+  }
 };
 
 }  // namespace mw

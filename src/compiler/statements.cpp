@@ -213,6 +213,7 @@ void ScriptCompiler::CompileFunction() {
   f->event.root = body;
   if (eventType < 1 || eventType > 21) FatalError("Unknown event type for script");
 
+  if (input_.observer == nullptr && !input_.keepFunctions) return;
   CompiledFunction compiled;
   compiled.name = f->name;
   compiled.tree = body;
@@ -225,7 +226,7 @@ void ScriptCompiler::CompileFunction() {
   compiled.locals.assign(f->locals.rbegin(), f->locals.rend());
   compiled.macros = ControlMacros();
   if (input_.observer != nullptr) input_.observer->FunctionCompiled(*this, compiled);
-  summary_.functions.push_back(std::move(compiled));
+  if (input_.keepFunctions) summary_.functions.push_back(std::move(compiled));
 }
 
 // ---- statements ---------------------------------------------------------------------

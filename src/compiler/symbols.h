@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,7 +48,7 @@ class SymbolTable {
   size_t Size() const { return entries_.size(); }
 
  private:
-  std::vector<Symbol> entries_;  // reserved once, so pointers stay valid
+  std::deque<Symbol> entries_;  // grows without moving entries
   NameIndex<int32_t> index_;
 };
 
@@ -65,8 +66,19 @@ class StringSpace {
   static uint64_t SuffixKey(std::string_view text);
   bool StoredAt(uint32_t position, std::string_view text) const;
 
+  // The suffix index: open addressing over (key, first position), kept at
+  // most half full; key 0 marks an empty cell (a real key of 0 is stored
+  // as 1, which only costs a comparison on lookup).
+  struct Cell {
+    uint64_t key = 0;
+    uint32_t position = 0;
+  };
+  void Insert(uint64_t key, uint32_t position);
+  const Cell* Lookup(uint64_t key) const;
+
   std::string bytes_;
-  std::unordered_map<uint64_t, uint32_t> suffixes_;  // key of each stored suffix, first position
+  std::vector<Cell> cells_;
+  size_t used_ = 0;
 };
 
 }  // namespace mw

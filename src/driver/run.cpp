@@ -137,6 +137,7 @@ int RunStages(std::span<const std::string> arguments) {
     CompileInput input;
     input.mapCount = static_cast<int32_t>(campaign.maps.size());
     input.variables = &context.variables;
+    input.keepFunctions = false;  // placing the trees is the observer's business
     scriptErrors = CompileScriptSource(inputs.script, kCompilerDumpFileName, input).errors;
     Console() << "done";
   }

@@ -1,0 +1,105 @@
+// Compile time of a large script source, against a C preprocessor's time on
+// the same file.
+//
+// The source is what -p writes for the generated full-size campaign of the
+// load benchmark (one 304 x 304 map, 20,000 objects, 5,000 scripted events),
+// with its include line in quotes so that both tools read the include file.
+// Each repetition compiles it as -a does (the compiler's dump file included)
+// and then runs "cpp -P" on it, output to a file; the medians and their
+// ratios are printed. Without a cpp on the PATH only the compile is timed.
+// The exit prompt of the -p run reads standard input: run it with
+// "< /dev/null".
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/console.h"
+#include "compiler/compiler.h"
+#include "driver/run.h"
+#include "fixture/large_campaign.h"
+#include "timing.h"
+
+namespace fx = mw::fx;
+
+namespace {
+
+constexpr int kRepetitions = 7;
+constexpr int kPlainCppRepetitions = 1;  // one run takes minutes: see below
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+int main() {
+  fx::TempDir dir;
+  const std::string campaign = dir.File("bench.h4c");
+  fx::WriteFile(campaign, fx::CampaignBuilder().Name("Benchmark").Map(fx::LargeMap()).Build());
+
+  std::ostringstream quiet;
+  mw::SetConsole(&quiet, &quiet);
+  const std::vector<std::string> arguments = {"-p", campaign};
+  if (mw::RunMapwright(arguments) != 0) {
+    mw::SetConsole(nullptr);
+    std::fprintf(stderr, "the -p run failed\n");
+    return 1;
+  }
+  // One source for both tools: the include name in quotes (the source
+  // writer leaves it bare, which the compiler takes and cpp does not).
+  std::string source;
+  {
+    std::istringstream lines(ReadText(dir.File("bench.c")));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("#include ", 0) == 0 && line.size() > 9 && line[9] != '"') {
+        line = "#include \"" + line.substr(9) + "\"";
+      }
+      source += line + "\n";
+    }
+  }
+  const std::string sourcePath = dir.File("source.c");
+  std::ofstream(sourcePath, std::ios::binary) << source;
+
+  mw::CompileSummary summary;
+  const std::string dumpPath = dir.File(mw::kCompilerDumpFileName);
+  const double compileMs = mw::bench::MedianMs(kRepetitions, [&] {
+    mw::VariableTable variables;
+    mw::CompileInput input;
+    input.mapCount = 1;
+    input.variables = &variables;
+    input.keepFunctions = false;  // as in a run
+    summary = mw::CompileScriptSource(sourcePath, dumpPath, input);
+    quiet.str({});
+  });
+  mw::SetConsole(nullptr);
+  const uintmax_t sourceBytes = std::filesystem::file_size(sourcePath) +
+                                std::filesystem::file_size(dir.File("bench.h"));
+  std::printf("source: %ju bytes (with the include file), %d errors\n", sourceBytes,
+              summary.errors);
+  std::printf("median of %d runs: compile (dump file included) %.2f ms\n", kRepetitions, compileMs);
+
+  if (std::system("command -v cpp > /dev/null 2>&1") != 0) {
+    std::printf("no cpp on the PATH: the preprocessor half is skipped\n");
+    return summary.errors == 0 ? 0 : 1;
+  }
+  // cpp warns at every redefinition of a control macro (thousands in this
+  // source) and about the "#undef EVENT_..." lines; its time with those
+  // warnings (sent nowhere) and with warnings off (-w) are both shown.
+  auto cppMs = [&](const char* options, int repetitions) {
+    const std::string command = "cd '" + dir.Path() + "' && cpp -P " + options +
+                                " source.c -o cpp_out.c 2> /dev/null";
+    return mw::bench::MedianMs(repetitions, [&] { [[maybe_unused]] int s = std::system(command.c_str()); });
+  };
+  const double quietMs = cppMs("-w", kRepetitions);
+  std::printf("median of %d runs: cpp -P -w %.2f ms, ratio compile / cpp -P -w: %.2f\n", kRepetitions,
+              quietMs, compileMs / quietMs);
+  const double plainMs = cppMs("", kPlainCppRepetitions);
+  std::printf("median of %d runs: cpp -P %.2f ms, ratio compile / cpp -P: %.2f\n",
+              kPlainCppRepetitions, plainMs, compileMs / plainMs);
+  return summary.errors == 0 ? 0 : 1;
+}
