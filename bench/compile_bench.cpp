@@ -99,7 +99,7 @@ int main() {
   std::printf("median of %d runs: cpp -P -w %.2f ms, ratio compile / cpp -P -w: %.2f\n", kRepetitions,
               quietMs, compileMs / quietMs);
   const double plainMs = cppMs("", kPlainCppRepetitions);
-  std::printf("median of %d runs: cpp -P %.2f ms, ratio compile / cpp -P: %.2f\n",
+  std::printf("median of %d runs: cpp -P %.2f ms, ratio compile / cpp -P: %.4f\n",
               kPlainCppRepetitions, plainMs, compileMs / plainMs);
   return summary.errors == 0 ? 0 : 1;
 }

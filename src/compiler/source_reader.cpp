@@ -451,6 +451,11 @@ bool SourceReader::OpenInclude(const std::string& name, const std::string& inclu
   for (const std::string& candidate : candidates) {
     std::string text;
     if (!ReadFileText(candidate, text)) continue;
+    // An include read from an include replaces it; a file met again in such
+    // a chain would replace itself for ever, so it cannot be opened.
+    std::error_code error;
+    const std::string identity = fs::weakly_canonical(candidate, error).string();
+    if (!includeChain_.insert(error ? candidate : identity).second) return false;
     include_ = InputFile{};
     include_.text = std::move(text);
     include_.name = candidate;
@@ -474,6 +479,7 @@ void SourceReader::IncludeDirective() {
   // Names are looked up first beside the file this line came from.
   const std::string folder = lineFromInclude_ ? include_.folder : main_.folder;
   // One include file at a time: a new one replaces the one open.
+  if (!lineFromInclude_) includeChain_.clear();
   include_.open = false;
   if (name.empty() || !OpenInclude(name, folder)) {
     ReportError("open failure on include file");

@@ -29,6 +29,7 @@
 #include <iosfwd>
 #include <map>
 #include <queue>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -167,6 +168,10 @@ class SourceReader {
   // position instead of the cursor's line.
   const std::string* reportLine_ = nullptr;
   size_t reportPosition_ = 0;
+
+  // The files opened as includes since the main file last held an
+  // #include line.
+  std::set<std::string> includeChain_;
 
   std::vector<Macro> slots_;
   // Every name ever defined, in name order (for prefix removal), with its

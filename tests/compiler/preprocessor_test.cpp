@@ -16,7 +16,7 @@
 namespace mw::fx {
 namespace {
 
-// The lines echoed to the dump file (";" removed), errors left out.
+// The lines of the dump file, ";" removed.
 std::vector<std::string> Echoed(const std::string& dump) {
   std::vector<std::string> lines;
   size_t at = 0;
@@ -218,7 +218,7 @@ TEST(Preprocessor, StringSpace) {
   for (int i = 0; i <= 100; ++i) {
     std::string text(29990, 'a' + i % 26);
     text.replace(0, 3, std::to_string(100 + i));
-    source += "F" + std::to_string(i) + "(){f_Text(\"" + text + "\");}\n";
+    source.append("F").append(std::to_string(i)).append("(){f_Text(\"").append(text).append("\");}\n");
   }
   // Present as the end part of a stored text: no new room needed.
   source += "G(){f_Text(\"aaa\");}\nH(){f_Text(\"new\");}\n";
@@ -297,6 +297,27 @@ TEST_F(IncludeTest, OneIncludeFileAtATime) {
   ASSERT_EQ(c.summary.functions.size(), 2u);
   // "lost" was never declared: a name followed by no call stays a string.
   EXPECT_EQ(TreeText(c.summary.functions[0].tree), "seq(set_num(fromB, \"lost\"))");
+}
+
+TEST_F(IncludeTest, IncludeCyclesEnd) {
+  // a.h and b.h include each other: the chain of includes ends at the
+  // first file met again, and reading goes back to the main file.
+  Write("a.h", "int a;\n#include b.h\n");
+  Write("b.h", "int b;\n#include a.h\n");
+  Write("main.c", "#include a.h\nint m;\n");
+  const Compiled c = Compile("main.c");
+  EXPECT_EQ(c.err, dir_.File("b.h") + ":2:10: error: open failure on include file\n");
+  std::vector<std::string> vars;
+  for (const auto& e : c.variables.Entries()) vars.push_back(e.name);
+  EXPECT_EQ(vars, (std::vector<std::string>{"a", "b", "m"}));
+  // A file that includes itself is read twice.
+  Write("self.c", "int s;\n#include self.c\nint t;\n");
+  const Compiled self = Compile("self.c");
+  EXPECT_EQ(self.err, dir_.File("self.c") + ":2:10: error: open failure on include file\n");
+  EXPECT_EQ(Echoed(self.dump),
+            (std::vector<std::string>{";", "int s;", "#include self.c", "int s;", "#include self.c",
+                                      "#include self.c", "         ^- open failure on include file",
+                                      "int t;"}));
 }
 
 TEST_F(IncludeTest, FilesThatCannotBeOpened) {
