@@ -121,8 +121,10 @@ bool SourceReader::ReadRawLine(std::string& out) {
 
 bool SourceReader::NextLine() {
   if (!ReadRawLine(raw_)) {
+    // The end of input: the line is gone all the same.
     line_.clear();
     cur_ = 0;
+    ++lineSerial_;
     return false;
   }
   Preprocess(raw_);
@@ -256,14 +258,14 @@ char SourceReader::TakeCharAcrossLines() {
 
 bool SourceReader::MatchText(std::string_view text) {
   SkipBlanks();
-  if (line_.compare(cur_, text.size(), text) != 0) return false;
+  if (Rest().substr(0, text.size()) != text) return false;
   cur_ += text.size();
   return true;
 }
 
 bool SourceReader::MatchWord(std::string_view word) {
   SkipBlanks();
-  if (line_.compare(cur_, word.size(), word) != 0) return false;
+  if (Rest().substr(0, word.size()) != word) return false;
   const size_t after = cur_ + word.size();
   if (after < line_.size() && IsIdentChar(line_[after])) return false;
   cur_ = after;
@@ -408,7 +410,7 @@ void SourceReader::DefineDirective() {
     *entry = slot;
   }
   while (cur_ < line_.size() && IsBlankChar(line_[cur_])) ++cur_;
-  std::string_view rest = std::string_view(line_).substr(cur_);
+  std::string_view rest = Rest();
   if (rest.size() > kMaxMacroBody) {
     cur_ += kMaxMacroBody;
     ReportError("Macro body is too long; truncated");
@@ -427,7 +429,7 @@ void SourceReader::DefineDirective() {
 void SourceReader::UndefDirective() {
   const std::string name = ReadMacroName();
   if (name.empty()) return;
-  if (line_.compare(cur_, 3, "...") == 0) {
+  if (Rest().substr(0, 3) == "...") {
     cur_ += 3;
     // Every macro whose name begins with `name`: one ordered range.
     for (auto it = macroNames_.lower_bound(name);

@@ -23,6 +23,7 @@
 // as a name is in at most one slot.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -77,10 +78,14 @@ class SourceReader {
   bool EndOfInput() const { return endOfInput_; }
   size_t Position() const { return cur_; }
   const std::string& Line() const { return line_; }
+  // The rest of the line from the cursor.
+  std::string_view Rest() const {
+    return cur_ < line_.size() ? std::string_view(line_).substr(cur_) : std::string_view();
+  }
   // Counts the lines read so far; changes whenever a new line is read.
   uint64_t LineSerial() const { return lineSerial_; }
   // Moves the cursor back within the current line.
-  void Rewind(size_t position) { cur_ = position; }
+  void Rewind(size_t position) { cur_ = std::min(position, line_.size()); }
   void Advance(size_t n = 1) { cur_ = std::min(cur_ + n, line_.size()); }
 
   void SkipBlanks();

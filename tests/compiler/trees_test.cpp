@@ -238,3 +238,17 @@ TEST(CompiledTrees, GlobalDeclarations) {
 
 }  // namespace
 }  // namespace mw::fx
+
+namespace mw::fx {
+namespace {
+
+// Found by fuzzing: a run of constants whose operator is the last character
+// of the input; reading on for a number met the end and lost the line.
+TEST(CompiledTrees, ConstantRunCutByTheEndOfInput) {
+  const Compiled c = CompileText("#define MAP_NUMBER 0\nint x;F(){ x = 1 -");
+  EXPECT_EQ(c.Tree(), "seq(set_num(x, lit 1))");
+  EXPECT_EQ(c.err, "test.c:2:1: error: missing semicolon\n");
+}
+
+}  // namespace
+}  // namespace mw::fx
