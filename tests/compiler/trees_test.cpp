@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "compiler/compile_helpers.h"
+#include "compiler/script_compiler.h"
 
 namespace mw::fx {
 namespace {
@@ -50,6 +51,8 @@ const TreeCase kTreeCases[] = {
   {"x = 2147483647 + 1;", "seq(set_num(x, lit -2147483648))", 0},
   {"x = 10-2-3;",        "seq(set_num(x, lit 5))", 0},
   {"x = - -5;",          "seq(set_num(x, lit 5))", 0},
+  {"x = 1 - - 5;",       "seq(set_num(x, lit 6))", 0},   // signs apart, read with the number
+  {"x = +a;",            "seq()", 1},                    // the sign is taken, no number follows
   {"x = 'A';",           "seq(set_num(x, lit 65))", 0},
   {"x = '\\0';",         "seq(set_num(x, lit 0))", 0},
   {"x = '\\n';",         "seq(set_num(x, lit 10))", 0},
@@ -241,6 +244,34 @@ TEST(CompiledTrees, GlobalDeclarations) {
 
 namespace mw::fx {
 namespace {
+
+// An action (a call of a custom function, a string) is assigned by what the
+// variable table knows of the target.
+TEST(CompiledTrees, AssignmentOfAnActionFollowsTheTarget) {
+  const Compiled c = CompileText(
+      "#define MAP_NUMBER 0\nint x; bool flag;\nG(){}\nF(){ flag = G(); x = G(); x = \"s\"; }\n");
+  EXPECT_EQ(c.Tree(),
+            "seq(set_bool(flag, seq(gosub G)), set_num(x, seq(gosub G)), set_num(x, \"s\"))");
+  EXPECT_EQ(c.summary.errors, 0);
+}
+
+TEST(CompiledTrees, MacroValues) {
+  std::ostringstream dump, out, err;
+  SetConsole(&out, &err);
+  ScriptCompiler compiler(&dump, CompileInput{});
+  EXPECT_EQ(compiler.MacroNumber(" 2 + 3 * 4"), 20);
+  EXPECT_EQ(compiler.MacroNumber("\t- -4 junk"), 4);
+  EXPECT_EQ(compiler.MacroNumber("1 +x"), 1);
+  EXPECT_EQ(compiler.MacroNumber("B_RED"), std::nullopt);
+  EXPECT_EQ(compiler.MacroNumber("7 / 0"), 0);
+  EXPECT_EQ(compiler.MacroString(" \"a\\nb\\\"c\""), "a\nb\"c");
+  EXPECT_EQ(compiler.MacroString("12"), std::nullopt);
+  EXPECT_EQ(compiler.MacroString("\"open"), "open");
+  SetConsole(nullptr);
+  EXPECT_EQ(err.str(),
+            ":0:1: error: division by zero in constant expression\n"
+            ":0:1: error: Abnormal end of string.\n");
+}
 
 // Found by fuzzing: a run of constants whose operator is the last character
 // of the input; reading on for a number met the end and lost the line.
