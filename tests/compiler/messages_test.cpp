@@ -136,6 +136,7 @@ TEST(CompilerMessages, CallErrors) {
       {"5(1);", {{3, 7, "undefined function call"}}},
       {"(5 = )(1);", {{3, 9, "not a variable"}, {3, 12, "no name function"}}},
       {"G(1);", {{3, 7, "too many parameters in custom function call"}}},
+      {"L(1);", {{3, 9, "too few parameters in custom function call"}}},
       {"K(5 = 3);", {{3, 10, "not a variable"}, {3, 10, "not correct parameter in custom function call"}}},
       {"K(f_Win(1));", {{3, 15, "unknown parameter type in custom function call"}}},
       {"H();", {{3, 7, "undefined custom function call"}}},
@@ -143,7 +144,7 @@ TEST(CompilerMessages, CallErrors) {
   for (Case& tc : cases) {
     SCOPED_TRACE(tc.body);
     tc.reports.push_back(kMissedSemicolon);
-    CheckReports(std::string(kMap).append("int x;G(){}K(p){}\nF(){").append(tc.body).append("\n}\n"),
+    CheckReports(std::string(kMap).append("int x;G(){}K(p){}L(p,q){}\nF(){").append(tc.body).append("\n}\n"),
                  tc.reports);
   }
 }
