@@ -86,6 +86,27 @@ OutputContext MakeOutputContext(const RunOptions& options, const TextOutputs& ou
   return context;
 }
 
+// Each stage gets the settings it reads, named field by field.
+CopySettings CopySettingsOf(const RunOptions& o) {
+  return {.sourceMap = o.sourceMap,
+          .sourceLevel = o.sourceLevel,
+          .sourceTopX = o.sourceTopX,
+          .sourceTopY = o.sourceTopY,
+          .sourceBottomX = o.sourceBottomX,
+          .sourceBottomY = o.sourceBottomY,
+          .targetMap = o.targetMap,
+          .targetLevel = o.targetLevel,
+          .targetTopX = o.targetTopX,
+          .targetTopY = o.targetTopY};
+}
+
+PlacementSettings PlacementSettingsOf(const RunOptions& o) {
+  return {.objectType = o.eventObjectType,
+          .objectSubtype = o.eventObjectSubtype,
+          .mapNumber = o.eventMapNumber,
+          .nameTemplate = o.eventNameTemplate};
+}
+
 int RunStages(std::span<const std::string> arguments) {
   WriteBanner();
   WriteAdLine();
@@ -96,8 +117,7 @@ int RunStages(std::span<const std::string> arguments) {
   }
 
   const CommandLine line = ReadCommandLine(arguments);
-  Options() = line.options;
-  const RunOptions& options = Options();
+  const RunOptions& options = line.options;
   const FileArguments& files = line.files;
   if (files.campaign.empty()) {
     StopRun(1, "\nYou must define at least one H4 campaign file like xxxx.h4c");
@@ -126,7 +146,7 @@ int RunStages(std::span<const std::string> arguments) {
 
   if (options.copy) {
     Console() << "\nCopying ... ";
-    CopyMapPiece(campaign, second, options);
+    CopyMapPiece(campaign, second, CopySettingsOf(options));
     Console() << "done";
   }
   if (options.addScripts) {
@@ -139,7 +159,7 @@ int RunStages(std::span<const std::string> arguments) {
                         inputs.script.c_str());
     Console() << "done";
   }
-  PlaceEventsInCampaign(campaign, options);
+  PlaceEventsInCampaign(campaign, PlacementSettingsOf(options));
 
   DumpCampaign(context, campaign);
 
@@ -192,7 +212,6 @@ void CheckOutputsSpareInputs(const RunOptions& options, const InputFiles& inputs
 }
 
 int RunMapwright(std::span<const std::string> arguments) {
-  Options() = RunOptions{};
   int status = 0;
   try {
     status = RunStages(arguments);

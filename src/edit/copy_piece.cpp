@@ -363,26 +363,26 @@ PieceCopyCounts CopyPiece(MapData& target, const MapData& source) {
   return counts;
 }
 
-void CopyMapPiece(CampaignFile& target, CampaignFile& source, const RunOptions& options) {
-  if (options.sourceMap < 0 || static_cast<size_t>(options.sourceMap) >= source.maps.size()) {
+void CopyMapPiece(CampaignFile& target, CampaignFile& source, const CopySettings& settings) {
+  if (settings.sourceMap < 0 || static_cast<size_t>(settings.sourceMap) >= source.maps.size()) {
     StopRun(1, "\nSource map number is incorrect");
   }
-  if (options.targetMap < 0 || static_cast<size_t>(options.targetMap) >= target.maps.size()) {
+  if (settings.targetMap < 0 || static_cast<size_t>(settings.targetMap) >= target.maps.size()) {
     StopRun(1, "\nTarget map number is incorrect");
   }
-  MapData& from = source.maps[static_cast<size_t>(options.sourceMap)];
-  MapData& to = target.maps[static_cast<size_t>(options.targetMap)];
-  RequireLevel(from, options.sourceLevel, "\nSource map level is incorrect");
-  RequireLevel(to, options.targetLevel, "\nTarget map level is incorrect");
-  from.copyLevel = options.sourceLevel;
-  to.copyLevel = options.targetLevel;
+  MapData& from = source.maps[static_cast<size_t>(settings.sourceMap)];
+  MapData& to = target.maps[static_cast<size_t>(settings.targetMap)];
+  RequireLevel(from, settings.sourceLevel, "\nSource map level is incorrect");
+  RequireLevel(to, settings.targetLevel, "\nTarget map level is incorrect");
+  from.copyLevel = settings.sourceLevel;
+  to.copyLevel = settings.targetLevel;
 
   CopyRect& piece = from.copyRect;
-  SetCorner(piece.topX, piece.topY, options.sourceTopX, options.sourceTopY, from.size / 2, 0);
-  SetCorner(piece.bottomX, piece.bottomY, options.sourceBottomX, options.sourceBottomY,
+  SetCorner(piece.topX, piece.topY, settings.sourceTopX, settings.sourceTopY, from.size / 2, 0);
+  SetCorner(piece.bottomX, piece.bottomY, settings.sourceBottomX, settings.sourceBottomY,
             from.size / 2, from.size);
   CopyRect& place = to.copyRect;
-  SetCorner(place.topX, place.topY, options.targetTopX, options.targetTopY, to.size / 2, 0);
+  SetCorner(place.topX, place.topY, settings.targetTopX, settings.targetTopY, to.size / 2, 0);
   // The target's bottom corner keeps the piece's extent.
   StoreBottom(place, int64_t{place.topX} + piece.bottomX - piece.topX,
               int64_t{place.topY} + piece.bottomY - piece.topY);

@@ -22,7 +22,6 @@
 #include <cstdint>
 
 #include "campaign/model.h"
-#include "driver/options.h"
 
 namespace mw {
 
@@ -51,11 +50,25 @@ struct PieceCopyCounts {
 // map of another campaign, never `target` itself (each map holds one rectangle).
 PieceCopyCounts CopyPiece(MapData& target, const MapData& source);
 
-// The copy stage: checks the copy options against both campaigns (each check
+// Which piece goes where (the -s and -t options). A corner of -1 takes its
+// default.
+struct CopySettings {
+  int32_t sourceMap = 0;
+  int32_t sourceLevel = 0;
+  int32_t sourceTopX = -1;
+  int32_t sourceTopY = -1;
+  int32_t sourceBottomX = -1;
+  int32_t sourceBottomY = -1;
+  int32_t targetMap = 0;
+  int32_t targetLevel = 0;
+  int32_t targetTopX = -1;
+  int32_t targetTopY = -1;
+};
+
+// The copy stage: checks the settings against both campaigns (each check
 // stops the run with status 1 and its message), stores the levels and the
 // rectangles with their defaults in the two maps, and copies the piece from
 // the source campaign's map into the main campaign's map.
-void CopyMapPiece(CampaignFile& target, CampaignFile& source,
-                  const RunOptions& options = Options());
+void CopyMapPiece(CampaignFile& target, CampaignFile& source, const CopySettings& settings = {});
 
 }  // namespace mw

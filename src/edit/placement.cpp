@@ -301,10 +301,10 @@ int AddPlacedEvent(MapData& map, const LString& name) {
   return static_cast<int>(map.addedPlacedEvents.size());
 }
 
-void PlaceEventsInMap(MapData& map, const RunOptions& options) {
+void PlaceEventsInMap(MapData& map, const PlacementSettings& settings) {
   const Numbering numbering = NumberingOf(map.version);
-  const LString& nameTemplate = options.eventNameTemplate;
-  const bool searchMode = options.eventObjectType == -1;
+  const LString& nameTemplate = settings.nameTemplate;
+  const bool searchMode = settings.objectType == -1;
   // Added objects go to their own list, so the array does not grow here.
   const size_t count = map.objects.size();
   for (size_t i = 0; i < count; ++i) {
@@ -314,8 +314,8 @@ void PlaceEventsInMap(MapData& map, const RunOptions& options) {
     const int32_t x = object.x;
     const int32_t y = object.y;
     const int level = object.level;
-    if (!searchMode && type != options.eventObjectType) continue;
-    const int32_t wanted = options.eventObjectSubtype;
+    if (!searchMode && type != settings.objectType) continue;
+    const int32_t wanted = settings.objectSubtype;
     if (searchMode || wanted == -1) {
       if (auto name = RenameObjectEvent(object, type, numbering, x, y, level, nameTemplate)) {
         PlaceTriggers(map, x, y, level, type, subtype, *name);
@@ -327,13 +327,13 @@ void PlaceEventsInMap(MapData& map, const RunOptions& options) {
   }
 }
 
-void PlaceEventsInCampaign(CampaignFile& campaign, const RunOptions& options) {
+void PlaceEventsInCampaign(CampaignFile& campaign, const PlacementSettings& settings) {
   for (size_t i = 0; i < campaign.maps.size(); ++i) {
     MapData& map = campaign.maps[i];
     map.addedObjects.clear();
     map.addedPlacedEvents.clear();
-    if (options.eventMapNumber == -1 || options.eventMapNumber == static_cast<int64_t>(i)) {
-      PlaceEventsInMap(map, options);
+    if (settings.mapNumber == -1 || settings.mapNumber == static_cast<int64_t>(i)) {
+      PlaceEventsInMap(map, settings);
     }
     PutMapMarker(map);
   }

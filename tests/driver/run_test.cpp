@@ -224,9 +224,7 @@ TEST(RunTest, SecondCampaignIsLoadedBeforeTheMainOne) {
   EXPECT_LT(secondLine, mainLine);
   EXPECT_TRUE(r.out.starts_with(Head()));
   EXPECT_TRUE(r.out.ends_with(AdLine() + kPrompt)) << r.out;
-  // The stages read the options of this run.
-  EXPECT_TRUE(Options().copy);
-  EXPECT_EQ(Options().sourceTopX, 3);
+  EXPECT_NE(r.out.find("\nCopying ... done"), std::string::npos) << r.out;
 }
 
 TEST(RunTest, MissingFileStopsWithTheOpenMessage) {

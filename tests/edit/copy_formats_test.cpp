@@ -46,7 +46,7 @@ TEST_F(CopyFormatsTest, ObjectsTakeTheTargetsNumbering) {
     SCOPED_TRACE(testing::Message() << from << " into " << to);
     CampaignFile source = OneMap(Piece(from).Build());
     CampaignFile target = OneMap(MapBuilder(to).Add(PlainObject({20, 20, 0}, 2)).Build());
-    CopyMapPiece(target, source, RunOptions{});
+    CopyMapPiece(target, source, CopySettings{});
 
     MapData back;
     back.bytes = WriteMapBytes(target.maps[0]);
@@ -78,7 +78,7 @@ TEST_F(CopyFormatsTest, TypesTheOldFormatLacksAreLeftOut) {
       .Add(PlainObject({21, 21, 0}, 4, 232));
   CampaignFile source = OneMap(piece.Build());
   CampaignFile target = OneMap(MapBuilder(27).Build());
-  CopyMapPiece(target, source, RunOptions{});
+  CopyMapPiece(target, source, CopySettings{});
   EXPECT_EQ(console_.str(),
             "\n 2 copied objects have no type of theirs in the target map's format and were left "
             "out");

@@ -208,7 +208,7 @@ class CopyPieceTest : public testing::Test {
 
   // Copies with `options` and checks the written target against `expected`
   // and the written source against its own bytes.
-  void CopyAndCheck(const Side& targetSide, const Side& sourceSide, const RunOptions& options,
+  void CopyAndCheck(const Side& targetSide, const Side& sourceSide, const CopySettings& options,
                     const MapBuilder& expected) {
     const Bytes sourceBytes = BuilderOf(sourceSide).Build();
     CampaignFile target = CampaignOf({BuilderOf(targetSide).Build()});
@@ -256,7 +256,7 @@ TEST_F(CopyPieceTest, DefaultsReplaceTheWholeLevel) {
         objects.push_back(Moved(o, o.pos.x, o.pos.y, static_cast<int8_t>(c.targetLevel)));
       }
     }
-    RunOptions options;
+    CopySettings options;
     options.sourceLevel = c.sourceLevel;
     options.targetLevel = c.targetLevel;
     CopyAndCheck(target, source, options,
@@ -274,7 +274,7 @@ TEST_F(CopyPieceTest, ACornerDefaultReplacesBothCoordinates) {
   Side target;
   target.tag = 4;
   target.objects = {SignObject({10, 0, 0}, "replaced")};
-  RunOptions options;
+  CopySettings options;
   options.sourceTopY = 7;
   options.sourceBottomY = 3;
   options.targetTopY = 5;
@@ -308,7 +308,7 @@ TEST_F(CopyPieceTest, APieceShiftedPartlyOffTheTargetKeepsWhatLands) {
       SignObject({5, 17, 0}, "kept: left of the area"),
       SignObject({15, 4, 1}, "kept: other level"),
   };
-  RunOptions options;
+  CopySettings options;
   options.targetTopX = 16;
   options.targetTopY = 4;
   const std::vector<Object> objects = {target.objects[1], target.objects[4], target.objects[5],
@@ -343,7 +343,7 @@ TEST_F(CopyPieceTest, CellsLandOnlyWhereTheTargetHasCells) {
     target.size = c.targetSize;
     target.levels = 1;
     target.tag = 8;
-    RunOptions options;
+    CopySettings options;
     options.targetTopX = c.targetX;
     options.targetTopY = c.targetY;
     const int64_t tx = c.targetX == -1 ? c.targetSize / 2 : c.targetX;
@@ -363,7 +363,7 @@ TEST_F(CopyPieceTest, APieceMovedFarOffChangesNothingAndLeavesEveryObjectOut) {
   target.levels = 1;
   target.tag = 10;
   target.objects = {SignObject({10, 10, 0}, "stays"), SignObject({9, 0, 0}, "stays too")};
-  RunOptions options;
+  CopySettings options;
   options.targetTopX = std::numeric_limits<int32_t>::max();
   options.targetTopY = std::numeric_limits<int32_t>::max();
   CopyAndCheck(target, source, options, BuilderOf(target));
@@ -385,7 +385,7 @@ TEST_F(CopyPieceTest, ASourceRectangleTakesOnlyItsPiece) {
   target.tag = 12;
   target.objects = {SignObject({8, 12, 0}, "cell 9,13: in the area"),
                     SignObject({8, 11, 0}, "cell 9,12: above it")};
-  RunOptions options;
+  CopySettings options;
   options.sourceTopX = 10;
   options.sourceTopY = 2;
   options.sourceBottomX = 10;
@@ -450,7 +450,7 @@ TEST_F(CopyPieceTest, WrongParametersStopInTheirOrder) {
     SCOPED_TRACE(c.label);
     CampaignFile target = CampaignOf({bytes, bytes, bytes});
     CampaignFile source = CampaignOf({bytes, bytes});
-    RunOptions options;
+    CopySettings options;
     options.sourceMap = c.sourceMap;
     options.targetMap = c.targetMap;
     options.sourceLevel = c.sourceLevel;
@@ -469,7 +469,7 @@ TEST_F(CopyPieceTest, TheMapNumbersPickTheMaps) {
   const Side third{20, 1, 23, {}};
   CampaignFile target = CampaignOf({BuilderOf(first).Build(), BuilderOf(third).Build()});
   CampaignFile source = CampaignOf({BuilderOf(first).Build(), BuilderOf(second).Build()});
-  RunOptions options;
+  CopySettings options;
   options.sourceMap = 1;
   options.targetMap = 1;
   CopyMapPiece(target, source, options);

@@ -121,10 +121,10 @@ void ExpectWrittenPlaced(const MapData& back, size_t stored,
   }
 }
 
-RunOptions TypeMode(int type, int subtype) {
-  RunOptions o;
-  o.eventObjectType = type;
-  o.eventObjectSubtype = subtype;
+PlacementSettings TypeMode(int type, int subtype) {
+  PlacementSettings o;
+  o.objectType = type;
+  o.objectSubtype = subtype;
   return o;
 }
 
@@ -156,7 +156,7 @@ TEST_F(PlacementTest, ArmyInSearchModeGetsWideRingAndPlacedEventOfItsPositionNam
     CampaignFile campaign = CampaignOf({});
     campaign.maps.push_back(Load(input.Build()));
 
-    PlaceEventsInCampaign(campaign, RunOptions{});
+    PlaceEventsInCampaign(campaign, PlacementSettings{});
     MapData& map = campaign.maps[0];
     ASSERT_EQ(map.addedObjects.size(), 21u);
 
@@ -330,7 +330,7 @@ TEST_F(PlacementTest, SecondTreatedObjectsPlacedEventIsWrittenFirstAmongTheAdded
   b.Add(RandomMonsterObject({3, 4, 1}, monster));
   CampaignFile campaign = CampaignOf({});
   campaign.maps.push_back(Load(b.Build()));
-  PlaceEventsInCampaign(campaign, RunOptions{});
+  PlaceEventsInCampaign(campaign, PlacementSettings{});
 
   const std::string first = "KRT_Auto_Event_011_021_0", second = "KRT_Auto_Event_004_005_1";
   const MapData back = WriteAndRead(campaign.maps[0]);
@@ -363,8 +363,8 @@ TEST_F(PlacementTest, EventMapNumberSelectsMapsAndEveryMapGetsItsMarker) {
     // Entries of an earlier pass over the campaign are dropped first.
     AddPlacedEvent(campaign.maps[0], "stale");
     AddTriggerObject(campaign.maps[0], 1, 1, 0, 1, "stale");
-    RunOptions options;
-    options.eventMapNumber = c.mapNumber;
+    PlacementSettings options;
+    options.mapNumber = c.mapNumber;
     PlaceEventsInCampaign(campaign, options);
 
     for (size_t i = 0; i < campaign.maps.size(); ++i) {
@@ -400,7 +400,7 @@ TEST_F(PlacementTest, WithoutMatchingEventsOnlyTheMarkerIsAdded) {
   const Bytes input = b.Build();
   CampaignFile campaign = CampaignOf({});
   campaign.maps.push_back(Load(input));
-  PlaceEventsInCampaign(campaign, RunOptions{});
+  PlaceEventsInCampaign(campaign, PlacementSettings{});
 
   MapData& map = campaign.maps[0];
   EXPECT_TRUE(map.addedPlacedEvents.empty());
@@ -568,7 +568,7 @@ TEST_F(PlacementTest, EachKindsTriggerableListIsSearchedAndNoOtherList) {
     b.Add(SignObject({41, 1, 0}, kTemplate + "_sign"));
     CampaignFile campaign = CampaignOf({});
     campaign.maps.push_back(Load(b.Build()));
-    PlaceEventsInCampaign(campaign, RunOptions{});
+    PlaceEventsInCampaign(campaign, PlacementSettings{});
 
     const MapData back = WriteAndRead(campaign.maps[0]);
     ASSERT_GE(back.objects.size(), cases.size() + 2);
@@ -606,7 +606,7 @@ TEST_F(PlacementTest, TriggersBeyondTheInt32RangeAreLeftOutAndPositionsShownWide
   b.Add(MineObject({kMax, kMax, 1}, mine));
   CampaignFile campaign = CampaignOf({});
   campaign.maps.push_back(Load(b.Build()));
-  PlaceEventsInCampaign(campaign, RunOptions{});
+  PlaceEventsInCampaign(campaign, PlacementSettings{});
 
   EXPECT_EQ(console_.str(),
             "*** Error *** Unknown Size of the Object at X=2147483648,Y=2147483648,L=1");
