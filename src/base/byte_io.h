@@ -110,6 +110,12 @@ class ReadIO {
   // What the bytes are, for the messages: "Map data" or "Campaign file".
   const char* data = "Map data";
   Layout layout;
+  // The state of the recursive script reader over these bytes: the depth the
+  // next command takes (an event body sets it to 3; bare scripts of objects
+  // read the depth the last event body left) and how many commands are being
+  // read inside each other at the moment.
+  int scriptDepth = 0;
+  int scriptNesting = 0;
 
  private:
   template <class Vec>

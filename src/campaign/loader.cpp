@@ -106,9 +106,10 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* ob
   watch.MapsFound(c);
 
   Console() << "\nProcessing";
+  int scriptDepth = 0;  // carried from map to map, as the maps are read in turn
   for (size_t i = 0; i < c.maps.size(); ++i) {
     Console() << Format("\n Map %zu ... ", i);
-    ReadMap(c.maps[i]);
+    scriptDepth = ReadMap(c.maps[i], scriptDepth);
     watch.MapRead(c.maps[i]);
     Console() << "done";
   }

@@ -279,10 +279,11 @@ void TransferMap(IO& io, MapData& m) {
 
 }  // namespace
 
-void ReadMap(MapData& m) {
+int ReadMap(MapData& m, int scriptDepth) {
   m.addedObjects.clear();
   m.addedPlacedEvents.clear();
   ReadIO io(m.bytes);
+  io.scriptDepth = scriptDepth;
   TransferMap(io, m);
   MarkRowStarts(m);
   if (io.Left() != 0) {
@@ -292,6 +293,7 @@ void ReadMap(MapData& m) {
                       "the row block at offset %zu",
                       io.Left(), io.Offset()));
   }
+  return io.scriptDepth;
 }
 
 size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out) {

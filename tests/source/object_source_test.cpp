@@ -35,8 +35,7 @@ class ObjectSourceTest : public testing::Test {
   MapData Read(int version, const Object& object) {
     MapData map;
     map.bytes = MapBuilder(version).Levels(2).Add(object).Build();
-    ReadDepth = 3;  // bare quest scripts start at the depth the last event left
-    ReadMap(map);
+    ReadMap(map, 3);  // bare quest scripts start at the depth the last event left
     return map;
   }
 
