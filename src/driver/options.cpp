@@ -24,8 +24,6 @@
 namespace mw {
 namespace {
 
-RunOptions g_options;
-
 constexpr int64_t kLargestMagnitude = int64_t{1} << 31;  // of INT32_MIN
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -226,8 +224,6 @@ void ReadOption(std::string_view argument, RunOptions& o) {
 }
 
 }  // namespace
-
-RunOptions& Options() { return g_options; }
 
 CommandLine ReadCommandLine(std::span<const std::string> arguments) {
   CommandLine line;
