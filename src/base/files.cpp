@@ -1,3 +1,6 @@
+// Checked file access and in-memory gzip on the platform's low-level file
+// handles and zlib's stream interface. Every failed call ends the run with
+// the checked-operation message of its kind and status -1.
 #include "base/files.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The walk over a record's scripts, one function per shape of script holder,
+// each visiting its parts in the order the record's bytes store them.
 #include "campaign/record_scripts.h"
 
 #include <type_traits>

@@ -1,3 +1,5 @@
+// The run's text outputs, opened by an observer of the main campaign's load so
+// that each head line is written at the moment the console reports its part.
 #include "driver/outputs.h"
 
 #include <ostream>

@@ -1,3 +1,6 @@
+// The map marker: a text of the run's date and time, scrambled with a key drawn
+// from the generator the marker seeds, left in the name record of the Event
+// object at 0/0/0 (or in a new event trigger there).
 #include "edit/marker.h"
 
 #include <array>
