@@ -5,8 +5,8 @@
 #include <array>
 #include <new>
 
-#include "campaign/records.h"
 #include "base/console.h"
+#include "campaign/records.h"
 #include "script/diagnostics.h"
 #include "script/script_io.h"
 

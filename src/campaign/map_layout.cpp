@@ -5,9 +5,9 @@
 // 2.x adds a subversion, a multiplayer flag and two bytes to blocks A, E, F.
 #include <cstdlib>
 
+#include "base/console.h"
 #include "campaign/loader.h"
 #include "campaign/records.h"
-#include "base/console.h"
 #include "script/diagnostics.h"
 
 namespace mw {

@@ -77,7 +77,11 @@ constexpr auto kDispatch = [] {
   for (size_t i = 0; i < rows.size(); ++i) {
     const DispatchSource& s = kDispatch1x[i];
     rows[i] = {{s.code1x, static_cast<int16_t>(Renumbered2x(s.code1x))},
-               s.label, s.kind, s.heading, s.lines, s.block};
+               s.label,
+               s.kind,
+               s.heading,
+               s.lines,
+               s.block};
   }
   return rows;
 }();
@@ -198,8 +202,8 @@ const Indexes& Tables() {
 }  // namespace
 
 // Armies carry marker 9 where other objects have their type code.
-const DispatchRow kArmyRow = {{9, 9}, "Army", RecordKind::kArmy, " === Army ===", DumpLines::kPatrol,
-                              SourceBlock::kArmy};
+const DispatchRow kArmyRow = {
+    {9, 9}, "Army", RecordKind::kArmy, " === Army ===", DumpLines::kPatrol, SourceBlock::kArmy};
 
 const DispatchRow* FindDispatch(Numbering numbering, int type) {
   if (type < 0 || type >= Indexes::kMaxCode) return nullptr;

@@ -85,11 +85,11 @@ void VisitRecordScripts(TypeRecord& record, RecordScriptVisitor& v) {
         } else if constexpr (std::is_same_v<R, NameRecord>) {
           v.Name(r);
         } else {
-          static_assert(std::is_same_v<R, std::monostate> || std::is_same_v<R, RandomShrineRecord> ||
-                            std::is_same_v<R, BoosterRecord> ||
-                            std::is_same_v<R, RandomScholarRecord> ||
-                            std::is_same_v<R, FixedRecord> || std::is_same_v<R, ObeliskRecord>,
-                        "a record kind that may hold scripts is not walked");
+          static_assert(
+              std::is_same_v<R, std::monostate> || std::is_same_v<R, RandomShrineRecord> ||
+                  std::is_same_v<R, BoosterRecord> || std::is_same_v<R, RandomScholarRecord> ||
+                  std::is_same_v<R, FixedRecord> || std::is_same_v<R, ObeliskRecord>,
+              "a record kind that may hold scripts is not walked");
         }
       },
       record);

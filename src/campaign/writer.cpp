@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "base/byte_io.h"
-#include "campaign/loader.h"
 #include "base/console.h"
 #include "base/files.h"
+#include "campaign/loader.h"
 
 namespace mw {
 namespace {

@@ -43,9 +43,7 @@ class OutputWriter : public LoadObserver {
     DumpContainer(*outputs_.dump, campaign);
   }
 
-  void MapsFound(const CampaignFile& campaign) override {
-    DumpMapsFound(*outputs_.dump, campaign);
-  }
+  void MapsFound(const CampaignFile& campaign) override { DumpMapsFound(*outputs_.dump, campaign); }
 
   void MapRead(const MapData& map) override {
     WriteIncludeFile(*outputs_.source, *outputs_.include, names_.include, map.version);

@@ -12,9 +12,9 @@
 #include <new>
 #include <ostream>
 
+#include "base/console.h"
 #include "campaign/model.h"
 #include "campaign/writer.h"
-#include "base/console.h"
 #include "driver/exit_prompt.h"
 #include "dump/dump.h"
 #include "edit/clear_scripts.h"
@@ -154,9 +154,10 @@ int RunStages(std::span<const std::string> arguments) {
     if (options.clearBeforeAdd) ClearAllScripts(campaign);
     // The compiler is not part of this version yet: say so rather than let
     // the run look as if the script had been added.
-    Console() << Format("\n*** Warning *** This version does not compile scripts yet: \"%s\" was "
-                        "not read",
-                        inputs.script.c_str());
+    Console() << Format(
+        "\n*** Warning *** This version does not compile scripts yet: \"%s\" was "
+        "not read",
+        inputs.script.c_str());
     Console() << "done";
   }
   PlaceEventsInCampaign(campaign, PlacementSettingsOf(options));

@@ -279,9 +279,10 @@ PieceCopyCounts CopyPiece(MapData& target, const MapData& source) {
                         static_cast<int>(counts.leftOut));
   }
   if (counts.notInFormat > 0) {
-    Console() << Format("\n %i copied objects have no type of theirs in the target map's format "
-                        "and were left out",
-                        static_cast<int>(counts.notInFormat));
+    Console() << Format(
+        "\n %i copied objects have no type of theirs in the target map's format "
+        "and were left out",
+        static_cast<int>(counts.notInFormat));
   }
   return counts;
 }

@@ -7,8 +7,8 @@
 #include <new>
 
 #include "base/console.h"
-#include "edit/placement.h"
 #include "base/random.h"
+#include "edit/placement.h"
 #include "script/diagnostics.h"
 
 namespace mw {

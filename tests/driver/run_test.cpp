@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/console.h"
-#include "driver/exit_prompt.h"
 #include "base/files.h"
+#include "driver/exit_prompt.h"
 #include "fixture/builder.h"
 #include "fixture/run_in_process.h"
 #include "source/banner.h"
