@@ -15,6 +15,7 @@
 #include <streambuf>
 
 #include "base/console.h"
+#include "base/staged_file.h"
 
 namespace mw {
 
@@ -157,57 +158,10 @@ std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes) {
   return out;
 }
 
-namespace {
-
-// The new file of WriteFileReplacing: removed again unless it took the
-// result's place, however the write ends.
-struct PendingFile {
-  std::string name;
-  int fd = -1;
-  bool placed = false;
-  ~PendingFile() {
-    if (fd >= 0) ::close(fd);
-    if (!placed) ::unlink(name.c_str());
-  }
-};
-
-[[noreturn]] void WriteFailed(int fd, const void* from, size_t length) {
-  StopRun(-1, Format("\nError: _write failed.\n  File handle=%i\n  Where from=%p\n  Length=%i", fd,
-                     from, static_cast<int>(length)));
-}
-
-}  // namespace
-
 void WriteFileReplacing(const std::string& name, std::span<const uint8_t> bytes) {
-  // mkstemp makes the file with O_EXCL and a random suffix, so nothing that
-  // another user planted under a guessable name (a link, say) is written
-  // through. Same folder as the result, so that the rename does not cross a
-  // file system.
-  std::string pattern = name + ".XXXXXX";
-  PendingFile pending;
-  pending.fd = ::mkstemp(pattern.data());
-  if (pending.fd < 0) OpenFailed(name, CreateOpenFlags());
-  pending.name = pattern;
-
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(pending.fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) WriteFailed(pending.fd, bytes.data(), bytes.size());
-    done += static_cast<size_t>(n);
-  }
-  // mkstemp gives the owner alone access; a result file gets the permissions
-  // that creating it directly would have given.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(pending.fd, 0666 & ~mask) != 0 || ::fsync(pending.fd) != 0) {
-    WriteFailed(pending.fd, bytes.data(), bytes.size());
-  }
-  const int fd = pending.fd;
-  pending.fd = -1;
-  if (::close(fd) != 0) WriteFailed(fd, bytes.data(), bytes.size());
-  if (::rename(pending.name.c_str(), name.c_str()) != 0) OpenFailed(name, CreateOpenFlags());
-  pending.placed = true;
+  StagedFile file(name);
+  file.Write(bytes);
+  file.Commit();
 }
 
 std::unique_ptr<std::ostream> MakeNullStream() { return std::make_unique<NullStream>(); }

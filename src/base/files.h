@@ -33,11 +33,11 @@ std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream);
 // Deflates bytes into one gzip stream at level 9.
 std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes);
 
-// Writes `bytes` as the file `name`, all or nothing: into a new file of an
-// unpredictable name in the same folder, which replaces `name` only once it is
-// complete. After any failure `name` is as it was and the new file is gone.
-// Stops with the create message when the new file cannot be made, with the
-// write message when it cannot be written whole.
+// Writes `bytes` as the file `name`, all or nothing, through a StagedFile
+// (staged_file.h): `name` is replaced only once the new file is complete;
+// after any failure `name` is as it was and nothing else is left. Stops with
+// the create message when the new file cannot be made, with the write message
+// when it cannot be written whole.
 void WriteFileReplacing(const std::string& name, std::span<const uint8_t> bytes);
 
 // A text output stream that writes nowhere (outputs that were not asked for).

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <ostream>
 
 #include "base/console.h"
@@ -76,9 +77,9 @@ void CheckStagesHaveTheirFiles(const RunOptions& options, const InputFiles& inpu
 
 OutputContext MakeOutputContext(const RunOptions& options, const TextOutputs& outputs) {
   OutputContext context;
-  context.source = outputs.source.get();
-  context.include = outputs.include.get();
-  context.dump = outputs.dump.get();
+  context.source = outputs.source;
+  context.include = outputs.include;
+  context.dump = outputs.dump;
   context.skipEmptyScripts = options.skipEmptyScriptBodies;
   context.skipEmptyEvents = options.skipEmptyEventBodies;
   context.mapFilter = options.sourceMapFilter;
@@ -107,7 +108,8 @@ PlacementSettings PlacementSettingsOf(const RunOptions& o) {
           .nameTemplate = o.eventNameTemplate};
 }
 
-int RunStages(std::span<const std::string> arguments) {
+// `written` collects the names of the files the run wrote, as each takes its place.
+int RunStages(std::span<const std::string> arguments, std::vector<std::string>& written) {
   WriteBanner();
   WriteAdLine();
   if (arguments.empty()) {
@@ -164,14 +166,22 @@ int RunStages(std::span<const std::string> arguments) {
 
   DumpCampaign(context, campaign);
 
-  if (options.write) SaveCampaign(campaign, names.result, options.writeVersion);
+  std::optional<StagedFile> result;
+  if (options.write) {
+    result.emplace(names.result);
+    SaveCampaign(campaign, *result, options.writeVersion);
+  }
 
-  outputs.dump.reset();
-  outputs.source.reset();
   context.variables.WriteVariableDeclarations(*outputs.include);
   context.triggerables.WriteTriggerablePrototypes(*outputs.include);
   WriteCustomFunctionSection(*outputs.include);
-  outputs.include.reset();
+
+  // Everything was written in full: only now do the files take their names.
+  outputs.Commit(written);
+  if (result) {
+    result->Commit();
+    written.push_back(result->Name());
+  }
 
   WriteAdLine();
   return 0;
@@ -214,8 +224,9 @@ void CheckOutputsSpareInputs(const RunOptions& options, const InputFiles& inputs
 
 int RunMapwright(std::span<const std::string> arguments) {
   int status = 0;
+  std::vector<std::string> written;
   try {
-    status = RunStages(arguments);
+    status = RunStages(arguments, written);
   } catch (const Stop& stop) {
     (stop.toErrorStream ? ErrorConsole() : Console()) << stop.message;
     status = stop.status;
@@ -224,6 +235,10 @@ int RunMapwright(std::span<const std::string> arguments) {
     Console() << "\n *** Error *** Not enough memory.";
     status = -1;
   }
+  // Which files the run left, so that nobody has to guess after a stop.
+  Console() << "\nWritten:";
+  if (written.empty()) Console() << " none";
+  for (const std::string& name : written) Console() << ' ' << name;
   ErrorConsole().flush();
   RunExitPrompt();
   return status;

@@ -131,8 +131,8 @@ TEST_F(EditRunTest, UnknownTypeStopsClearingButNotTheDump) {
   EXPECT_EQ(RunInProcess({"-d", file}).status, 0);
   const RunResult r = RunInProcess({"-ac", "-w", file, dir_.File("s.c")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(
-      r.out.ends_with("\n*** Error *** Unknown Description of Object" + std::string(kPrompt)))
+  EXPECT_TRUE(r.out.ends_with("\n*** Error *** Unknown Description of Object" +
+                              std::string(fx::kNoneWritten) + kPrompt))
       << r.out;
   EXPECT_FALSE(fs::exists(dir_.File("odd1.h4c")));
 }
