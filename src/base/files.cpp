@@ -58,14 +58,14 @@ void CheckedRead(int fd, uint8_t* to, size_t length) {
   }
 }
 
-// No map comes near this: the largest map the game can hold is a few
-// megabytes, and the tool writes a single map into at most 10,000,000 bytes.
-// The cap keeps a small file that inflates without end from taking the
-// machine's memory.
-constexpr size_t kMaxMapBytes = size_t{256} << 20;
-
 [[noreturn]] void GzipError(const char* text) {
   StopRunOnErrorStream(1, Format("GZIP Error: %s\n", text));
+}
+
+// Refuses a map that would grow beyond its cap or its campaign's budget.
+void CheckMapSize(size_t size, size_t budget) {
+  if (size > kMaxMapBytes) GzipError("map larger than 256 MB");
+  if (size > budget) GzipError("maps larger than 512 MB in all");
 }
 
 class NullBuffer : public std::streambuf {
@@ -84,7 +84,7 @@ class NullStream : public std::ostream {
 
 }  // namespace
 
-std::vector<uint8_t> ReadWholeFile(const std::string& name) {
+std::vector<uint8_t> ReadWholeFile(const std::string& name, size_t maxBytes) {
   const int flags = ReadOnlyOpenFlags();
   Handle h{::open(name.c_str(), flags)};
   if (h.fd < 0) OpenFailed(name, flags);
@@ -92,6 +92,10 @@ std::vector<uint8_t> ReadWholeFile(const std::string& name) {
   if (::fstat(h.fd, &st) == 0 && S_ISDIR(st.st_mode)) OpenFailed(name, flags);
   long length = CheckedSeek(h.fd, 0, SEEK_END);
   CheckedSeek(h.fd, 0, SEEK_SET);
+  if (static_cast<unsigned long>(length) > maxBytes) {
+    StopRun(1, Format("\n*** Error *** File \"%s\" is larger than %zu MB", name.c_str(),
+                      maxBytes >> 20));
+  }
   if (length > INT_MAX) {
     StopRun(-1, Format("\nError: _malloc failed.\n Requested Length=%ld", length));
   }
@@ -100,10 +104,11 @@ std::vector<uint8_t> ReadWholeFile(const std::string& name) {
   return bytes;
 }
 
-std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream) {
+std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream, size_t budget) {
   // Bytes that do not start like a gzip stream are taken as they are, as
   // zlib's gzip file reader takes them.
   if (stream.size() < 2 || stream[0] != 0x1f || stream[1] != 0x8b) {
+    CheckMapSize(stream.size(), budget);
     return std::vector<uint8_t>(stream.begin(), stream.end());
   }
   z_stream z{};
@@ -122,7 +127,7 @@ std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream) {
     z.avail_out = sizeof piece;
     int ret = inflate(&z, Z_NO_FLUSH);
     size_t got = sizeof piece - z.avail_out;
-    if (out.size() + got > kMaxMapBytes) GzipError("map larger than 256 MB");
+    CheckMapSize(out.size() + got, budget);
     out.insert(out.end(), piece, piece + got);
     if (ret == Z_STREAM_END) {
       // Further gzip members are part of the same map; bytes that are not a

@@ -94,10 +94,12 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* ob
   watch.HeaderRead(c);
 
   Console() << "\nUncompressing ... ";
+  size_t budget = kMaxCampaignBytes;  // what the campaign's maps may still take in all
   for (MapData& m : c.maps) {
     std::span<const uint8_t> stream(c.fileBytes.data() + m.compressedOffset,
                                     static_cast<size_t>(m.compressedSize));
-    m.bytes = GunzipBytes(stream);
+    m.bytes = GunzipBytes(stream, budget);
+    budget -= m.bytes.size();
     m.decompressedSize = static_cast<int32_t>(m.bytes.size());
   }
   Console() << "done";

@@ -55,6 +55,49 @@ constexpr const char* kUsage =
 // The shortest campaign file name the derived-name rule has room for.
 constexpr size_t kShortestCampaignName = 4;
 
+// True when `s` is valid UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    size_t n = 0;
+    unsigned min = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if ((b & 0xE0) == 0xC0) {
+      n = 1, min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      n = 2, min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      n = 3, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + n >= s.size()) return false;  // the character's last bytes are missing
+    unsigned code = b & (0x3Fu >> n);
+    for (size_t k = 1; k <= n; ++k) {
+      const auto c = static_cast<unsigned char>(s[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      code = (code << 6) | (c & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+// Where the name is cut to take `replaced` bytes off its end. The bytes of a
+// ".h4c" name are cut as they are (its end is plain ASCII); another name that
+// is valid UTF-8 is cut at the start of the character the cut would split, so
+// that no output name ends in half a character.
+size_t CutAtCharacter(const std::string& name, size_t replaced) {
+  size_t cut = name.size() - replaced;
+  if (name.ends_with(".h4c") || !IsValidUtf8(name)) return cut;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
 // Same name, or two names of one existing file (links included).
 bool SameFile(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
@@ -195,12 +238,12 @@ DerivedNames DeriveFileNames(const std::string& campaignFile) {
                       "files after it",
                       campaignFile.c_str()));
   }
-  const std::string stem3 = campaignFile.substr(0, campaignFile.size() - 3);
+  const std::string stem3 = campaignFile.substr(0, CutAtCharacter(campaignFile, 3));
   DerivedNames names;
   names.outputs.dump = stem3 + "txt";
   names.outputs.source = stem3 + "c";
   names.outputs.include = stem3 + "h";
-  names.result = campaignFile.substr(0, campaignFile.size() - 4) + "1.h4c";
+  names.result = campaignFile.substr(0, CutAtCharacter(campaignFile, 4)) + "1.h4c";
   return names;
 }
 

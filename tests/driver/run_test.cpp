@@ -98,6 +98,20 @@ TEST(RunTest, DerivedNamesReplaceTheEndOfTheName) {
       {"maps/castle.cam", "maps/castle.txt", "maps/castle.c", "maps/castle.h", "maps/castle1.h4c"},
       {"CASTLE", "CAStxt", "CASc", "CASh", "CA1.h4c"},
       {"a.h4", "atxt", "ac", "ah", "1.h4c"},
+      // A name in UTF-8 is cut at a character's start, never inside one.
+      {"замок", "замtxt", "замc", "замh", "зам1.h4c"},
+      {"замок.h4c", "замок.txt", "замок.c", "замок.h", "замок1.h4c"},
+      {"ab€", "abtxt", "abc", "abh", "a1.h4c"},
+      {"a€bc", "atxt", "ac", "ah", "a1.h4c"},
+      // Bytes that are not UTF-8 are cut as they are.
+      {"ab\x80\x80\x80\x80",
+       "ab\x80"
+       "txt",
+       "ab\x80"
+       "c",
+       "ab\x80"
+       "h",
+       "ab1.h4c"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.campaign);
