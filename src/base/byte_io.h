@@ -176,6 +176,8 @@ class WriteIO {
 
   const char* section = "map";
   Layout layout;
+  // How many commands the script writer is writing inside each other.
+  int scriptNesting = 0;
 
  private:
   uint32_t CheckedCount(size_t n, size_t max) const;

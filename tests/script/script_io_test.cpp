@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/console.h"
+#include "fixture/small_stack.h"
 #include "fixture/stops.h"
 #include "script/command_table.h"
 
@@ -329,32 +330,52 @@ TEST_F(ScriptIoTest, NegativeCountsAreRefused) {
                 "negative string length -1 in map at offset 0");
 }
 
+// `levels` commands nested inside each other: "not" ... "not" "true".
+Bytes Nested(int levels) {
+  Bytes out;
+  for (int i = 0; i < levels - 1; ++i) {
+    const Bytes& n = Enc("not");
+    out.insert(out.end(), n.begin(), n.end());
+  }
+  const Bytes& t = Enc("true");
+  out.insert(out.end(), t.begin(), t.end());
+  return out;
+}
+
 TEST_F(ScriptIoTest, NestingIsLimited) {
-  auto nested = [](int levels) {
-    Bytes out;
-    for (int i = 0; i < levels - 1; ++i) {
-      const Bytes& n = Enc("not");
-      out.insert(out.end(), n.begin(), n.end());
-    }
-    const Bytes& t = Enc("true");
-    out.insert(out.end(), t.begin(), t.end());
-    return out;
-  };
-  const Bytes deepest = nested(kMaxScriptNesting);
-  const Bytes tooDeep = nested(kMaxScriptNesting + 1);
+  const Bytes deepest = Nested(kMaxScriptNesting);
+  const Bytes tooDeep = Nested(kMaxScriptNesting + 1);
 
   depth_ = 3;
   ExpectRefused(StopOf([&] { Read(tooDeep); }),
-                "script nested deeper than 2000 levels in map at offset " +
+                "script nested deeper than 500 levels in map at offset " +
                     std::to_string(kMaxScriptNesting * 5));
   EXPECT_EQ(depthAfter_, 3);
 
-  // After the refusal the full depth is available again.
-  size_t size = 0;
-  const ScriptNode root = Read(deepest, &size);
-  EXPECT_EQ(size, deepest.size());
-  EXPECT_EQ(depthAfter_, 3);
-  EXPECT_EQ(Write(root), deepest);
+  // After the refusal the full depth is available again; reading and writing
+  // the deepest script each fit a stack of 1 MB.
+  fx::RunOnStack(fx::kOneMegabyte, [&] {
+    size_t size = 0;
+    const ScriptNode root = Read(deepest, &size);
+    EXPECT_EQ(size, deepest.size());
+    EXPECT_EQ(depthAfter_, 3);
+    EXPECT_EQ(Write(root), deepest);
+  });
+}
+
+// A tree deeper than the reader accepts (a compiled one, say) is not written.
+TEST_F(ScriptIoTest, TheWriterRefusesWhatTheReaderWouldRefuse) {
+  ScriptNode* root = Built("true");
+  for (int i = 1; i <= kMaxScriptNesting; ++i) {
+    ScriptNode* outer = Built("not");
+    outer->children.push_back(root);
+    root = outer;
+  }
+  const Stop s = StopOf([&] { Write(*root); });
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.message, "\n*** Error *** Script nested deeper than 500 levels cannot be written");
+  // One level less is written, and the writer's count starts afresh.
+  EXPECT_EQ(Write(*root->children[0]), Nested(kMaxScriptNesting));
 }
 
 TEST_F(ScriptIoTest, UnknownNameIsReportedAroundADumpAndSkipped) {
