@@ -69,6 +69,7 @@ void ReadContainer(CampaignFile& c) {
 void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* observer) {
   LoadObserver none;
   LoadObserver& watch = observer != nullptr ? *observer : none;
+  ScriptNodePoolScope nodes(*c.nodes);  // the trees read belong to this campaign
   c.fileBytes = ReadWholeFile(fileName);
   c.fileSize = static_cast<int32_t>(c.fileBytes.size());
   watch.FileRead(c);

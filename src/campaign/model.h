@@ -507,6 +507,9 @@ struct CampaignFile {
   std::vector<uint8_t> fileBytes;
   int32_t fileSize = 0;
   std::vector<MapData> maps;
+  // The nodes of every script tree of the campaign's maps (shared by copies
+  // of the model, freed with the last of them).
+  std::shared_ptr<ScriptNodePool> nodes = std::make_shared<ScriptNodePool>();
 
   bool IsCampaign() const { return kind != 0; }
 };

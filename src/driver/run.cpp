@@ -188,6 +188,9 @@ int RunStages(std::span<const std::string> arguments, std::vector<std::string>& 
   // The outputs of the main campaign's load are the run's; the variable and
   // triggerable tables in the context collect what the include file declares.
   OutputContext context = MakeOutputContext(options, outputs);
+  // Every tree the stages make (copied, cleared, compiled, placed) is the
+  // main campaign's.
+  ScriptNodePoolScope nodes(*campaign.nodes);
 
   if (options.copy) {
     Console() << "\nCopying ... ";

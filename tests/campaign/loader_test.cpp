@@ -182,5 +182,26 @@ TEST_F(LoaderTest, SameFileLoadsTwiceIndependently) {
   EXPECT_NE(other.maps[0].bytes.data(), campaign_.maps[0].bytes.data());
 }
 
+// The trees read belong to the campaign: its pool holds their nodes (and
+// only theirs), and they go with the last copy of the campaign.
+TEST_F(LoaderTest, ScriptNodesBelongToTheirCampaign) {
+  Bytes map = MapBuilder(29)
+                  .Timed(Event().Body(sc::Seq({sc::NoOp(), sc::NoOp()})))
+                  .Triggerable(Event().Body(sc::Seq({})))
+                  .Build();
+  std::weak_ptr<ScriptNodePool> pool;
+  {
+    CampaignFile campaign;
+    LoadCampaign(campaign, Put(SingleMapFile(map)));
+    pool = campaign.nodes;
+    EXPECT_EQ(campaign.nodes->Size(), 4u);  // seq, no_op, no_op; seq
+    EXPECT_EQ(campaign.maps[0].timed[0].root->children[1]->name, "no_op");
+    CampaignFile copy = campaign;
+    campaign = CampaignFile{};
+    EXPECT_FALSE(pool.expired());
+  }
+  EXPECT_TRUE(pool.expired());
+}
+
 }  // namespace
 }  // namespace mw::fx
