@@ -192,12 +192,14 @@ void TransferObjects(IO& io, MapData& m) {
     m.objects.clear();
     for (int32_t i = 0; i < count; ++i) TransferObject(io, m.objects.emplace_back());
   } else {
-    // Objects added by event placement follow the stored ones, newest first.
-    const size_t count = m.objects.size() + m.addedObjects.size();
+    // Objects added by event placement follow the stored ones, newest first;
+    // the decorations come last.
+    const size_t count = m.objects.size() + m.addedObjects.size() + m.decorations.size();
     if (count > 0x7FFFFFFF) io.Refuse("too many objects");
     io.I32(static_cast<int32_t>(count));
     for (MapObject& o : m.objects) TransferObject(io, o);
     for (auto o = m.addedObjects.rbegin(); o != m.addedObjects.rend(); ++o) TransferObject(io, *o);
+    for (MapObject& o : m.decorations) TransferObject(io, o);
   }
 }
 
@@ -282,6 +284,7 @@ void TransferMap(IO& io, MapData& m) {
 void ReadMap(MapData& m) {
   m.addedObjects.clear();
   m.addedPlacedEvents.clear();
+  m.decorations.clear();
   ReadIO io(m.bytes);
   TransferMap(io, m);
   MarkRowStarts(m);

@@ -15,6 +15,8 @@
 #include "campaign/model.h"
 #include "campaign/writer.h"
 #include "base/console.h"
+#include "decor/catalogue.h"
+#include "decor/decorator.h"
 #include "driver/exit_prompt.h"
 #include "dump/dump.h"
 #include "edit/clear_scripts.h"
@@ -127,7 +129,7 @@ int RunStages(std::span<const std::string> arguments) {
   CheckStagesHaveTheirFiles(options, inputs);
   CheckOutputsSpareInputs(options, inputs, names);
 
-  // Not built yet: fill the decorator's catalogue (every run).
+  FillDecorationTable();
 
   CampaignFile second;
   if (!inputs.secondCampaign.empty()) {
@@ -163,7 +165,11 @@ int RunStages(std::span<const std::string> arguments) {
 
   DumpCampaign(context, campaign);
 
-  if (options.write) SaveCampaign(campaign, names.result, options.writeVersion);
+  if (options.write) {
+    // Decorations join the model before the writer lays the maps out.
+    if (options.decorator) DecorateCampaign(campaign);
+    SaveCampaign(campaign, names.result, options.writeVersion);
+  }
 
   outputs.dump.reset();
   outputs.source.reset();
