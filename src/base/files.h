@@ -33,6 +33,14 @@ std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream);
 // Deflates bytes into one gzip stream at level 9.
 std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes);
 
+// The same, with the bytes from `quickBegin` to `quickEnd` searched for
+// matches along shorter chains (kQuickMatchChain instead of level 9's 4096).
+// Meant for long runs of near-identical records, where the full search costs
+// much time and gains little: the stream stays one valid gzip member.
+inline constexpr int kQuickMatchChain = 64;
+std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes, size_t quickBegin,
+                               size_t quickEnd);
+
 // Writes `bytes` as the file `name`, all or nothing: into a new file of an
 // unpredictable name in the same folder, which replaces `name` only once it is
 // complete. After any failure `name` is as it was and the new file is gone.
