@@ -91,8 +91,9 @@ int main() {
   std::printf("map: %zu bytes, %d objects, %d events, every cell painted; %zu decorations\n",
               map.size(), fx::kLargeMapObjects, fx::kLargeMapEvents, decorations);
   std::printf("result file: %zu bytes with -w, %zu bytes with -wd\n", plainSize, decoratedSize);
-  std::printf("median of %d runs: -w %.2f ms, -wd %.2f ms, ratio %.3f; the decoration stage "
-              "alone %.2f ms\n",
-              kRepetitions, writeMs, decoratedMs, decoratedMs / writeMs, decorateMs);
+  std::printf(
+      "median of %d runs: -w %.2f ms, -wd %.2f ms, ratio %.3f; the decoration stage "
+      "alone %.2f ms\n",
+      kRepetitions, writeMs, decoratedMs, decoratedMs / writeMs, decorateMs);
   return 0;
 }

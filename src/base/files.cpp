@@ -137,8 +137,7 @@ std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream) {
   }
 }
 
-std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes, size_t quickBegin,
-                               size_t quickEnd) {
+std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes, size_t quickBegin, size_t quickEnd) {
   quickEnd = std::min(quickEnd, bytes.size());
   quickBegin = std::min(quickBegin, quickEnd);
   if (quickBegin == quickEnd) return GzipBytes(bytes);

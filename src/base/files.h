@@ -38,8 +38,7 @@ std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes);
 // Meant for long runs of near-identical records, where the full search costs
 // much time and gains little: the stream stays one valid gzip member.
 inline constexpr int kQuickMatchChain = 64;
-std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes, size_t quickBegin,
-                               size_t quickEnd);
+std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes, size_t quickBegin, size_t quickEnd);
 
 // Writes `bytes` as the file `name`, all or nothing: into a new file of an
 // unpredictable name in the same folder, which replaces `name` only once it is

@@ -24,7 +24,8 @@ std::unique_ptr<Catalogue> BuildCatalogue() {
       Decoration& d = c->table[static_cast<size_t>(slot)];
       d.modelName = row.model;
       if (row.digits > 0) {
-        d.modelName += Format("%0*d", static_cast<int>(row.digits), row.number + (slot - row.first));
+        d.modelName +=
+            Format("%0*d", static_cast<int>(row.digits), row.number + (slot - row.first));
       }
       d.type = row.type;
       d.typeName = row.typeName;

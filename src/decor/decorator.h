@@ -42,8 +42,8 @@ namespace mw {
 
 // What the decoration of one map found.
 struct DecorationCounts {
-  int64_t openCells = 0;  // cells marked open, on the map's levels
-  int64_t placed = 0;     // decorations placed
+  int64_t openCells = 0;          // cells marked open, on the map's levels
+  int64_t placed = 0;             // decorations placed
   int64_t withoutDecoration = 0;  // open cells whose terrain has no decorations
 };
 

@@ -139,9 +139,12 @@ TEST(QuickSearchGzipTest, TheStreamInflatesToTheBytes) {
     const char* label;
     size_t begin, end;
   } cases[] = {
-      {"nothing quick", 0, 0},       {"the middle", 50000, 150000},
-      {"all of it", 0, bytes.size()}, {"to beyond the end", 190000, 10 * bytes.size()},
-      {"the end before the beginning", 150000, 50000}, {"one byte", 7, 8},
+      {"nothing quick", 0, 0},
+      {"the middle", 50000, 150000},
+      {"all of it", 0, bytes.size()},
+      {"to beyond the end", 190000, 10 * bytes.size()},
+      {"the end before the beginning", 150000, 50000},
+      {"one byte", 7, 8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);

@@ -82,7 +82,8 @@ std::vector<std::tuple<int, int, int>> CoveredCells(const MapObject& o) {
   for (int r = 0; r < kFootprintSide; ++r) {
     const auto row = d.FootprintRow(r);
     for (int c = 0; c < kFootprintSide; ++c) {
-      if (row[static_cast<size_t>(c)]) cells.emplace_back(o.level, o.column() + 1 + c, o.row() + 1 + r);
+      if (row[static_cast<size_t>(c)])
+        cells.emplace_back(o.level, o.column() + 1 + c, o.row() + 1 + r);
     }
   }
   return cells;
@@ -154,7 +155,8 @@ std::vector<Anchor> ModelScan(const MapData& m) {
         for (int r = 0; r < 6; ++r) {
           const auto row = d.FootprintRow(r);
           for (int c = 0; c < 6; ++c) {
-            if (row[static_cast<size_t>(c)] && x + c < n && y + r < n) closed[at(level, x + c, y + r)] = true;
+            if (row[static_cast<size_t>(c)] && x + c < n && y + r < n)
+              closed[at(level, x + c, y + r)] = true;
           }
         }
       }
@@ -195,7 +197,8 @@ TEST_F(DecoratorTest, ChoicesFollowTheRulesOnMixedTerrain) {
     for (size_t i = 0; i < expected.size(); ++i) {
       const MapObject& o = m.decorations[i];
       const Anchor& a = expected[i];
-      ASSERT_EQ(std::tuple(int{o.level}, o.column(), o.row()), std::tuple(a.level, a.x - 1, a.y - 1))
+      ASSERT_EQ(std::tuple(int{o.level}, o.column(), o.row()),
+                std::tuple(a.level, a.x - 1, a.y - 1))
           << "decoration " << i;
       EXPECT_EQ(o.modelName, a.decoration->modelName) << "decoration " << i;
     }
@@ -340,7 +343,8 @@ TEST_F(DecoratorTest, TypesFollowTheMapsFormatAndReadBackAsPlainObjects) {
       {29, 1, {20, 44}},  // a 2.x map written in the 1.x format
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "version " << c.version << ", written as " << c.writeVersion);
+    SCOPED_TRACE(testing::Message()
+                 << "version " << c.version << ", written as " << c.writeVersion);
     MapBuilder b = PaintedMap(c.version, 36, 1, Rectangle(0, 4, 30, 6, 30, {8, 0}));
     b.Add(SignObject({3, 3, 0}, "stored"));
     MapData m = Loaded(b.Build());
@@ -359,8 +363,9 @@ TEST_F(DecoratorTest, TypesFollowTheMapsFormatAndReadBackAsPlainObjects) {
       EXPECT_EQ(o.recordKind, RecordKind::kNone);
       EXPECT_FALSE(o.record);
       EXPECT_EQ(o.modelName, m.decorations[i - 1].modelName);
-      EXPECT_EQ(std::tuple(o.x, o.y, o.level), std::tuple(m.decorations[i - 1].x,
-                                                          m.decorations[i - 1].y, m.decorations[i - 1].level));
+      EXPECT_EQ(
+          std::tuple(o.x, o.y, o.level),
+          std::tuple(m.decorations[i - 1].x, m.decorations[i - 1].y, m.decorations[i - 1].level));
       EXPECT_EQ(o.attributes, (std::array<uint8_t, 3>{}));
       EXPECT_EQ(o.modelValue | o.objectValue, 0);
     }
@@ -453,12 +458,13 @@ TEST_F(DecoratorTest, EachMapOfACampaignHoldsOnlyItsOwnDecorations) {
 
 TEST_F(DecoratorTest, ACampaignMapWithoutOpenCellsSaysSo) {
   CampaignFile c;
-  c.maps.push_back(Loaded(PaintedMap(29, 36, 1, [](int, int, int) { return std::nullopt; }).Build()));
-  c.maps.push_back(Loaded(
-      PaintedMap(29, 36, 1, [](int, int x, int y) -> std::optional<Paint> {
-        if (y == 18 && x < 4 + 18) return Paint{static_cast<uint8_t>(x <= 10 ? 1 : 20), 0};
-        return std::nullopt;
-      }).Build()));
+  c.maps.push_back(
+      Loaded(PaintedMap(29, 36, 1, [](int, int, int) { return std::nullopt; }).Build()));
+  c.maps.push_back(Loaded(PaintedMap(29, 36, 1, [](int, int x, int y) -> std::optional<Paint> {
+                            if (y == 18 && x < 4 + 18)
+                              return Paint{static_cast<uint8_t>(x <= 10 ? 1 : 20), 0};
+                            return std::nullopt;
+                          }).Build()));
   SeedRandom(1);
   console_.str("");
   DecorateCampaign(c);

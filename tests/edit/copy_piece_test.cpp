@@ -408,12 +408,12 @@ TEST_F(CopyPieceTest, ASourceRectangleTakesOnlyItsPiece) {
   CampaignFile from = CampaignOf({sourceBytes});
   CopyMapPiece(to, from, options);
 
-  MapBuilder expected = BuilderOf(Side{20,
-                                       1,
-                                       12,
-                                       {target.objects[1],
-                                        MovedTo(source.objects[0], OnCell(9, 13, 0)),
-                                        MovedTo(source.objects[3], OnCell(11, 16, 0))}});
+  MapBuilder expected =
+      BuilderOf(Side{20,
+                     1,
+                     12,
+                     {target.objects[1], MovedTo(source.objects[0], OnCell(9, 13, 0)),
+                      MovedTo(source.objects[3], OnCell(11, 16, 0))}});
   const auto inPiece = [](int x, int y) {
     return x + y >= 12 && x + y <= 17 && x - y <= 8 && x - y >= 4;
   };
