@@ -9,12 +9,12 @@
 // difference is what laying the map out and writing the file cost on top of
 // compressing it; (c), laying the map out alone, is printed beside them.
 #include <cstdio>
-#include <vector>
 #include <sstream>
+#include <vector>
 
+#include "base/console.h"
 #include "campaign/loader.h"
 #include "campaign/writer.h"
-#include "base/console.h"
 #include "fixture/large_campaign.h"
 #include "timing.h"
 
@@ -75,8 +75,9 @@ int main() {
 
   std::printf("map: %zu bytes, gzip stream: %zu bytes, %d objects, %d events\n", map.size(), stream,
               fx::kLargeMapObjects, fx::kLargeMapEvents);
-  std::printf("median of %d runs: zlib deflate alone (level 9) %.2f ms, full write %.2f ms, "
-              "ratio %.3f; laying the map out alone %.2f ms (%zu bytes)\n",
-              kRepetitions, deflateMs, writeMs, writeMs / deflateMs, layoutMs, laidOut);
+  std::printf(
+      "median of %d runs: zlib deflate alone (level 9) %.2f ms, full write %.2f ms, "
+      "ratio %.3f; laying the map out alone %.2f ms (%zu bytes)\n",
+      kRepetitions, deflateMs, writeMs, writeMs / deflateMs, layoutMs, laidOut);
   return 0;
 }

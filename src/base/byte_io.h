@@ -56,6 +56,8 @@ class ReadIO {
   // The one bounds check. `n` bytes must be left at the current offset.
   void Need(size_t n) const;
 
+  // The primitives read like a table: one line each.
+  // clang-format off
   void U8(uint8_t& v) { Need(1); v = bytes_[pos_++]; }
   void I8(int8_t& v) { uint8_t u; U8(u); v = static_cast<int8_t>(u); }
   void U16(uint16_t& v) {
@@ -110,6 +112,12 @@ class ReadIO {
   // What the bytes are, for the messages: "Map data" or "Campaign file".
   const char* data = "Map data";
   Layout layout;
+  // The state of the recursive script reader over these bytes: the depth the
+  // next command takes (an event body sets it to 3; bare scripts of objects
+  // read the depth the last event body left) and how many commands are being
+  // read inside each other at the moment.
+  int scriptDepth = 0;
+  int scriptNesting = 0;
 
  private:
   template <class Vec>
@@ -121,6 +129,7 @@ class ReadIO {
   void Copy(uint8_t* to, size_t n);
   std::span<const uint8_t> bytes_;
   size_t pos_;
+  // clang-format on
 };
 
 class WriteIO {
@@ -133,6 +142,8 @@ class WriteIO {
   size_t Offset() const { return out_.size(); }
   std::vector<uint8_t>& Out() { return out_; }
 
+  // The primitives read like a table: one line each.
+  // clang-format off
   void U8(const uint8_t& v) { out_.push_back(v); }
   void I8(const int8_t& v) { out_.push_back(static_cast<uint8_t>(v)); }
   void U16(const uint16_t& v) {
@@ -169,6 +180,7 @@ class WriteIO {
  private:
   uint32_t CheckedCount(size_t n, size_t max) const;
   std::vector<uint8_t>& out_;
+  // clang-format on
 };
 
 // Names the record being read or written for the duration of a scope.

@@ -1,3 +1,5 @@
+// Stops are thrown, never printed here; Format sizes its result first so no
+// message is ever cut.
 #include "base/error.h"
 
 #include <cstdarg>

@@ -1,3 +1,6 @@
+// Checked file access and in-memory gzip on the platform's low-level file
+// handles and zlib's stream interface. Every failed call ends the run with
+// the checked-operation message of its kind and status -1.
 #include "base/files.h"
 
 #include <fcntl.h>
@@ -13,6 +16,7 @@
 #include <streambuf>
 
 #include "base/console.h"
+#include "base/staged_file.h"
 
 namespace mw {
 
@@ -55,14 +59,14 @@ void CheckedRead(int fd, uint8_t* to, size_t length) {
   }
 }
 
-// No map comes near this: the largest map the game can hold is a few
-// megabytes, and the tool writes a single map into at most 10,000,000 bytes.
-// The cap keeps a small file that inflates without end from taking the
-// machine's memory.
-constexpr size_t kMaxMapBytes = size_t{256} << 20;
-
 [[noreturn]] void GzipError(const char* text) {
   StopRunOnErrorStream(1, Format("GZIP Error: %s\n", text));
+}
+
+// Refuses a map that would grow beyond its cap or its campaign's budget.
+void CheckMapSize(size_t size, size_t budget) {
+  if (size > kMaxMapBytes) GzipError("map larger than 256 MB");
+  if (size > budget) GzipError("maps larger than 512 MB in all");
 }
 
 class NullBuffer : public std::streambuf {
@@ -81,7 +85,7 @@ class NullStream : public std::ostream {
 
 }  // namespace
 
-std::vector<uint8_t> ReadWholeFile(const std::string& name) {
+std::vector<uint8_t> ReadWholeFile(const std::string& name, size_t maxBytes) {
   const int flags = ReadOnlyOpenFlags();
   Handle h{::open(name.c_str(), flags)};
   if (h.fd < 0) OpenFailed(name, flags);
@@ -89,6 +93,10 @@ std::vector<uint8_t> ReadWholeFile(const std::string& name) {
   if (::fstat(h.fd, &st) == 0 && S_ISDIR(st.st_mode)) OpenFailed(name, flags);
   long length = CheckedSeek(h.fd, 0, SEEK_END);
   CheckedSeek(h.fd, 0, SEEK_SET);
+  if (static_cast<unsigned long>(length) > maxBytes) {
+    StopRun(1, Format("\n*** Error *** File \"%s\" is larger than %zu MB", name.c_str(),
+                      maxBytes >> 20));
+  }
   if (length > INT_MAX) {
     StopRun(-1, Format("\nError: _malloc failed.\n Requested Length=%ld", length));
   }
@@ -97,10 +105,11 @@ std::vector<uint8_t> ReadWholeFile(const std::string& name) {
   return bytes;
 }
 
-std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream) {
+std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream, size_t budget) {
   // Bytes that do not start like a gzip stream are taken as they are, as
   // zlib's gzip file reader takes them.
   if (stream.size() < 2 || stream[0] != 0x1f || stream[1] != 0x8b) {
+    CheckMapSize(stream.size(), budget);
     return std::vector<uint8_t>(stream.begin(), stream.end());
   }
   z_stream z{};
@@ -119,7 +128,7 @@ std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream) {
     z.avail_out = sizeof piece;
     int ret = inflate(&z, Z_NO_FLUSH);
     size_t got = sizeof piece - z.avail_out;
-    if (out.size() + got > kMaxMapBytes) GzipError("map larger than 256 MB");
+    CheckMapSize(out.size() + got, budget);
     out.insert(out.end(), piece, piece + got);
     if (ret == Z_STREAM_END) {
       // Further gzip members are part of the same map; bytes that are not a
@@ -186,57 +195,10 @@ std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes) {
   return out;
 }
 
-namespace {
-
-// The new file of WriteFileReplacing: removed again unless it took the
-// result's place, however the write ends.
-struct PendingFile {
-  std::string name;
-  int fd = -1;
-  bool placed = false;
-  ~PendingFile() {
-    if (fd >= 0) ::close(fd);
-    if (!placed) ::unlink(name.c_str());
-  }
-};
-
-[[noreturn]] void WriteFailed(int fd, const void* from, size_t length) {
-  StopRun(-1, Format("\nError: _write failed.\n  File handle=%i\n  Where from=%p\n  Length=%i", fd,
-                     from, static_cast<int>(length)));
-}
-
-}  // namespace
-
 void WriteFileReplacing(const std::string& name, std::span<const uint8_t> bytes) {
-  // mkstemp makes the file with O_EXCL and a random suffix, so nothing that
-  // another user planted under a guessable name (a link, say) is written
-  // through. Same folder as the result, so that the rename does not cross a
-  // file system.
-  std::string pattern = name + ".XXXXXX";
-  PendingFile pending;
-  pending.fd = ::mkstemp(pattern.data());
-  if (pending.fd < 0) OpenFailed(name, CreateOpenFlags());
-  pending.name = pattern;
-
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(pending.fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) WriteFailed(pending.fd, bytes.data(), bytes.size());
-    done += static_cast<size_t>(n);
-  }
-  // mkstemp gives the owner alone access; a result file gets the permissions
-  // that creating it directly would have given.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(pending.fd, 0666 & ~mask) != 0 || ::fsync(pending.fd) != 0) {
-    WriteFailed(pending.fd, bytes.data(), bytes.size());
-  }
-  const int fd = pending.fd;
-  pending.fd = -1;
-  if (::close(fd) != 0) WriteFailed(fd, bytes.data(), bytes.size());
-  if (::rename(pending.name.c_str(), name.c_str()) != 0) OpenFailed(name, CreateOpenFlags());
-  pending.placed = true;
+  StagedFile file(name);
+  file.Write(bytes);
+  file.Commit();
 }
 
 std::unique_ptr<std::ostream> MakeNullStream() { return std::make_unique<NullStream>(); }

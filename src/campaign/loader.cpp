@@ -94,10 +94,12 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* ob
   watch.HeaderRead(c);
 
   Console() << "\nUncompressing ... ";
+  size_t budget = kMaxCampaignBytes;  // what the campaign's maps may still take in all
   for (MapData& m : c.maps) {
     std::span<const uint8_t> stream(c.fileBytes.data() + m.compressedOffset,
                                     static_cast<size_t>(m.compressedSize));
-    m.bytes = GunzipBytes(stream);
+    m.bytes = GunzipBytes(stream, budget);
+    budget -= m.bytes.size();
     m.decompressedSize = static_cast<int32_t>(m.bytes.size());
   }
   Console() << "done";
@@ -106,9 +108,10 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* ob
   watch.MapsFound(c);
 
   Console() << "\nProcessing";
+  int scriptDepth = 0;  // carried from map to map, as the maps are read in turn
   for (size_t i = 0; i < c.maps.size(); ++i) {
     Console() << Format("\n Map %zu ... ", i);
-    ReadMap(c.maps[i]);
+    scriptDepth = ReadMap(c.maps[i], scriptDepth);
     watch.MapRead(c.maps[i]);
     Console() << "done";
   }

@@ -42,8 +42,10 @@ void LoadCampaign(CampaignFile& campaign, const std::string& fileName,
 
 // Parses a map whose decompressed bytes are loaded (header, events, objects,
 // terrain, row block). Refuses maps that end early, break the model's limits
-// or have bytes left over after the row block.
-void ReadMap(MapData& map);
+// or have bytes left over after the row block. `scriptDepth` is the depth
+// the map's bare object scripts start at until its first event body sets it
+// to 3; returns the depth the map leaves, for the next map of the campaign.
+int ReadMap(MapData& map, int scriptDepth = 0);
 
 // The format versions the writer gives a map when the run chooses its layout:
 // write version 1 is the 1.x layout, 2 the 2.x layout.

@@ -5,9 +5,9 @@
 // 2.x adds a subversion, a multiplayer flag and two bytes to blocks A, E, F.
 #include <cstdlib>
 
+#include "base/console.h"
 #include "campaign/loader.h"
 #include "campaign/records.h"
-#include "base/console.h"
 #include "script/diagnostics.h"
 
 namespace mw {
@@ -283,11 +283,12 @@ void TransferMap(IO& io, MapData& m) {
 
 }  // namespace
 
-void ReadMap(MapData& m) {
+int ReadMap(MapData& m, int scriptDepth) {
   m.addedObjects.clear();
   m.addedPlacedEvents.clear();
   m.decorations.clear();
   ReadIO io(m.bytes);
+  io.scriptDepth = scriptDepth;
   TransferMap(io, m);
   MarkRowStarts(m);
   if (io.Left() != 0) {
@@ -297,6 +298,7 @@ void ReadMap(MapData& m) {
                       "the row block at offset %zu",
                       io.Left(), io.Offset()));
   }
+  return io.scriptDepth;
 }
 
 size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out) {

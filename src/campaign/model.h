@@ -4,7 +4,7 @@
 // Fields hold the values as read, in the widths the file gives them, so that
 // writing a record back reproduces its bytes; fields the tool does not
 // interpret are kept as raw bytes. Records are described once, in file
-// order, by the Transfer functions of map_format.h; the structs here only hold
+// order, by the Transfer functions of records.h; the structs here only hold
 // what those functions read. Terrain cells are not parsed: each is a view of
 // its bytes in a decompressed map buffer. Buffers are kept for the whole run
 // (after a piece copy a view may point into another campaign's map).

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "campaign/records.h"
 #include "base/console.h"
+#include "campaign/records.h"
 #include "script/command_table.h"
 #include "script/diagnostics.h"
 

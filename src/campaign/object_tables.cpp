@@ -1,7 +1,7 @@
 // The object type tables.
 //
-// Dispatch: one row per type code of the 1.x numbering with its 2.x code
-// beside it. Plain objects: the 1.x triples are described compactly by
+// Dispatch: one row per type code of the 1.x numbering; the 2.x code of each
+// row follows from the renumbering rule. Plain objects: the 1.x triples are described compactly by
 // ranges; the 2.x set is derived from them by the renumbering rule (codes
 // above 16 raised by 2), less the two triples 2.x gave type records, plus the
 // triples of the new 2.x types and the scrolls 2.x added. Lookups go through
@@ -19,47 +19,72 @@ using K = RecordKind;
 using L = DumpLines;
 using B = SourceBlock;
 
+// A dispatch row as written: its 1.x code only.
+struct DispatchSource {
+  int16_t code1x;
+  const char* label;
+  RecordKind kind;
+  const char* heading;
+  DumpLines lines;
+  SourceBlock block;
+};
+
 // clang-format off
-constexpr DispatchRow kDispatch[] = {
-  // 1.x  2.x   label                   record                 dump heading                        dump lines   source block
-  {{  0,   0}, "Abandoned Mine",     K::kMineWithoutOwner, " === Abandoned Mine ===",       L::kNone,   B::kAbandonedMine},
-  {{  4,   4}, "Scroll",             K::kScroll,           " === Scroll ===",               L::kNone,   B::kNone},
-  {{ 13,  13}, "Carryover Hero",     K::kCarryoverHero,    " === Carryover Hero===",        L::kPatrol, B::kCarryoverHero},
-  {{ 19,  21}, "Creature Generator", K::kOwnedBuilding,    " === Creature Generator ===",   L::kOwner,  B::kDwelling},
-  {{ 21,  23}, "Bomb",               K::kName,             " === Bomb ===",                 L::kName,   B::kBomb},
-  {{ 23,  25}, "Event",              K::kName,             " === Event ===",                L::kName,   B::kEvent},
-  {{ 30,  32}, "Garrizon",           K::kOwnedMine,        " === Garrizon ===",             L::kNone,   B::kGarrizon},
-  {{ 31,  33}, "Gateway",            K::kName,             " === Gateway ===",              L::kName,   B::kNone},
-  {{ 36,  38}, "Lighthouse",         K::kOwnedBuilding,    " === Lighthouse ===",           L::kOwner,  B::kLighthouse},
-  {{ 42,  44}, "Mine",               K::kOwnedMine,        " === Mine ===",                 L::kNone,   B::kMine},
-  {{ 46,  48}, "Obelisk Marker",     K::kObeliskMarker,    " === Obelisk Marker ===",       L::kRadius, B::kNone},
-  {{ 47,  49}, "Bottle",             K::kName,             " === Bottle ===",               L::kText,   B::kNone},
-  {{ 50,  52}, "PandoraBox",         K::kName,             " === PandoraBox ===",           L::kName,   B::kPandoraBox},
-  {{ 54,  56}, "Prizon",             K::kPrison,           " === Prizon === ",              L::kHero,   B::kPrison},
-  {{ 55,  57}, "Gate",               K::kGate,             " === Gate ===",                 L::kNone,   B::kGate},
-  {{ 56,  58}, "Seer",               K::kQuest,            " === Seer ===",                 L::kNone,   B::kQuest},
-  {{ 59,  61}, "Creature Generator", K::kRandomDwelling,   " === Creature Generator ===",   L::kOwner,  B::kRandomDwelling},
-  {{ 61,  63}, "Random Monster",     K::kRandomMonster,    " === Random Monster ===",       L::kPatrol, B::kArmyStack},
-  {{ 63,  65}, "Random Monster",     K::kRandomMonster,    " === Random Monster ===",       L::kPatrol, B::kArmyStack},
-  {{ 64,  66}, "Random Shrine",      K::kRandomShrine,     " === Random Shrine ===",        L::kNone,   B::kNone},
-  {{ 66,  68}, "Random Scholar",     K::kRandomScholar,    " === Random Scholar ===",       L::kNone,   B::kNone},
-  {{ 67,  69}, "Moral Luck Booster", K::kBooster,          " === Moral Luck Booster ===",   L::kNone,   B::kNone},
-  {{ 69,  71}, "Random Town",        K::kRandomTown,       " === Random Town ===",          L::kNone,   B::kRandomTown},
-  {{ 70,  72}, "Material Generator", K::kOwnedBuilding,    " === Material Generator ===",   L::kOwner,  B::kMaterialGenerator},
-  {{ 73,  75}, "School",             K::kSchool,           " === School ===",               L::kNone,   B::kNone},
-  {{ 74,  76}, "Seer",               K::kSeer,             " === Seer ===",                 L::kNone,   B::kSeer},
-  {{ 78,  80}, "Shipyard",           K::kOwnedBuilding,    " === Shipyard ===",             L::kNone,   B::kShipyard},
-  {{ 79,  81}, "Shrine",             K::kShrine,           " === Shrine ===",               L::kNone,   B::kNone},
-  {{ 80,  82}, "Sign",               K::kName,             " === Sign ===",                 L::kText,   B::kNone},
-  {{ 87,  89}, "Gateway",            K::kName,             " === Gateway ===",              L::kName,   B::kNone},
-  {{ 88,  90}, "Gateway",            K::kName,             " === Gateway ===",              L::kName,   B::kNone},
-  {{ 92,  94}, "Town",               K::kTown,             " === Town ===",                 L::kNone,   B::kTown},
-  {{ 97,  99}, "Mine-Vein",          K::kMineVein,         " === Mine-Vein ===",            L::kNone,   B::kNone},
-  {{ 99, 101}, "Material Generator", K::kOwnedBuilding,    " === Material Generator ===",   L::kOwner,  B::kMaterialGenerator},
-  {{100, 102}, "Material Generator", K::kOwnedBuilding,    " === Material Generator ===",   L::kOwner,  B::kMaterialGenerator},
+constexpr DispatchSource kDispatch1x[] = {
+  // 1.x  label                   record                 dump heading                        dump lines   source block
+  {  0, "Abandoned Mine",     K::kMineWithoutOwner, " === Abandoned Mine ===",       L::kNone,   B::kAbandonedMine},
+  {  4, "Scroll",             K::kScroll,           " === Scroll ===",               L::kNone,   B::kNone},
+  { 13, "Carryover Hero",     K::kCarryoverHero,    " === Carryover Hero===",        L::kPatrol, B::kCarryoverHero},
+  { 19, "Creature Generator", K::kOwnedBuilding,    " === Creature Generator ===",   L::kOwner,  B::kDwelling},
+  { 21, "Bomb",               K::kName,             " === Bomb ===",                 L::kName,   B::kBomb},
+  { 23, "Event",              K::kName,             " === Event ===",                L::kName,   B::kEvent},
+  { 30, "Garrizon",           K::kOwnedMine,        " === Garrizon ===",             L::kNone,   B::kGarrizon},
+  { 31, "Gateway",            K::kName,             " === Gateway ===",              L::kName,   B::kNone},
+  { 36, "Lighthouse",         K::kOwnedBuilding,    " === Lighthouse ===",           L::kOwner,  B::kLighthouse},
+  { 42, "Mine",               K::kOwnedMine,        " === Mine ===",                 L::kNone,   B::kMine},
+  { 46, "Obelisk Marker",     K::kObeliskMarker,    " === Obelisk Marker ===",       L::kRadius, B::kNone},
+  { 47, "Bottle",             K::kName,             " === Bottle ===",               L::kText,   B::kNone},
+  { 50, "PandoraBox",         K::kName,             " === PandoraBox ===",           L::kName,   B::kPandoraBox},
+  { 54, "Prizon",             K::kPrison,           " === Prizon === ",              L::kHero,   B::kPrison},
+  { 55, "Gate",               K::kGate,             " === Gate ===",                 L::kNone,   B::kGate},
+  { 56, "Seer",               K::kQuest,            " === Seer ===",                 L::kNone,   B::kQuest},
+  { 59, "Creature Generator", K::kRandomDwelling,   " === Creature Generator ===",   L::kOwner,  B::kRandomDwelling},
+  { 61, "Random Monster",     K::kRandomMonster,    " === Random Monster ===",       L::kPatrol, B::kArmyStack},
+  { 63, "Random Monster",     K::kRandomMonster,    " === Random Monster ===",       L::kPatrol, B::kArmyStack},
+  { 64, "Random Shrine",      K::kRandomShrine,     " === Random Shrine ===",        L::kNone,   B::kNone},
+  { 66, "Random Scholar",     K::kRandomScholar,    " === Random Scholar ===",       L::kNone,   B::kNone},
+  { 67, "Moral Luck Booster", K::kBooster,          " === Moral Luck Booster ===",   L::kNone,   B::kNone},
+  { 69, "Random Town",        K::kRandomTown,       " === Random Town ===",          L::kNone,   B::kRandomTown},
+  { 70, "Material Generator", K::kOwnedBuilding,    " === Material Generator ===",   L::kOwner,  B::kMaterialGenerator},
+  { 73, "School",             K::kSchool,           " === School ===",               L::kNone,   B::kNone},
+  { 74, "Seer",               K::kSeer,             " === Seer ===",                 L::kNone,   B::kSeer},
+  { 78, "Shipyard",           K::kOwnedBuilding,    " === Shipyard ===",             L::kNone,   B::kShipyard},
+  { 79, "Shrine",             K::kShrine,           " === Shrine ===",               L::kNone,   B::kNone},
+  { 80, "Sign",               K::kName,             " === Sign ===",                 L::kText,   B::kNone},
+  { 87, "Gateway",            K::kName,             " === Gateway ===",              L::kName,   B::kNone},
+  { 88, "Gateway",            K::kName,             " === Gateway ===",              L::kName,   B::kNone},
+  { 92, "Town",               K::kTown,             " === Town ===",                 L::kNone,   B::kTown},
+  { 97, "Mine-Vein",          K::kMineVein,         " === Mine-Vein ===",            L::kNone,   B::kNone},
+  { 99, "Material Generator", K::kOwnedBuilding,    " === Material Generator ===",   L::kOwner,  B::kMaterialGenerator},
+  {100, "Material Generator", K::kOwnedBuilding,    " === Material Generator ===",   L::kOwner,  B::kMaterialGenerator},
 };
 // clang-format on
-static_assert(std::size(kDispatch) == 35);
+static_assert(std::size(kDispatch1x) == 35);
+
+// The rows with the code of every numbering, the 2.x code by the renumbering rule.
+constexpr auto kDispatch = [] {
+  std::array<DispatchRow, std::size(kDispatch1x)> rows{};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const DispatchSource& s = kDispatch1x[i];
+    rows[i] = {{s.code1x, static_cast<int16_t>(Renumbered2x(s.code1x))},
+               s.label,
+               s.kind,
+               s.heading,
+               s.lines,
+               s.block};
+  }
+  return rows;
+}();
 
 // A range of plain triples of one type: subtypes first..last, each with
 // variants 0..lastVariant.
@@ -113,8 +138,6 @@ constexpr std::array<int16_t, 3> kAdded2x[] = {
   {17, 0, 0}, {17, 1, 0}, {18, 0, 0}, {18, 1, 0}, {18, 2, 0}, {18, 3, 0}, {18, 4, 0}};
 // clang-format on
 
-constexpr int Renumber2x(int type) { return type > 16 ? type + 2 : type; }
-
 uint64_t Key(int type, int subtype, int variant) {
   return (static_cast<uint64_t>(static_cast<uint16_t>(type)) << 32) |
          (static_cast<uint64_t>(static_cast<uint16_t>(subtype)) << 16) |
@@ -151,7 +174,7 @@ struct Indexes {
   Indexes() {
     for (const Triple& t : PlainTriples1x()) {
       plain[kNumbering1x].insert(Key(t.type, t.subtype, t.variant));
-      int type2 = Renumber2x(t.type);
+      int type2 = Renumbered2x(t.type);
       bool dropped = false;
       for (const auto& n : kNotPlain2x)
         if (n[0] == type2 && n[1] == t.subtype && n[2] == t.variant) dropped = true;
@@ -179,8 +202,8 @@ const Indexes& Tables() {
 }  // namespace
 
 // Armies carry marker 9 where other objects have their type code.
-const DispatchRow kArmyRow = {{9, 9}, "Army", RecordKind::kArmy, " === Army ===", DumpLines::kPatrol,
-                              SourceBlock::kArmy};
+const DispatchRow kArmyRow = {
+    {9, 9}, "Army", RecordKind::kArmy, " === Army ===", DumpLines::kPatrol, SourceBlock::kArmy};
 
 const DispatchRow* FindDispatch(Numbering numbering, int type) {
   if (type < 0 || type >= Indexes::kMaxCode) return nullptr;
@@ -198,7 +221,7 @@ std::optional<int16_t> RenumberType(int16_t type, Numbering from, Numbering to) 
     return static_cast<int16_t>(type - 2);
   }
   if (type > INT16_MAX - 2) return std::nullopt;
-  return static_cast<int16_t>(Renumber2x(type));
+  return static_cast<int16_t>(Renumbered2x(type));
 }
 
 RecordKind RecordKindOf(Numbering numbering, int type, int subtype, int variant) {
@@ -211,6 +234,6 @@ int PlainObjectCount(Numbering numbering) {
   return static_cast<int>(Tables().plain[numbering].size());
 }
 
-DispatchTable AllDispatchRows() { return {kDispatch, static_cast<int>(std::size(kDispatch))}; }
+DispatchTable AllDispatchRows() { return {kDispatch.data(), static_cast<int>(kDispatch.size())}; }
 
 }  // namespace mw

@@ -72,6 +72,11 @@ inline Numbering NumberingOf(int formatVersion) {
   return formatVersion <= 28 ? kNumbering1x : kNumbering2x;
 }
 
+// A 1.x type code in the 2.x numbering: the codes above 16 are raised by 2.
+// Tables keyed by type code are written in the 1.x numbering and derive their
+// 2.x column by this rule.
+constexpr int Renumbered2x(int type1x) { return type1x > 16 ? type1x + 2 : type1x; }
+
 struct DispatchRow {
   int16_t code[kNumberingCount];  // -1 where the numbering has no such code
   const char* label;              // the object's name as its dump heading spells it

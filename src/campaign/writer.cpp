@@ -7,9 +7,10 @@
 #include <cstring>
 
 #include "base/byte_io.h"
-#include "campaign/loader.h"
 #include "base/console.h"
 #include "base/files.h"
+#include "base/staged_file.h"
+#include "campaign/loader.h"
 
 namespace mw {
 namespace {
@@ -31,7 +32,7 @@ void AppendMap(MapData& map, int writeVersion, std::vector<uint8_t>& file) {
 
 }  // namespace
 
-void SaveCampaign(CampaignFile& c, const std::string& resultName, int writeVersion) {
+void SaveCampaign(CampaignFile& c, StagedFile& result, int writeVersion) {
   // A file that was not a campaign (or not of the container version 22) left
   // the model empty; writing it would give a file that only looks like a
   // result.
@@ -49,7 +50,7 @@ void SaveCampaign(CampaignFile& c, const std::string& resultName, int writeVersi
   if (!c.IsCampaign()) {
     Console() << "\nSaving ... ";
     for (MapData& map : c.maps) AppendMap(map, writeVersion, file);
-    WriteFileReplacing(resultName, file);
+    result.Write(file);
     Console() << "done";
     return;
   }
@@ -71,7 +72,13 @@ void SaveCampaign(CampaignFile& c, const std::string& resultName, int writeVersi
     const uint32_t size = static_cast<uint32_t>(c.maps[i].compressedSize);
     for (int k = 0; k < 4; ++k) file[table + 4 * i + k] = static_cast<uint8_t>(size >> (8 * k));
   }
-  WriteFileReplacing(resultName, file);
+  result.Write(file);
+}
+
+void SaveCampaign(CampaignFile& campaign, const std::string& resultName, int writeVersion) {
+  StagedFile result(resultName);
+  SaveCampaign(campaign, result, writeVersion);
+  result.Commit();
 }
 
 }  // namespace mw

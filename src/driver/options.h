@@ -20,7 +20,7 @@
 
 namespace mw {
 
-// The values the command line sets, process-wide for the stages of the run.
+// The values the command line sets. The run hands each stage the part it reads.
 struct RunOptions {
   // -a[a,m#,c]
   bool addScripts = false;
@@ -63,10 +63,6 @@ struct RunOptions {
 
 // The longest event name template (it must fit a 100-byte buffer with its NUL).
 inline constexpr size_t kMaxNameTemplateLength = 99;
-
-// The run's options. The driver fills them once, after reading the command
-// line; the stages only read them.
-RunOptions& Options();
 
 // The file arguments as given: the first, the second and the last of the
 // others (each later one replaces the one before). Empty when absent.

@@ -10,11 +10,12 @@
 
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <ostream>
 
+#include "base/console.h"
 #include "campaign/model.h"
 #include "campaign/writer.h"
-#include "base/console.h"
 #include "decor/catalogue.h"
 #include "decor/decorator.h"
 #include "driver/exit_prompt.h"
@@ -56,6 +57,49 @@ constexpr const char* kUsage =
 // The shortest campaign file name the derived-name rule has room for.
 constexpr size_t kShortestCampaignName = 4;
 
+// True when `s` is valid UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    size_t n = 0;
+    unsigned min = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if ((b & 0xE0) == 0xC0) {
+      n = 1, min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      n = 2, min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      n = 3, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + n >= s.size()) return false;  // the character's last bytes are missing
+    unsigned code = b & (0x3Fu >> n);
+    for (size_t k = 1; k <= n; ++k) {
+      const auto c = static_cast<unsigned char>(s[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      code = (code << 6) | (c & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+// Where the name is cut to take `replaced` bytes off its end. The bytes of a
+// ".h4c" name are cut as they are (its end is plain ASCII); another name that
+// is valid UTF-8 is cut at the start of the character the cut would split, so
+// that no output name ends in half a character.
+size_t CutAtCharacter(const std::string& name, size_t replaced) {
+  size_t cut = name.size() - replaced;
+  if (name.ends_with(".h4c") || !IsValidUtf8(name)) return cut;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
 // Same name, or two names of one existing file (links included).
 bool SameFile(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
@@ -78,9 +122,9 @@ void CheckStagesHaveTheirFiles(const RunOptions& options, const InputFiles& inpu
 
 OutputContext MakeOutputContext(const RunOptions& options, const TextOutputs& outputs) {
   OutputContext context;
-  context.source = outputs.source.get();
-  context.include = outputs.include.get();
-  context.dump = outputs.dump.get();
+  context.source = outputs.source;
+  context.include = outputs.include;
+  context.dump = outputs.dump;
   context.skipEmptyScripts = options.skipEmptyScriptBodies;
   context.skipEmptyEvents = options.skipEmptyEventBodies;
   context.mapFilter = options.sourceMapFilter;
@@ -109,7 +153,8 @@ PlacementSettings PlacementSettingsOf(const RunOptions& o) {
           .nameTemplate = o.eventNameTemplate};
 }
 
-int RunStages(std::span<const std::string> arguments) {
+// `written` collects the names of the files the run wrote, as each takes its place.
+int RunStages(std::span<const std::string> arguments, std::vector<std::string>& written) {
   WriteBanner();
   WriteAdLine();
   if (arguments.empty()) {
@@ -156,27 +201,34 @@ int RunStages(std::span<const std::string> arguments) {
     if (options.clearBeforeAdd) ClearAllScripts(campaign);
     // The compiler is not part of this version yet: say so rather than let
     // the run look as if the script had been added.
-    Console() << Format("\n*** Warning *** This version does not compile scripts yet: \"%s\" was "
-                        "not read",
-                        inputs.script.c_str());
+    Console() << Format(
+        "\n*** Warning *** This version does not compile scripts yet: \"%s\" was "
+        "not read",
+        inputs.script.c_str());
     Console() << "done";
   }
   PlaceEventsInCampaign(campaign, PlacementSettingsOf(options));
 
   DumpCampaign(context, campaign);
 
+  std::optional<StagedFile> result;
   if (options.write) {
     // Decorations join the model before the writer lays the maps out.
     if (options.decorator) DecorateCampaign(campaign);
-    SaveCampaign(campaign, names.result, options.writeVersion);
+    result.emplace(names.result);
+    SaveCampaign(campaign, *result, options.writeVersion);
   }
 
-  outputs.dump.reset();
-  outputs.source.reset();
   context.variables.WriteVariableDeclarations(*outputs.include);
   context.triggerables.WriteTriggerablePrototypes(*outputs.include);
   WriteCustomFunctionSection(*outputs.include);
-  outputs.include.reset();
+
+  // Everything was written in full: only now do the files take their names.
+  outputs.Commit(written);
+  if (result) {
+    result->Commit();
+    written.push_back(result->Name());
+  }
 
   WriteAdLine();
   return 0;
@@ -190,12 +242,12 @@ DerivedNames DeriveFileNames(const std::string& campaignFile) {
                       "files after it",
                       campaignFile.c_str()));
   }
-  const std::string stem3 = campaignFile.substr(0, campaignFile.size() - 3);
+  const std::string stem3 = campaignFile.substr(0, CutAtCharacter(campaignFile, 3));
   DerivedNames names;
   names.outputs.dump = stem3 + "txt";
   names.outputs.source = stem3 + "c";
   names.outputs.include = stem3 + "h";
-  names.result = campaignFile.substr(0, campaignFile.size() - 4) + "1.h4c";
+  names.result = campaignFile.substr(0, CutAtCharacter(campaignFile, 4)) + "1.h4c";
   return names;
 }
 
@@ -219,8 +271,9 @@ void CheckOutputsSpareInputs(const RunOptions& options, const InputFiles& inputs
 
 int RunMapwright(std::span<const std::string> arguments) {
   int status = 0;
+  std::vector<std::string> written;
   try {
-    status = RunStages(arguments);
+    status = RunStages(arguments, written);
   } catch (const Stop& stop) {
     (stop.toErrorStream ? ErrorConsole() : Console()) << stop.message;
     status = stop.status;
@@ -229,6 +282,10 @@ int RunMapwright(std::span<const std::string> arguments) {
     Console() << "\n *** Error *** Not enough memory.";
     status = -1;
   }
+  // Which files the run left, so that nobody has to guess after a stop.
+  Console() << "\nWritten:";
+  if (written.empty()) Console() << " none";
+  for (const std::string& name : written) Console() << ' ' << name;
   ErrorConsole().flush();
   RunExitPrompt();
   return status;

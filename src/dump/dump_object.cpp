@@ -14,15 +14,15 @@
 #include <ostream>
 
 #include "base/console.h"
-#include "dump/dump.h"
 #include "base/emit.h"
 #include "campaign/object_record.h"
+#include "dump/dump.h"
+#include "dump/event_dump.h"
 #include "script/diagnostics.h"
 #include "script/lstring.h"
-#include "dump/event_dump.h"
 #include "source/event_blocks.h"
-#include "source/object_source.h"
 #include "source/names.h"
+#include "source/object_source.h"
 
 namespace mw {
 namespace {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/console.h"
+#include "campaign/record_scripts.h"
 #include "script/diagnostics.h"
 
 namespace mw {
@@ -71,95 +72,18 @@ class TreeCopier {
   std::vector<std::pair<const ScriptNode*, ScriptNode*>> pending_;
 };
 
-// Every script root an object's record holds, handed to `f` as a reference to
-// the pointer. Records without scripts are listed by name, so that a record
-// kind added later fails to compile here until it is placed in one group.
-template <class F>
-void ForEachEvent(EventList& list, F& f) {
-  for (EventRecord& e : list) f(e.root);
-}
-
-template <class F>
-void ForEachScript(HeroRecord& hero, F& f);
-
-template <class F>
-void ForEachScript(ArmyEvents& events, F& f) {
-  f(events.encountered.root);
-  f(events.defeated.root);
-  f(events.victorious.root);
-  ForEachEvent(events.timed, f);
-  ForEachEvent(events.triggerable, f);
-  ForEachEvent(events.continuous, f);
-}
-
-template <class F>
-void ForEachScript(Army& army, F& f) {
-  for (ArmySlot& slot : army) {
-    if (slot.hero) ForEachScript(*slot.hero, f);
+// Gives every script of a copied object's record a tree of its own.
+class CopyTrees : public RecordScriptVisitor {
+ public:
+  void Event(EventRecord& e) override { e.root = trees_.Copy(e.root); }
+  void List(EventList& list) override {
+    for (EventRecord& e : list) Event(e);
   }
-}
+  void BareScript(ScriptNode*& root) override { root = trees_.Copy(root); }
 
-template <class F>
-void ForEachScript(HeroRecord& hero, F& f) {
-  ForEachScript(hero.events, f);
-}
-
-template <class F>
-void ForEachScript(StandardEvents& events, F& f) {
-  f(events.attacked.root);
-  f(events.captured.root);
-  f(events.victorious.root);
-  f(events.entered.root);
-}
-
-template <class F>
-void ForEachScript(TownBody& body, F& f) {
-  ForEachScript(body.garrison.army, f);
-  ForEachScript(body.standard, f);
-  ForEachEvent(body.timed, f);
-  ForEachEvent(body.triggerable, f);
-  ForEachEvent(body.continuous, f);
-}
-
-template <class F>
-void ForEachScriptOfRecord(TypeRecord& record, F& f) {
-  std::visit(
-      [&f](auto& r) {
-        using R = std::decay_t<decltype(r)>;
-        if constexpr (std::is_same_v<R, ArmyRecord>) {
-          ForEachScript(r.army, f);
-          ForEachScript(r.events, f);
-        } else if constexpr (std::is_same_v<R, PrisonRecord>) {
-          ForEachScript(r.hero, f);
-        } else if constexpr (std::is_same_v<R, CarryoverHeroRecord> ||
-                             std::is_same_v<R, RandomMonsterRecord>) {
-          ForEachScript(r.events, f);
-        } else if constexpr (std::is_same_v<R, MineRecord>) {
-          ForEachScript(r.standard, f);
-          ForEachEvent(r.continuous, f);
-          ForEachEvent(r.timed, f);
-          ForEachEvent(r.triggerable, f);
-          ForEachScript(r.garrison.army, f);
-        } else if constexpr (std::is_same_v<R, TownRecord> || std::is_same_v<R, RandomTownRecord>) {
-          ForEachScript(r.body, f);
-        } else if constexpr (std::is_same_v<R, OwnedBuildingRecord> ||
-                             std::is_same_v<R, RandomDwellingRecord>) {
-          ForEachEvent(r.triggerable, f);
-        } else if constexpr (std::is_same_v<R, QuestRecord>) {
-          f(r.triggered);
-          f(r.requirement);
-          f(r.completion);
-        } else {
-          static_assert(std::is_same_v<R, std::monostate> || std::is_same_v<R, NameRecord> ||
-                            std::is_same_v<R, RandomShrineRecord> ||
-                            std::is_same_v<R, BoosterRecord> ||
-                            std::is_same_v<R, RandomScholarRecord> ||
-                            std::is_same_v<R, FixedRecord> || std::is_same_v<R, ObeliskRecord>,
-                        "a record kind that may hold scripts is not walked");
-        }
-      },
-      record);
-}
+ private:
+  TreeCopier trees_;
+};
 
 // ---- Positions ------------------------------------------------------------------
 
@@ -319,8 +243,7 @@ void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts
   for (MapObject& o : target.objects) {
     if (!o.copyMark) objects.push_back(std::move(o));
   }
-  TreeCopier trees;
-  const auto copyTree = [&trees](ScriptNode*& root) { root = trees.Copy(root); };
+  CopyTrees copyTrees;
   for (const Taken& t : taken) {
     MapObject& o = objects.emplace_back(source.objects[t.index]);
     o.row() = static_cast<int32_t>(o.row() + shiftY);
@@ -328,7 +251,7 @@ void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts
     o.level = static_cast<int8_t>(target.copyLevel);
     o.type = t.type;
     o.copyMark = false;
-    if (o.record) ForEachScriptOfRecord(*o.record, copyTree);
+    VisitObjectScripts(o, copyTrees);
   }
   if (objects.size() != total) FatalError("Wrong objects number");
   target.objects = std::move(objects);
@@ -357,9 +280,10 @@ PieceCopyCounts CopyPiece(MapData& target, const MapData& source) {
                         static_cast<int>(counts.leftOut));
   }
   if (counts.notInFormat > 0) {
-    Console() << Format("\n %i copied objects have no type of theirs in the target map's format "
-                        "and were left out",
-                        static_cast<int>(counts.notInFormat));
+    Console() << Format(
+        "\n %i copied objects have no type of theirs in the target map's format "
+        "and were left out",
+        static_cast<int>(counts.notInFormat));
   }
   return counts;
 }

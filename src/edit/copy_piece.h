@@ -49,8 +49,8 @@ struct PieceCopyCounts {
 // target are skipped; objects whose moved position lies outside the target are
 // left out, and the console says how many. Between maps of the two formats the
 // copied objects' type codes are renumbered for the target; an object whose
-// type the target's format lacks is left out and counted in the same way. `source` is not changed; it is a
-// map of another campaign, never `target` itself (each map holds one rectangle).
+// type the target's format lacks is left out and counted in the same way. `source` is not changed;
+// it is a map of another campaign, never `target` itself (each map holds one rectangle).
 PieceCopyCounts CopyPiece(MapData& target, const MapData& source);
 
 // Which piece goes where (the -s and -t options). A corner of -1 takes its

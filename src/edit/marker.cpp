@@ -1,11 +1,14 @@
+// The map marker: a text of the run's date and time, scrambled with a key drawn
+// from the generator the marker seeds, left in the name record of the Event
+// object at 0/0/0 (or in a new event trigger there).
 #include "edit/marker.h"
 
 #include <array>
 #include <new>
 
 #include "base/console.h"
-#include "edit/placement.h"
 #include "base/random.h"
+#include "edit/placement.h"
 #include "script/diagnostics.h"
 
 namespace mw {

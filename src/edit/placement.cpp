@@ -1,3 +1,6 @@
+// Event placement: the placement classes and rings as tables, the lookup of an
+// object's triggerable list by its type, and the stage that renames the
+// chosen objects' events and rings them with triggers.
 #include "edit/placement.h"
 
 #include <array>

@@ -32,28 +32,26 @@
 
 namespace mw {
 
-int ReadDepth = 0;
-
 namespace {
 
-int g_readNesting = 0;  // ReadScriptNode calls active at the moment
-
-// One level of reading: raises ReadDepth and the nesting count, and puts both
-// back however the level is left (a refused map throws through it).
+// One level of reading: raises the reader's script depth and nesting count,
+// and puts both back however the level is left (a refused map throws through
+// it).
 class ReadLevel {
  public:
-  ReadLevel() : savedDepth_(ReadDepth) {
-    ++ReadDepth;
-    ++g_readNesting;
+  explicit ReadLevel(ReadIO& io) : io_(io), savedDepth_(io.scriptDepth) {
+    ++io_.scriptDepth;
+    ++io_.scriptNesting;
   }
   ~ReadLevel() {
-    ReadDepth = savedDepth_;
-    --g_readNesting;
+    io_.scriptDepth = savedDepth_;
+    --io_.scriptNesting;
   }
   ReadLevel(const ReadLevel&) = delete;
   ReadLevel& operator=(const ReadLevel&) = delete;
 
  private:
+  ReadIO& io_;
   int savedDepth_;
 };
 
@@ -296,9 +294,9 @@ void TransferFields(IO& io, Node& node, std::string_view fields) {
 size_t ReadScriptNode(ScriptNode& node, ReadIO& io) {
   const size_t start = io.Offset();
   node = ScriptNode{};
-  node.depth = ReadDepth;
-  ReadLevel level;
-  if (g_readNesting > kMaxScriptNesting) {
+  node.depth = io.scriptDepth;
+  ReadLevel level(io);
+  if (io.scriptNesting > kMaxScriptNesting) {
     io.Refuse(Format("script nested deeper than %d levels", kMaxScriptNesting));
   }
 

@@ -15,18 +15,15 @@
 
 namespace mw {
 
-// Nesting depth of the command being read. An event body sets it to 3 before
-// its script is read; each command takes the current value as its depth and
-// raises it for its children. Bare scripts of objects start from whatever
-// value it has (0 before the first event body of the run, 3 after).
-extern int ReadDepth;
-
 // Deepest nesting the reader accepts; a deeper script is refused (a real
 // script is a few dozen levels deep at most, and the reader recurses).
 inline constexpr int kMaxScriptNesting = 2000;
 
 // Decodes the command at the reader's offset, with all its children, into
-// `node`; returns the number of bytes taken. An unknown command name is
+// `node`; returns the number of bytes taken. The command takes the reader's
+// scriptDepth as its depth and raises it for its children (an event body sets
+// it to 3 before its script is read; bare scripts of objects start from
+// whatever value the last event body left in the map). An unknown command name is
 // reported (message, byte dump, message) and takes only its name.
 size_t ReadScriptNode(ScriptNode& node, ReadIO& io);
 

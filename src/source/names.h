@@ -11,14 +11,14 @@ namespace mw {
 // Each writer writes the value's name into `out` (nothing else); for a value
 // outside its table it writes nothing and prints its range message on the
 // console. None of them stops the run.
-void WriteSkillName(std::ostream& out, int skill);           // "SKILL_%s", 0..35
-void WriteSkillLevelName(std::ostream& out, int level);      // 0..4
-void WriteBaseClassName(std::ostream& out, int baseClass);   // 0..11
-void WriteGenderName(std::ostream& out, int gender);         // 0..2
-void WriteHumanAIName(std::ostream& out, int bits);          // 0..3, "HUMAN + AI"
-void WriteArmyHeroName(std::ostream& out, int selector);     // 0..9
-void WriteDurationName(std::ostream& out, int duration);     // 0..1
-void WriteCreatureName(std::ostream& out, int creature);     // 0..66
+void WriteSkillName(std::ostream& out, int skill);          // "SKILL_%s", 0..35
+void WriteSkillLevelName(std::ostream& out, int level);     // 0..4
+void WriteBaseClassName(std::ostream& out, int baseClass);  // 0..11
+void WriteGenderName(std::ostream& out, int gender);        // 0..2
+void WriteHumanAIName(std::ostream& out, int bits);         // 0..3, "HUMAN + AI"
+void WriteArmyHeroName(std::ostream& out, int selector);    // 0..9
+void WriteDurationName(std::ostream& out, int duration);    // 0..1
+void WriteCreatureName(std::ostream& out, int creature);    // 0..66
 
 enum ColorNameMode : int { kColorIndex = 0, kColorBits = 1, kColorPlayer = 2 };
 // Mode 1: colour bits 1..0x7F as "B_RED + B_GREEN"; mode 2: players 0..9 as

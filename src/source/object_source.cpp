@@ -13,11 +13,12 @@
 // Objects whose events would all be left out as empty get no block at all;
 // armies, prisons and the placed-event objects always get theirs, because
 // their head alone tells the compiler where the object is.
+#include "source/object_source.h"
+
 #include <array>
 #include <ostream>
 
 #include "base/console.h"
-#include "source/object_source.h"
 #include "base/emit.h"
 #include "campaign/object_record.h"
 #include "script/diagnostics.h"

@@ -68,7 +68,9 @@ TEST_F(LoaderTest, CampaignOfTwoMapsInBothLayouts) {
     void HeaderRead(const CampaignFile& c) override { Mark("[header " + c.description + "]"); }
     void MapsFound(const CampaignFile& c) override { Mark(Format("[%zu maps]", c.maps.size())); }
     void MapRead(const MapData& m) override { Mark(Format("[map %i]", m.version)); }
-    void Mark(const std::string& what) { seen += what + "@" + std::to_string(console.str().size()); }
+    void Mark(const std::string& what) {
+      seen += what + "@" + std::to_string(console.str().size());
+    }
     std::ostringstream& console;
     std::string seen;
   } recorder(console_);
@@ -87,8 +89,8 @@ TEST_F(LoaderTest, CampaignOfTwoMapsInBothLayouts) {
     return std::to_string(console_.str().find(text) + std::string_view(text).size());
   };
   EXPECT_EQ(recorder.seen, "[file]@0[header Line\nnext]@" + at("Big\" One") + "[2 maps]@" +
-                               at("Found  : 2") + "[map 27]@" + at("Map 0 ... ") +
-                               "[map 29]@" + at("Map 1 ... "));
+                               at("Found  : 2") + "[map 27]@" + at("Map 0 ... ") + "[map 29]@" +
+                               at("Map 1 ... "));
 }
 
 // A map stored without compression is read as it is, as zlib's gzip file

@@ -47,8 +47,8 @@ TEST(ObjectTables, PlainLookups) {
       {kNumbering1x, 4, 230, 0, false},  // beyond the 1.x range
       {kNumbering2x, 4, 230, 0, false},  // 2.x exception
       {kNumbering2x, 4, 232, 0, true},
-      {kNumbering1x, 4, 1, 1, false},    // variant other than 0
-      {kNumbering2x, 17, 1, 0, true},    // new 2.x types
+      {kNumbering1x, 4, 1, 1, false},  // variant other than 0
+      {kNumbering2x, 17, 1, 0, true},  // new 2.x types
       {kNumbering2x, 18, 4, 0, true},
       {kNumbering2x, 18, 5, 0, false},
       {kNumbering1x, 51, 0, 0, true},
@@ -64,8 +64,8 @@ TEST(ObjectTables, PlainLookups) {
       {kNumbering2x, 20, 20, 0, true},  // 1.x 18/20 renumbered
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(testing::Message() << c.numbering << ": " << c.type << "/" << c.subtype << "/"
-                                    << c.variant);
+    SCOPED_TRACE(testing::Message()
+                 << c.numbering << ": " << c.type << "/" << c.subtype << "/" << c.variant);
     EXPECT_EQ(IsPlainObject(c.numbering, c.type, c.subtype, c.variant), c.plain);
   }
 }

@@ -10,8 +10,8 @@
 #include <optional>
 #include <sstream>
 
-#include "campaign/loader.h"
 #include "base/console.h"
+#include "campaign/loader.h"
 #include "fixture/example.h"
 
 namespace mw {

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "campaign/loader.h"
 #include "base/console.h"
 #include "base/files.h"
+#include "campaign/loader.h"
 #include "fixture/builder.h"
 #include "fixture/record_cases.h"
 #include "fixture/stops.h"
@@ -185,7 +185,8 @@ TEST_F(WriterTest, WriteVersionsAndTheBytesTheyGive) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    MapData map = Read(WithBlocks(FullMap(c.version).Subversion(3).Multiplayer(true), true).Build());
+    MapData map =
+        Read(WithBlocks(FullMap(c.version).Subversion(3).Multiplayer(true), true).Build());
     const Bytes expected =
         WithBlocks(FullMap(c.expected).Subversion(3).Multiplayer(true), c.bit4Kept).Build();
     EXPECT_EQ(WriteMapBytes(map, c.writeVersion), expected);
@@ -298,8 +299,8 @@ TEST_F(WriterTest, ResultInAFolderThatDoesNotExistIsTheCreateMessage) {
   const std::string name = dir_.File("missing/out1.h4c");
   const Stop s = StopOf([&] { SaveCampaign(campaign_, name, 0); });
   EXPECT_EQ(s.status, -1);
-  EXPECT_EQ(s.message, "\nError:_open failed.\n  Filename:\"" + name + "\"\n  Mode=" +
-                           std::to_string(CreateOpenFlags()));
+  EXPECT_EQ(s.message, "\nError:_open failed.\n  Filename:\"" + name +
+                           "\"\n  Mode=" + std::to_string(CreateOpenFlags()));
 }
 
 TEST_F(WriterTest, NothingIsWrittenForAFileThatIsNoCampaign) {

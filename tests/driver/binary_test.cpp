@@ -39,7 +39,8 @@ TEST(BinaryTest, StatusesAndMessages) {
   std::string adLine = "\n";
   adLine += AdText();
   const std::string head = std::string(BannerText()) + adLine;
-  const std::string prompt = "\n *** Press any key ***";
+  // None of these runs writes a file.
+  const std::string prompt = "\nWritten: none\n *** Press any key ***";
   const struct {
     std::string arguments;
     int status;

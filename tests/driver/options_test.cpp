@@ -73,6 +73,13 @@ TEST(OptionsTest, SubLettersNumbersAndTexts) {
       {{"-sX-2147483648"}, [](RunOptions& o) { o.sourceTopX = INT32_MIN; }},
       {{"-sX2147483647"}, [](RunOptions& o) { o.sourceTopX = INT32_MAX; }},
       {{"-sm2am3"}, [](RunOptions& o) { o.sourceMap = 2; }},
+      {{"-em3o5"}, [](RunOptions& o) { o.eventMapNumber = 3; }},
+      // A sub-letter given twice in one argument: the later value counts.
+      {{"-sm1m2"}, [](RunOptions& o) { o.sourceMap = 2; }},
+      // The option letter is no sub-letter of itself, nor is a NUL character.
+      {{"-wwd"}, [](RunOptions& o) { o.write = true; }},
+      {{"-ssm1"}, [](RunOptions&) {}},
+      {{std::string("-a\0c", 4)}, [](RunOptions& o) { o.addScripts = true; }},
       {{"-tm2l1X5Y6x9"},
        [](RunOptions& o) {
          o.targetMap = 2, o.targetLevel = 1, o.targetTopX = 5, o.targetTopY = 6;

@@ -20,11 +20,10 @@ namespace {
 using fx::Built;
 using fx::ReadTree;
 using fx::SampleEvent;
-using fx::StopOf;
 using fx::Script;
+using fx::StopOf;
 namespace sc = fx::sc;
 using EventBlocksTest = fx::EventBlocksTest;
-
 
 const std::string kDumpName = "\n  Script Name : Gate Open";
 const std::string kDumpId = ", ID : 00012345";

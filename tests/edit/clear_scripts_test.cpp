@@ -11,8 +11,8 @@
 
 #include <sstream>
 
-#include "campaign/loader.h"
 #include "base/console.h"
+#include "campaign/loader.h"
 #include "fixture/builder.h"
 #include "fixture/stops.h"
 #include "script/command_table.h"

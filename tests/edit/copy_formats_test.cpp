@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "campaign/loader.h"
 #include "base/console.h"
+#include "campaign/loader.h"
 #include "edit/copy_piece.h"
 #include "fixture/builder.h"
 #include "fixture/record_cases.h"

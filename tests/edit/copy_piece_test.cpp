@@ -14,8 +14,8 @@
 #include <limits>
 #include <sstream>
 
-#include "campaign/loader.h"
 #include "base/console.h"
+#include "campaign/loader.h"
 #include "edit/clear_scripts.h"
 #include "fixture/builder.h"
 #include "fixture/stops.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "edit/placement.h"
 #include "edit/placement_fixture.h"
-#include "base/random.h"
 #include "fixture/builder.h"
 
 namespace mw::fx {

@@ -41,10 +41,8 @@ Bytes I8s(std::initializer_list<int> values) {
 const ScriptNode* ReadTree(const Script& script, int depth) {
   ScriptNode* node = NewScriptNode();
   ReadIO io(script.Encoded());
-  const int saved = ReadDepth;
-  ReadDepth = depth;
+  io.scriptDepth = depth;
   ReadScriptNode(*node, io);
-  ReadDepth = saved;
   return node;
 }
 
