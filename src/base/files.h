@@ -46,6 +46,13 @@ std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream,
 // Deflates bytes into one gzip stream at level 9.
 std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes);
 
+// The same, with the bytes from `quickBegin` to `quickEnd` searched for
+// matches along shorter chains (kQuickMatchChain instead of level 9's 4096).
+// Meant for long runs of near-identical records, where the full search costs
+// much time and gains little: the stream stays one valid gzip member.
+inline constexpr int kQuickMatchChain = 64;
+std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes, size_t quickBegin, size_t quickEnd);
+
 // Writes `bytes` as the file `name`, all or nothing, through a StagedFile
 // (staged_file.h): `name` is replaced only once the new file is complete;
 // after any failure `name` is as it was and nothing else is left. Stops with

@@ -192,12 +192,16 @@ void TransferObjects(IO& io, MapData& m) {
     m.objects.clear();
     for (int32_t i = 0; i < count; ++i) TransferObject(io, m.objects.emplace_back());
   } else {
-    // Objects added by event placement follow the stored ones, newest first.
-    const size_t count = m.objects.size() + m.addedObjects.size();
+    // Objects added by event placement follow the stored ones, newest first;
+    // the decorations come last.
+    const size_t count = m.objects.size() + m.addedObjects.size() + m.decorations.size();
     if (count > 0x7FFFFFFF) io.Refuse("too many objects");
     io.I32(static_cast<int32_t>(count));
     for (MapObject& o : m.objects) TransferObject(io, o);
     for (auto o = m.addedObjects.rbegin(); o != m.addedObjects.rend(); ++o) TransferObject(io, *o);
+    m.writtenDecorations[0] = io.Offset();
+    for (MapObject& o : m.decorations) TransferObject(io, o);
+    m.writtenDecorations[1] = io.Offset();
   }
 }
 
@@ -282,6 +286,7 @@ void TransferMap(IO& io, MapData& m) {
 int ReadMap(MapData& m, int scriptDepth) {
   m.addedObjects.clear();
   m.addedPlacedEvents.clear();
+  m.decorations.clear();
   ReadIO io(m.bytes);
   io.scriptDepth = scriptDepth;
   TransferMap(io, m);

@@ -337,6 +337,14 @@ using TypeRecord =
 inline constexpr int16_t kArmyMarker = 9;
 
 struct MapObject {
+  // The two stored int32 of the position, in file order. Where an object
+  // meets the terrain, the first is the row of the cell the object stands on
+  // and the second its column (each counted from 0): the row is the outer
+  // index of the terrain's diamond order, the column the inner one. That is
+  // how the game places objects (trees stand on the ground painted for them,
+  // bridges over water). Code that relates objects to cells goes through
+  // row() and column(); the names x and y are those of the printed labels
+  // (dump, source), which show the first value as X.
   int32_t x = 0;
   int32_t y = 0;
   int8_t level = 0;
@@ -364,6 +372,13 @@ struct MapObject {
   bool copyMark = false;
 
   bool IsArmy() const { return armyFlag != 0; }
+
+  // The terrain row and column of the cell the object stands on, from 0
+  // (the cell (column + 1, row + 1) of the terrain grid).
+  int32_t row() const { return x; }
+  int32_t& row() { return x; }
+  int32_t column() const { return y; }
+  int32_t& column() { return y; }
 
   // The position as shown to the user, counted from 1. Wide, because the file's
   // int32 may hold the largest value.
@@ -491,6 +506,12 @@ struct MapData {
   // Filled by event placement and appended by the writer.
   std::vector<MapObject> addedObjects;
   EventList addedPlacedEvents;
+  // Filled by the decoration stage; the writer appends them after the stored
+  // and the added objects, in this order.
+  std::vector<MapObject> decorations;
+  // Where the last write of the map put the decorations in its output (from,
+  // to), so that the compressor can treat their repetitive records apart.
+  std::array<size_t, 2> writtenDecorations{};
 
   bool Is2x() const { return version >= 29; }
   CellView Cell(int level, int y, int x) const { return cells[level][y * kGridSize + x]; }

@@ -16,6 +16,8 @@
 #include "base/console.h"
 #include "campaign/model.h"
 #include "campaign/writer.h"
+#include "decor/catalogue.h"
+#include "decor/decorator.h"
 #include "driver/exit_prompt.h"
 #include "dump/dump.h"
 #include "edit/clear_scripts.h"
@@ -172,7 +174,7 @@ int RunStages(std::span<const std::string> arguments, std::vector<std::string>& 
   CheckStagesHaveTheirFiles(options, inputs);
   CheckOutputsSpareInputs(options, inputs, names);
 
-  // Not built yet: fill the decorator's catalogue (every run).
+  FillDecorationTable();
 
   CampaignFile second;
   if (!inputs.secondCampaign.empty()) {
@@ -214,6 +216,8 @@ int RunStages(std::span<const std::string> arguments, std::vector<std::string>& 
 
   std::optional<StagedFile> result;
   if (options.write) {
+    // Decorations join the model before the writer lays the maps out.
+    if (options.decorator) DecorateCampaign(campaign);
     result.emplace(names.result);
     SaveCampaign(campaign, *result, options.writeVersion);
   }

@@ -138,15 +138,16 @@ bool HasCell(const MapData& m, int level, int y, int x) {
   return at < grid.size() && !grid[at].empty();
 }
 
-// The object stands on the cell (x + 1, y + 1).
+// The object stands on the cell X = column + 1, Y = row + 1.
 bool ObjectInside(const MapObject& o, const MapData& m) {
-  return IsInsidePiece(int64_t{o.x} + 1, int64_t{o.y} + 1, m.size, m.copyRect);
+  return IsInsidePiece(int64_t{o.column()} + 1, int64_t{o.row()} + 1, m.size, m.copyRect);
 }
 
 // An object position lies on the map when its cell is one of the map's square
 // of cells, on one of its levels.
-bool ObjectOnMap(int64_t x, int64_t y, int level, const MapData& m) {
-  return x >= 0 && x < m.size && y >= 0 && y < m.size && level >= 0 && level < m.levels;
+bool ObjectOnMap(int64_t row, int64_t column, int level, const MapData& m) {
+  return row >= 0 && row < m.size && column >= 0 && column < m.size && level >= 0 &&
+         level < m.levels;
 }
 
 // A corner as given, or its default when its X is -1: the default is taken as a
@@ -225,7 +226,7 @@ void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts
   for (size_t i = 0; i < source.objects.size(); ++i) {
     const MapObject& o = source.objects[i];
     if (o.level != source.copyLevel || !ObjectInside(o, source)) continue;
-    if (!ObjectOnMap(o.x + shiftX, o.y + shiftY, target.copyLevel, target)) {
+    if (!ObjectOnMap(o.row() + shiftY, o.column() + shiftX, target.copyLevel, target)) {
       ++counts.leftOut;
     } else if (const std::optional<int16_t> type = TypeCodeInTarget(o, from, to)) {
       taken.push_back({i, *type});
@@ -245,8 +246,8 @@ void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts
   CopyTrees copyTrees;
   for (const Taken& t : taken) {
     MapObject& o = objects.emplace_back(source.objects[t.index]);
-    o.x = static_cast<int32_t>(o.x + shiftX);
-    o.y = static_cast<int32_t>(o.y + shiftY);
+    o.row() = static_cast<int32_t>(o.row() + shiftY);
+    o.column() = static_cast<int32_t>(o.column() + shiftX);
     o.level = static_cast<int8_t>(target.copyLevel);
     o.type = t.type;
     o.copyMark = false;

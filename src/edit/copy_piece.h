@@ -7,12 +7,15 @@
 // row-block byte) and the objects that stand on them; the target loses the
 // objects that stood on the area the piece covers.
 //
-// Coordinates. Terrain cells are numbered from 1 to the map size; an object's
-// stored position is counted from 0, and the object at (x, y) stands on the
-// cell (x + 1, y + 1) (what the user sees as its position). The inside test of
-// an object is therefore made on its cell, so that a piece's objects are
-// exactly those standing on its cells. A map's objects lie on its square of
-// cells: positions 0 to size - 1 on a level below the level count.
+// Coordinates. Terrain cells are numbered from 1 to the map size, X the
+// column and Y the row; an object's stored position is counted from 0 and
+// names its row first (MapObject::row() and column()): the object stands on
+// the cell X = column + 1, Y = row + 1. The inside test of an object is made
+// on that cell, and a copied object moves by the piece's offsets on the same
+// axes (its row by the Y offset, its column by the X offset), so a piece's
+// objects are exactly those standing on its cells and they land on the cells
+// the piece's terrain lands on. A map's objects lie on its square of cells:
+// rows and columns 0 to size - 1 on a level below the level count.
 //
 // The source campaign is left as it was: copied objects are deep copies,
 // script trees included, and cells are shared only as read-only views of the
