@@ -4,6 +4,7 @@
 #include "base/files.h"
 
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -146,51 +147,19 @@ std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream, size_t budget)
   }
 }
 
-std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes, size_t quickBegin, size_t quickEnd) {
-  quickEnd = std::min(quickEnd, bytes.size());
-  quickBegin = std::min(quickBegin, quickEnd);
-  if (quickBegin == quickEnd) return GzipBytes(bytes);
-  z_stream z{};
-  if (deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    GzipError("cannot initialise the compressor");
-  }
-  std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(bytes.size())) + 64);
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  // zlib's level 9: good 32, lazy 258, nice 258, chain 4096. Changing the
-  // tuning between calls takes effect at once and needs no flush.
-  const auto feed = [&](size_t from, size_t to, int flush) {
-    z.next_in = const_cast<Bytef*>(bytes.data() + from);
-    z.avail_in = static_cast<uInt>(to - from);
-    const int ret = deflate(&z, flush);
-    return z.avail_in == 0 && (flush == Z_FINISH ? ret == Z_STREAM_END : ret == Z_OK);
-  };
-  bool ok = feed(0, quickBegin, Z_NO_FLUSH);
-  ok = ok && deflateTune(&z, 32, 258, 258, kQuickMatchChain) == Z_OK;
-  ok = ok && feed(quickBegin, quickEnd, Z_NO_FLUSH);
-  ok = ok && deflateTune(&z, 32, 258, 258, 4096) == Z_OK;
-  ok = ok && feed(quickEnd, bytes.size(), Z_FINISH);
-  const size_t produced = out.size() - z.avail_out;
-  deflateEnd(&z);
-  if (!ok) GzipError("failed gzclose");
-  out.resize(produced);
-  return out;
-}
-
-std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes) {
-  z_stream z{};
-  if (deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    GzipError("cannot initialise the compressor");
-  }
-  std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(bytes.size())) + 64);
-  z.next_in = const_cast<Bytef*>(bytes.data());
-  z.avail_in = static_cast<uInt>(bytes.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  int ret = deflate(&z, Z_FINISH);
-  size_t produced = out.size() - z.avail_out;
-  deflateEnd(&z);
-  if (ret != Z_STREAM_END) GzipError("failed gzclose");
+std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes, int level) {
+  // One compressor per call: calls may run in parallel, one per map.
+  struct Compressor {
+    libdeflate_compressor* c;
+    ~Compressor() {
+      if (c != nullptr) libdeflate_free_compressor(c);
+    }
+  } compressor{libdeflate_alloc_compressor(level)};
+  if (compressor.c == nullptr) GzipError("cannot initialise the compressor");
+  std::vector<uint8_t> out(libdeflate_gzip_compress_bound(compressor.c, bytes.size()));
+  const size_t produced =
+      libdeflate_gzip_compress(compressor.c, bytes.data(), bytes.size(), out.data(), out.size());
+  if (produced == 0) GzipError("failed gzclose");
   out.resize(produced);
   return out;
 }

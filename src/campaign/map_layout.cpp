@@ -199,9 +199,7 @@ void TransferObjects(IO& io, MapData& m) {
     io.I32(static_cast<int32_t>(count));
     for (MapObject& o : m.objects) TransferObject(io, o);
     for (auto o = m.addedObjects.rbegin(); o != m.addedObjects.rend(); ++o) TransferObject(io, *o);
-    m.writtenDecorations[0] = io.Offset();
     for (MapObject& o : m.decorations) TransferObject(io, o);
-    m.writtenDecorations[1] = io.Offset();
   }
 }
 

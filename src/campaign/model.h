@@ -509,9 +509,6 @@ struct MapData {
   // Filled by the decoration stage; the writer appends them after the stored
   // and the added objects, in this order.
   std::vector<MapObject> decorations;
-  // Where the last write of the map put the decorations in its output (from,
-  // to), so that the compressor can treat their repetitive records apart.
-  std::array<size_t, 2> writtenDecorations{};
 
   bool Is2x() const { return version >= 29; }
   CellView Cell(int level, int y, int x) const { return cells[level][y * kGridSize + x]; }

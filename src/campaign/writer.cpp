@@ -21,11 +21,8 @@ void AppendMap(MapData& map, int writeVersion, std::vector<uint8_t>& file) {
   bytes.reserve(map.bytes.size() + 4096);
   WriteMap(map, writeVersion, bytes);
   if (bytes.size() > kMaxWrittenMapBytes) StopRun(1, "\n***Error*** Size of map too big");
-  // Decorations are tens of thousands of near-identical records: the full
-  // search of level 9 would double the time of writing a decorated map and
-  // shorten the stream by a few per cent only.
   const std::vector<uint8_t> stream =
-      GzipBytes(bytes, map.writtenDecorations[0], map.writtenDecorations[1]);
+      GzipBytes(bytes, map.decorations.empty() ? kGzipLevel : kDecoratedGzipLevel);
   map.compressedSize = static_cast<int32_t>(stream.size());
   file.insert(file.end(), stream.begin(), stream.end());
 }

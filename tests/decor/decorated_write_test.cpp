@@ -1,6 +1,5 @@
 // Whole runs with -wd: the example campaign decorated and read back, the same
-// clock giving the same result, -w without d adding nothing, and the
-// compressor's quicker search over the decorations still giving the bytes.
+// clock giving the same result, -w without d adding nothing.
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -127,28 +126,6 @@ TEST_F(DecoratedWriteTest, WithoutTheDecoratorNothingIsAdded) {
   const CampaignFile back = LoadQuietly(Result());
   for (const MapObject& o : back.maps[0].objects) {
     EXPECT_NE(o.modelName.rfind("trees.", 0), 0u) << o.modelName;
-  }
-}
-
-TEST(QuickSearchGzipTest, TheStreamInflatesToTheBytes) {
-  Bytes bytes;
-  for (int i = 0; i < 200000; ++i) {
-    bytes.push_back(static_cast<uint8_t>(i % 7 == 0 ? i * 31 : i % 251));
-  }
-  const struct {
-    const char* label;
-    size_t begin, end;
-  } cases[] = {
-      {"nothing quick", 0, 0},
-      {"the middle", 50000, 150000},
-      {"all of it", 0, bytes.size()},
-      {"to beyond the end", 190000, 10 * bytes.size()},
-      {"the end before the beginning", 150000, 50000},
-      {"one byte", 7, 8},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    EXPECT_EQ(GunzipForTest(GzipBytes(bytes, c.begin, c.end)), bytes);
   }
 }
 
