@@ -5,8 +5,9 @@
 // scripted events, writes it to a temporary file and times, over several
 // repetitions, (a) zlib inflating the map's gzip stream and (b) the tool's
 // full load of the file (read, inflate, parse) as a run does it, with its
-// text outputs on null streams. The medians are printed; the difference is
-// what parsing the map costs on top of decompressing it.
+// text outputs on null streams, and (c) the whole run without options. The
+// medians are printed with their ratios to (a): what parsing the map, and
+// then the rest of a run, cost on top of decompressing it.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include "base/console.h"
 #include "driver/outputs.h"
+#include "driver/run.h"
 #include "fixture/large_campaign.h"
 #include "timing.h"
 
@@ -48,13 +50,20 @@ int main() {
   std::ostringstream quiet;
   mw::SetConsole(&quiet, &quiet);
   size_t objects = 0;
-  double loadMs = 0;
+  double loadMs = 0, runMs = 0;
   try {
     loadMs = mw::bench::MedianMs(kRepetitions, [&] {
       mw::CampaignFile campaign;
       mw::TextOutputs outputs;
       mw::LoadCampaignWithOutputs(campaign, path, false, false, mw::OutputNames{}, outputs);
       objects = campaign.maps.empty() ? 0 : campaign.maps[0].objects.size();
+      quiet.str({});
+    });
+    // The whole run without options: load, placement and marker, and the
+    // dump and source stages with nothing asked of them.
+    const std::vector<std::string> arguments = {path};
+    runMs = mw::bench::MedianMs(kRepetitions, [&] {
+      mw::RunMapwright(arguments);
       quiet.str({});
     });
   } catch (const mw::Stop& stop) {
@@ -68,7 +77,9 @@ int main() {
     return 1;
   }
 
-  std::printf("median of %d runs: zlib inflate alone %.2f ms, full load %.2f ms\n", kRepetitions,
-              inflateMs, loadMs);
+  std::printf(
+      "median of %d runs: zlib inflate alone %.2f ms, full load %.2f ms (%.2fx), whole run without "
+      "options %.2f ms (%.2fx)\n",
+      kRepetitions, inflateMs, loadMs, loadMs / inflateMs, runMs, runMs / inflateMs);
   return 0;
 }

@@ -70,18 +70,13 @@ void CheckMapSize(size_t size, size_t budget) {
   if (size > budget) GzipError("maps larger than 512 MB in all");
 }
 
-class NullBuffer : public std::streambuf {
- protected:
-  int overflow(int c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
-
+// A stream for outputs that were not asked for. It is kept in the failed
+// state, in which every insertion returns at once: the dump and source
+// writers walk the model as for a file (their console messages appear as
+// ever), but no text is formatted and no character reaches a buffer.
 class NullStream : public std::ostream {
  public:
-  NullStream() : std::ostream(&buffer_) {}
-
- private:
-  NullBuffer buffer_;
+  NullStream() : std::ostream(nullptr) { setstate(std::ios::badbit); }
 };
 
 }  // namespace

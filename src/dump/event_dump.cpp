@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "base/console.h"
+#include "base/emit.h"
 #include "script/diagnostics.h"
 #include "script/lstring.h"
 #include "source/names.h"
@@ -171,7 +172,7 @@ void DumpEvent(OutputContext& context, const EventRecord& event) {
 
 void DumpScriptNode(std::ostream& dump, const ScriptNode& node) {
   dump << '\n';
-  for (int32_t i = 0; i < node.depth; ++i) dump << ' ';
+  EmitBlanks(dump, node.depth);
   dump << " Command : ";
   WriteLStringLiteral(node.name, &dump);
 
