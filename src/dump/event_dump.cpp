@@ -90,7 +90,6 @@ void DumpProperties(std::ostream& dump, const EventRecord& event, unsigned field
 
 // ---- Dump outline -------------------------------------------------------------
 
-inline constexpr int32_t kCodeSeq = 5;
 inline constexpr int32_t kHighestOutlinedCode = 243;
 
 // Which children of a command the outline shows.
