@@ -7,10 +7,10 @@
 
 namespace mw {
 
-void StopRun(int status, std::string message) { throw Stop{status, std::move(message), false}; }
+void StopRun(int status, std::string message) { throw Stop{status, std::move(message), false, {}}; }
 
 void StopRunOnErrorStream(int status, std::string message) {
-  throw Stop{status, std::move(message), true};
+  throw Stop{status, std::move(message), true, {}};
 }
 
 std::string Format(const char* fmt, ...) {

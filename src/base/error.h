@@ -17,6 +17,10 @@ struct Stop {
   int status;
   std::string message;
   bool toErrorStream = false;
+  // Where the fault lies, for a message that does not say it (the map, the
+  // object, the range a rejected number must lie in): printed on a line of
+  // its own after the message. Filled in by the callers that know the place.
+  std::string place;
 };
 
 [[noreturn]] void StopRun(int status, std::string message);

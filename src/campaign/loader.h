@@ -56,9 +56,15 @@ inline constexpr int kWrite2xVersion = 29;
 // bytes written: in the map's own layout, or with `writeVersion` 1 or 2 in the
 // 1.x or 2.x layout (a 2.x map is converted; a 1.x map cannot be written as
 // 2.x and is refused). The model is not changed.
-size_t WriteMap(MapData& map, int writeVersion, std::vector<uint8_t>& out);
+// With `parts`, the start of every part of the layout is recorded there in
+// order: "header", "events", "bonus records", "rule blocks" (player settings,
+// header blocks, AI artifacts, trailer), "objects", then "object" with the
+// object's index for each object, "terrain" and "row block".
+size_t WriteMap(MapData& map, int writeVersion, std::vector<uint8_t>& out,
+                std::vector<PartStart>* parts = nullptr);
 
 // WriteMap into a buffer of its own.
-std::vector<uint8_t> WriteMapBytes(MapData& map, int writeVersion = 0);
+std::vector<uint8_t> WriteMapBytes(MapData& map, int writeVersion = 0,
+                                   std::vector<PartStart>* parts = nullptr);
 
 }  // namespace mw

@@ -196,8 +196,15 @@ void TransferObjects(IO& io, MapData& m) {
     const size_t count = m.objects.size() + m.addedObjects.size();
     if (count > 0x7FFFFFFF) io.Refuse("too many objects");
     io.I32(static_cast<int32_t>(count));
-    for (MapObject& o : m.objects) TransferObject(io, o);
-    for (auto o = m.addedObjects.rbegin(); o != m.addedObjects.rend(); ++o) TransferObject(io, *o);
+    int64_t index = 0;
+    for (MapObject& o : m.objects) {
+      io.Mark("object", index++);
+      TransferObject(io, o);
+    }
+    for (auto o = m.addedObjects.rbegin(); o != m.addedObjects.rend(); ++o) {
+      io.Mark("object", index++);
+      TransferObject(io, *o);
+    }
   }
 }
 
@@ -260,19 +267,26 @@ void MarkRowStarts(MapData& m) {
 
 template <class IO>
 void TransferMap(IO& io, MapData& m) {
+  io.Mark("header");
   TransferHeader(io, m);
+  io.Mark("events");
   TransferEventList(io, m.timed, MAP_TIMED);
   TransferEventList(io, m.triggerable, MAP_TRIGGERED);
   TransferEventList(io, m.continuous, MAP_CONTINUOUS);
   TransferPlacedEvents(io, m);
+  io.Mark("bonus records");
   TransferBonuses(io, m);
+  io.Mark("rule blocks");
   TransferTrailingBlocks(io, m);
+  io.Mark("objects");
   TransferObjects(io, m);
+  io.Mark("terrain");
   if constexpr (IO::kReading) {
     ReadTerrain(io, m);
   } else {
     WriteTerrain(io, m);
   }
+  io.Mark("row block");
   SectionScope<IO> scope(io, "row block");
   io.Raw(m.rowBlock, static_cast<size_t>(m.levels) * RowBlockLength(m.size));
 }
@@ -296,7 +310,8 @@ int ReadMap(MapData& m, int scriptDepth) {
   return io.scriptDepth;
 }
 
-size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out) {
+size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out,
+                std::vector<PartStart>* parts) {
   Layout layout;
   layout.readVersion = m.version;
   layout.version = m.version;
@@ -314,14 +329,15 @@ size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out) {
   }
   const size_t start = out.size();
   WriteIO io(out, layout);
+  io.parts = parts;
   TransferMap(io, m);
   return out.size() - start;
 }
 
-std::vector<uint8_t> WriteMapBytes(MapData& m, int writeVersion) {
+std::vector<uint8_t> WriteMapBytes(MapData& m, int writeVersion, std::vector<PartStart>* parts) {
   std::vector<uint8_t> out;
   out.reserve(m.bytes.size() + 1024);
-  WriteMap(m, writeVersion, out);
+  WriteMap(m, writeVersion, out, parts);
   return out;
 }
 

@@ -8,17 +8,23 @@
 // leaves the disk as it found it.
 #include "driver/run.h"
 
+#include <ctime>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <ostream>
 
 #include "base/console.h"
 #include "campaign/model.h"
 #include "campaign/writer.h"
 #include "driver/exit_prompt.h"
+#include "driver/long_options.h"
+#include "driver/preview.h"
+#include "driver/verify.h"
 #include "dump/dump.h"
 #include "edit/clear_scripts.h"
 #include "edit/copy_piece.h"
+#include "edit/marker.h"
 #include "edit/placement.h"
 #include "source/banner.h"
 #include "source/include_tail.h"
@@ -107,11 +113,33 @@ PlacementSettings PlacementSettingsOf(const RunOptions& o) {
           .nameTemplate = o.eventNameTemplate};
 }
 
-int RunStages(std::span<const std::string> arguments) {
+// Puts the marker's clock back when the run ends, so that a seeded run does
+// not outlive itself.
+struct SeededClock {
+  explicit SeededClock(const std::optional<uint32_t>& seed) {
+    if (seed) SetMarkerClock([n = *seed] { return static_cast<std::time_t>(n); });
+  }
+  ~SeededClock() { SetMarkerClock(nullptr); }
+  SeededClock(const SeededClock&) = delete;
+  SeededClock& operator=(const SeededClock&) = delete;
+};
+
+int RunStages(std::span<const std::string> allArguments) {
+  std::vector<std::string> arguments;
+  const LongOptions longOptions = ReadLongOptions(allArguments, arguments);
+  if (longOptions.version) {
+    Console() << "\n" << VersionText();
+    return 0;
+  }
+  // A seed stands for the clock: it dates the map marker and seeds the
+  // generator, so two runs with one seed write the same bytes.
+  const SeededClock clock(longOptions.seed);
+
   WriteBanner();
   WriteAdLine();
-  if (arguments.empty()) {
+  if (allArguments.empty() || longOptions.help) {
     Console() << kUsage;
+    if (longOptions.help) Console() << LongOptionsHelp();
     WriteAdLine();
     return 0;
   }
@@ -128,6 +156,15 @@ int RunStages(std::span<const std::string> arguments) {
   CheckOutputsSpareInputs(options, inputs, names);
 
   // Not built yet: fill the decorator's catalogue (every run).
+
+  if (longOptions.verify) {
+    Console() << Format("\nFile Name: \"%s\"", inputs.campaign.c_str());
+    CampaignFile campaign;
+    LoadCampaign(campaign, inputs.campaign);
+    const int status = VerifyCampaign(campaign);
+    WriteAdLine();
+    return status;
+  }
 
   CampaignFile second;
   if (!inputs.secondCampaign.empty()) {
@@ -165,6 +202,9 @@ int RunStages(std::span<const std::string> arguments) {
   DumpCampaign(context, campaign);
 
   if (options.write) SaveCampaign(campaign, names.result, options.writeVersion);
+  if (longOptions.preview) {
+    WritePreviews(campaign, inputs.campaign, options.copy ? options.targetMap : -1);
+  }
 
   outputs.dump.reset();
   outputs.source.reset();
@@ -217,7 +257,9 @@ int RunMapwright(std::span<const std::string> arguments) {
   try {
     status = RunStages(arguments);
   } catch (const Stop& stop) {
-    (stop.toErrorStream ? ErrorConsole() : Console()) << stop.message;
+    std::ostream& stream = stop.toErrorStream ? ErrorConsole() : Console();
+    stream << stop.message;
+    if (!stop.place.empty()) stream << "\n  " << stop.place;
     status = stop.status;
   } catch (const std::bad_alloc&) {
     // An allocation that no reader reports under its own name.
