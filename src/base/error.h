@@ -24,6 +24,8 @@ struct Stop {
 };
 
 [[noreturn]] void StopRun(int status, std::string message);
+// A stop whose message names no place, with the place that the caller knows.
+[[noreturn]] void StopRunAt(int status, std::string message, std::string place);
 [[noreturn]] void StopRunOnErrorStream(int status, std::string message);
 
 // printf-style formatting into a std::string.

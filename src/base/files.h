@@ -20,8 +20,9 @@ int ReadOnlyOpenFlags();
 int CreateOpenFlags();
 
 // Reads the whole file. Stops with "\nError:_open failed.\n  Filename:\"%s\"\n
-// Mode=%i" (status -1) when it cannot be opened, and with the read message when
-// it cannot be read whole.
+// Mode=%i" and a line with the system's reason ("\n  No such file or
+// directory", "\n  Is a directory") (status -1) when it cannot be opened, and
+// with the read message when it cannot be read whole.
 std::vector<uint8_t> ReadWholeFile(const std::string& name);
 
 // Inflates one gzip stream (further members included); bytes that do not

@@ -35,8 +35,9 @@ class LoadObserver {
 };
 
 // Loads `fileName` into the empty `campaign`, calling the observer's hooks
-// (if one is given) as it goes. A file that is not a campaign of container
-// version 22 is reported and leaves the campaign without maps.
+// (if one is given) as it goes. A file that is not a campaign ("\nNot H4 map")
+// or not of container version 22 ("\nUnsupported version of H4 map") stops the
+// run with status 1: nothing in it could be worked on.
 void LoadCampaign(CampaignFile& campaign, const std::string& fileName,
                   LoadObserver* observer = nullptr);
 

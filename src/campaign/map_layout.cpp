@@ -197,14 +197,24 @@ void TransferObjects(IO& io, MapData& m) {
     if (count > 0x7FFFFFFF) io.Refuse("too many objects");
     io.I32(static_cast<int32_t>(count));
     int64_t index = 0;
-    for (MapObject& o : m.objects) {
-      io.Mark("object", index++);
-      TransferObject(io, o);
-    }
-    for (auto o = m.addedObjects.rbegin(); o != m.addedObjects.rend(); ++o) {
-      io.Mark("object", index++);
-      TransferObject(io, *o);
-    }
+    auto write = [&](MapObject& o) {
+      io.Mark("object", index);
+      try {
+        TransferObject(io, o);
+      } catch (Stop& stop) {
+        // The record's own stops do not say which object they met.
+        if (stop.place.empty()) {
+          stop.place = Format("object %lld (type %i) at X %lld, Y %lld, level %i",
+                              static_cast<long long>(index), o.IsArmy() ? o.armyMarker : o.type,
+                              static_cast<long long>(o.ShownX()), static_cast<long long>(o.ShownY()),
+                              o.level);
+        }
+        throw;
+      }
+      ++index;
+    };
+    for (MapObject& o : m.objects) write(o);
+    for (auto o = m.addedObjects.rbegin(); o != m.addedObjects.rend(); ++o) write(*o);
   }
 }
 

@@ -14,12 +14,18 @@
 namespace mw {
 namespace {
 
-// One map, laid out and deflated; the stream is appended to `file`.
-void AppendMap(MapData& map, int writeVersion, std::vector<uint8_t>& file) {
+// One map, laid out and deflated; the stream is appended to `file`. A stop
+// while the map is written names the map (and the object, if it met one).
+void AppendMap(MapData& map, size_t index, int writeVersion, std::vector<uint8_t>& file) {
   std::vector<uint8_t> bytes;
   bytes.reserve(map.bytes.size() + 4096);
-  WriteMap(map, writeVersion, bytes);
-  if (bytes.size() > kMaxWrittenMapBytes) StopRun(1, "\n***Error*** Size of map too big");
+  try {
+    WriteMap(map, writeVersion, bytes);
+    if (bytes.size() > kMaxWrittenMapBytes) StopRun(1, "\n***Error*** Size of map too big");
+  } catch (Stop& stop) {
+    stop.place = Format("Map %zu", index) + (stop.place.empty() ? "" : ", " + stop.place);
+    throw;
+  }
   const std::vector<uint8_t> stream = GzipBytes(bytes);
   map.compressedSize = static_cast<int32_t>(stream.size());
   file.insert(file.end(), stream.begin(), stream.end());
@@ -44,7 +50,7 @@ void SaveCampaign(CampaignFile& c, const std::string& resultName, int writeVersi
 
   if (!c.IsCampaign()) {
     Console() << "\nSaving ... ";
-    for (MapData& map : c.maps) AppendMap(map, writeVersion, file);
+    for (size_t i = 0; i < c.maps.size(); ++i) AppendMap(c.maps[i], i, writeVersion, file);
     WriteFileReplacing(resultName, file);
     Console() << "done";
     return;
@@ -60,7 +66,7 @@ void SaveCampaign(CampaignFile& c, const std::string& resultName, int writeVersi
   for (size_t i = 0; i < c.maps.size(); ++i) io.I32(static_cast<int32_t>(i));
   for (size_t i = 0; i < c.maps.size(); ++i) {
     Console() << Format("\n Map %zu ... ", i);
-    AppendMap(c.maps[i], writeVersion, file);
+    AppendMap(c.maps[i], i, writeVersion, file);
     Console() << "done";
   }
   for (size_t i = 0; i < c.maps.size(); ++i) {

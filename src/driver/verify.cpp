@@ -64,12 +64,12 @@ MapVerdict VerifyMap(MapData& map) {
 
 std::string VerdictText(size_t mapIndex, const MapVerdict& v) {
   if (v.identical) return Format("\nMap %zu: identical (%zu bytes)", mapIndex, v.readSize);
-  std::string where = v.part;
+  std::string where = "the " + v.part;
   if (v.object >= 0) {
     where = Format("object %lld (type %i)", static_cast<long long>(v.object), v.objectType);
   }
   return Format(
-      "\nMap %zu: differs at offset %zu, in the %s (read %zu bytes, written %zu)"
+      "\nMap %zu: differs at offset %zu, in %s (read %zu bytes, written %zu)"
       "\n  read    : %s\n  written : %s",
       mapIndex, v.offset, where.c_str(), v.readSize, v.writtenSize, Hex(v.read).c_str(),
       Hex(v.written).c_str());

@@ -299,24 +299,19 @@ TEST_F(WriterTest, ResultInAFolderThatDoesNotExistIsTheCreateMessage) {
   const std::string name = dir_.File("missing/out1.h4c");
   const Stop s = StopOf([&] { SaveCampaign(campaign_, name, 0); });
   EXPECT_EQ(s.status, -1);
-  EXPECT_EQ(s.message, "\nError:_open failed.\n  Filename:\"" + name +
-                           "\"\n  Mode=" + std::to_string(CreateOpenFlags()));
+  EXPECT_EQ(s.message, "\nError:_open failed.\n  Filename:\"" + name + "\"\n  Mode=" +
+                           std::to_string(CreateOpenFlags()) + "\n  No such file or directory");
 }
 
-TEST_F(WriterTest, NothingIsWrittenForAFileThatIsNoCampaign) {
-  // The load reports such files and goes on; a result made of the empty model
-  // would only look like a campaign.
-  const Bytes notACampaign = {'N', 'O', 'T', ' ', 'A', ' ', 'M', 'A', 'P', '!', 22, 0, 0, 0, 0};
-  const Bytes oldVersion = CampaignBuilder().ContainerVersion(21).Build();
-  for (const Bytes& file : {notACampaign, oldVersion}) {
-    campaign_ = CampaignFile{};
-    Load(file);
-    const Stop s = StopOf([&] { SaveCampaign(campaign_, Result(), 0); });
-    EXPECT_EQ(s.status, 1);
-    EXPECT_EQ(s.message,
-              "\n*** Error *** No result written: the file is not a campaign this program reads");
-    EXPECT_FALSE(std::filesystem::exists(Result()));
-  }
+// A model that holds no campaign (one assembled in code, or left by a load
+// that stopped) is not written: the result would only look like a campaign.
+TEST_F(WriterTest, NothingIsWrittenForAModelThatIsNoCampaign) {
+  campaign_ = CampaignFile{};
+  const Stop s = StopOf([&] { SaveCampaign(campaign_, Result(), 0); });
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.message,
+            "\n*** Error *** No result written: the file is not a campaign this program reads");
+  EXPECT_FALSE(std::filesystem::exists(Result()));
 }
 
 }  // namespace

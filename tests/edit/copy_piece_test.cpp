@@ -315,7 +315,7 @@ TEST_F(CopyPieceTest, APieceShiftedPartlyOffTheTargetKeepsWhatLands) {
                                        Moved(source.objects[0], 15, 4, 0),
                                        Moved(source.objects[3], 9, 13, 0)};
   CopyAndCheck(target, source, options, ExpectedTarget(target, source, 0, 0, 6, 4, objects));
-  EXPECT_EQ(console_.str(), "\n 2 copied objects fell outside the target map and were left out");
+  EXPECT_EQ(console_.str(), "\n 2 copied objects fell outside the target map and were left out\n");
 }
 
 TEST_F(CopyPieceTest, CellsLandOnlyWhereTheTargetHasCells) {
@@ -367,7 +367,7 @@ TEST_F(CopyPieceTest, APieceMovedFarOffChangesNothingAndLeavesEveryObjectOut) {
   options.targetTopX = std::numeric_limits<int32_t>::max();
   options.targetTopY = std::numeric_limits<int32_t>::max();
   CopyAndCheck(target, source, options, BuilderOf(target));
-  EXPECT_EQ(console_.str(), "\n 3 copied objects fell outside the target map and were left out");
+  EXPECT_EQ(console_.str(), "\n 3 copied objects fell outside the target map and were left out\n");
 }
 
 TEST_F(CopyPieceTest, ASourceRectangleTakesOnlyItsPiece) {
