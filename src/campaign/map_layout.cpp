@@ -206,8 +206,8 @@ void TransferObjects(IO& io, MapData& m) {
         if (stop.place.empty()) {
           stop.place = Format("object %lld (type %i) at X %lld, Y %lld, level %i",
                               static_cast<long long>(index), o.IsArmy() ? o.armyMarker : o.type,
-                              static_cast<long long>(o.ShownX()), static_cast<long long>(o.ShownY()),
-                              o.level);
+                              static_cast<long long>(o.ShownX()),
+                              static_cast<long long>(o.ShownY()), o.level);
         }
         throw;
       }

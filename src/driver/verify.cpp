@@ -51,13 +51,18 @@ MapVerdict VerifyMap(MapData& map) {
     verdict.part = part.name;
     verdict.object = part.index;
   }
+  // Objects are laid out stored ones first, then those the run added.
   if (verdict.object >= 0) {
-    const size_t i = static_cast<size_t>(verdict.object);
-    const size_t stored = map.objects.size();
-    const MapObject* object = i < stored                          ? &map.objects[i]
-                              : i - stored < map.addedObjects.size() ? &map.addedObjects[i - stored]
-                                                                     : nullptr;
-    if (object != nullptr) verdict.objectType = object->IsArmy() ? object->armyMarker : object->type;
+    size_t i = static_cast<size_t>(verdict.object);
+    const MapObject* object = nullptr;
+    if (i < map.objects.size()) {
+      object = &map.objects[i];
+    } else if ((i -= map.objects.size()) < map.addedObjects.size()) {
+      object = &map.addedObjects[map.addedObjects.size() - 1 - i];  // newest first
+    }
+    if (object != nullptr) {
+      verdict.objectType = object->IsArmy() ? object->armyMarker : object->type;
+    }
   }
   return verdict;
 }

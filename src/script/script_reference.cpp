@@ -162,9 +162,9 @@ std::string ScriptReferenceText() {
     if (f.function == nullptr) continue;
     const CommandInfo& command = ScriptCommandTable[i];
     const Note* note = NoteOf(f.function);
-    text += Format("| `%s` | %s | \"%s\" (%i) | %s | %s |\n",
-                   Signature(f, command, note).c_str(), Kinds(f).c_str(), command.name,
-                   command.code, Fields(command).c_str(), note ? note->text : "");
+    text += Format("| `%s` | %s | \"%s\" (%i) | %s | %s |\n", Signature(f, command, note).c_str(),
+                   Kinds(f).c_str(), command.name, command.code, Fields(command).c_str(),
+                   note ? note->text : "");
     ++count;
   }
   text += Format("\n%i library functions.\n", count);

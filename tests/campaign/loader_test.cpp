@@ -174,9 +174,7 @@ TEST_F(LoaderTest, DamagedFilesAreRefused) {
 TEST_F(LoaderTest, FileThatCannotBeOpenedStopsWithTheOpenMessageAndTheReason) {
   const std::string locked = dir_.File("locked.h4c");
   std::filesystem::create_directory(dir_.File("folder.h4c"));
-  {
-    std::ofstream(locked) << "H4CAMPAIGN";
-  }
+  { std::ofstream(locked) << "H4CAMPAIGN"; }
   std::filesystem::permissions(locked, std::filesystem::perms::none);
   const bool rootReadsAnything = std::ifstream(locked).good();
   const struct {

@@ -71,17 +71,22 @@ TEST(LongOptionsTest, UnknownLongOptionStopsBeforeAnythingIsRead) {
     const char* argument;
     std::string message;
   } kCases[] = {
-      {"--frobnicate", "\n*** Error *** Unknown option \"--frobnicate\" (--help lists the options)"},
+      {"--frobnicate",
+       "\n*** Error *** Unknown option \"--frobnicate\" (--help lists the options)"},
       {"--", "\n*** Error *** Unknown option \"--\" (--help lists the options)"},
       {"--seed", "\n*** Error *** Unknown option \"--seed\" (--help lists the options)"},
-      {"--seed=", "\n*** Error *** Seed must be a number from 0 to 4294967295 in argument "
-                  "\"--seed=\""},
-      {"--seed=12x", "\n*** Error *** Seed must be a number from 0 to 4294967295 in argument "
-                     "\"--seed=12x\""},
-      {"--seed=4294967296", "\n*** Error *** Seed must be a number from 0 to 4294967295 in "
-                            "argument \"--seed=4294967296\""},
-      {"--seed=-1", "\n*** Error *** Seed must be a number from 0 to 4294967295 in argument "
-                    "\"--seed=-1\""},
+      {"--seed=",
+       "\n*** Error *** Seed must be a number from 0 to 4294967295 in argument "
+       "\"--seed=\""},
+      {"--seed=12x",
+       "\n*** Error *** Seed must be a number from 0 to 4294967295 in argument "
+       "\"--seed=12x\""},
+      {"--seed=4294967296",
+       "\n*** Error *** Seed must be a number from 0 to 4294967295 in "
+       "argument \"--seed=4294967296\""},
+      {"--seed=-1",
+       "\n*** Error *** Seed must be a number from 0 to 4294967295 in argument "
+       "\"--seed=-1\""},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.argument);

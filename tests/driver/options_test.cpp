@@ -221,17 +221,10 @@ TEST(OptionsTest, UnknownLettersAreReportedAndIgnored) {
     std::string argument;
     char letter;  // 0: no warning
   } kCases[] = {
-      {"-x", 'x'},
-      {"-wz", 'z'},
-      {"-cd", 'd'},
-      {"-pm2q", 'q'},
-      {"-sX4-2", '-'},
-      {"-en'Patrol't5", 0},
-      {"-en''", 0},
-      {"-enX", 'X'},
-      {"-sm1l1X10Y5", 0},
-      {"-d", 0},
-      {"-", 0},
+      {"-x", 'x'},    {"-wz", 'z'},    {"-cd", 'd'},
+      {"-pm2q", 'q'}, {"-sX4-2", '-'}, {"-en'Patrol't5", 0},
+      {"-en''", 0},   {"-enX", 'X'},   {"-sm1l1X10Y5", 0},
+      {"-d", 0},      {"-", 0},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.argument);

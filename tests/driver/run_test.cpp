@@ -232,8 +232,8 @@ TEST(RunTest, MissingFileStopsWithTheOpenMessage) {
   const std::string castle = dir.File("castle.h4c");
   const std::string missing = dir.File("missing.h4c");
   fx::WriteFile(castle, DemoCampaign());
-  const std::string openFailed = "\nError:_open failed.\n  Filename:\"" + missing + "\"\n  Mode=" +
-                                 std::to_string(ReadOnlyOpenFlags()) +
+  const std::string openFailed = "\nError:_open failed.\n  Filename:\"" + missing +
+                                 "\"\n  Mode=" + std::to_string(ReadOnlyOpenFlags()) +
                                  "\n  No such file or directory";
   {
     const RunResult r = RunInProcess({missing});

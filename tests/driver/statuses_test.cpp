@@ -54,12 +54,12 @@ TEST(StatusesTest, StopThatNamesNoPlaceIsFollowedByIt) {
   fx::TempDir dir;
   fx::WriteFile(dir.File("main.h4c"), fx::SingleMapFile(fx::MapBuilder(28).Build()));
   fx::WriteFile(dir.File("piece.h4c"), fx::SingleMapFile(fx::MapBuilder(28).Build()));
-  const RunResult copy =
-      RunInProcess({"-c", "-sm1", dir.File("main.h4c"), dir.File("piece.h4c")});
+  const RunResult copy = RunInProcess({"-c", "-sm1", dir.File("main.h4c"), dir.File("piece.h4c")});
   EXPECT_EQ(copy.status, 1);
-  EXPECT_TRUE(copy.out.ends_with("\nCopying ... \nSource map number is incorrect"
-                                 "\n  The second campaign has map 0 only; 1 was given" +
-                                 std::string(kPrompt)))
+  EXPECT_TRUE(
+      copy.out.ends_with("\nCopying ... \nSource map number is incorrect"
+                         "\n  The second campaign has map 0 only; 1 was given" +
+                         std::string(kPrompt)))
       << copy.out;
 
   fx::WriteFile(dir.File("new.h4c"),
@@ -88,8 +88,8 @@ TEST(StatusesTest, PromptDoesNotWaitWhenTheOutputIsNoTerminal) {
   fx::TempDir dir;
   const std::string out = dir.File("out.log");
   // timeout ends a run that waits, with status 124.
-  const std::string command = "timeout 10 '" MAPWRIGHT_BINARY "' <'" + std::string(terminal) +
-                              "' >'" + out + "' 2>&1";
+  const std::string command =
+      "timeout 10 '" MAPWRIGHT_BINARY "' <'" + std::string(terminal) + "' >'" + out + "' 2>&1";
   const int raw = std::system(command.c_str());
   close(master);
   ASSERT_TRUE(WIFEXITED(raw));

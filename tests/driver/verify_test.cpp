@@ -176,15 +176,14 @@ TEST(VerifyRunTest, VerifyRunWritesNoFile) {
   fx::TempDir dir;
   const Bytes first = RichMap().Build();
   const Bytes second = MapBuilder(28).Size(36).Build();
-  fx::WriteFile(dir.File("castle.h4c"),
-                fx::CampaignBuilder().Map(first).Map(second).Build());
+  fx::WriteFile(dir.File("castle.h4c"), fx::CampaignBuilder().Map(first).Map(second).Build());
   const fx::RunResult r =
       fx::RunInProcess({"--verify", "-d", "-p", "-w", "--preview", dir.File("castle.h4c")});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("\n Map 1 ... done\nVerifying\nMap 0: identical (" +
-                       std::to_string(first.size()) + " bytes)\nMap 1: identical (" +
-                       std::to_string(second.size()) + " bytes)\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("\n Map 1 ... done\nVerifying\nMap 0: identical (" + std::to_string(first.size()) +
+                 " bytes)\nMap 1: identical (" + std::to_string(second.size()) + " bytes)\n"),
+      std::string::npos)
       << r.out;
   EXPECT_EQ(dir.Listing(), std::vector<std::string>{"castle.h4c"});
 

@@ -36,8 +36,8 @@ TEST(ScriptReferenceTest, EveryLibraryFunctionHasItsRowWithItsCommand) {
     EXPECT_EQ(text.find(name, at + 1), std::string::npos) << f.function << " twice";
     const size_t lineEnd = text.find('\n', at);
     const std::string row = text.substr(at, lineEnd - at);
-    const std::string command = Format("\"%s\" (%i)", ScriptCommandTable[i].name,
-                                       ScriptCommandTable[i].code);
+    const std::string command =
+        Format("\"%s\" (%i)", ScriptCommandTable[i].name, ScriptCommandTable[i].code);
     EXPECT_NE(row.find(command), std::string::npos) << row;
   }
   EXPECT_NE(text.find(Format("\n%i library functions.\n", functions)), std::string::npos);
@@ -51,7 +51,8 @@ TEST(ScriptReferenceTest, RowsShowSignatureKindsCommandAndFields) {
            "| `void f_GiveMaterial(int, int, int, int, int, int, int, int)` | number, number, "
            "number, number, number, number, number, number | \"give_material\" (3) | int8, int32, "
            "int32, int32, int32, int32, int32, int32 |  |\n",
-           "| `void f_SetLossMessage(int, const char*)` | number, text | \"set_l_msg\" (20) | int8, "
+           "| `void f_SetLossMessage(int, const char*)` | number, text | \"set_l_msg\" (20) | "
+           "int8, "
            "text |  |\n",
            "| `void f_Detonate(int&)` | variable or number | \"detonate\" (14) | text |  |\n",
            "| `bool f_IsHuman(int)` | number | \"is_human\" (112) | int8 |  |\n",
