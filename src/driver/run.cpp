@@ -116,10 +116,13 @@ PlacementSettings PlacementSettingsOf(const RunOptions& o) {
 // Puts the marker's clock back when the run ends, so that a seeded run does
 // not outlive itself.
 struct SeededClock {
-  explicit SeededClock(const std::optional<uint32_t>& seed) {
-    if (seed) SetMarkerClock([n = *seed] { return static_cast<std::time_t>(n); });
+  explicit SeededClock(const std::optional<uint32_t>& seed) : seeded(seed.has_value()) {
+    if (seeded) SetMarkerClock([n = *seed] { return static_cast<std::time_t>(n); });
   }
-  ~SeededClock() { SetMarkerClock(nullptr); }
+  ~SeededClock() {
+    if (seeded) SetMarkerClock(nullptr);
+  }
+  bool seeded;
   SeededClock(const SeededClock&) = delete;
   SeededClock& operator=(const SeededClock&) = delete;
 };
@@ -154,9 +157,7 @@ int RunStages(std::span<const std::string> allArguments) {
   const InputFiles inputs = ClassifyFileArguments(files);
   CheckStagesHaveTheirFiles(options, inputs);
   CheckOutputsSpareInputs(options, inputs, names);
-
-  // Not built yet: fill the decorator's catalogue (every run).
-
+  // A verify run loads the campaign, compares and ends: it writes no file.
   if (longOptions.verify) {
     Console() << Format("\nFile Name: \"%s\"", inputs.campaign.c_str());
     CampaignFile campaign;
@@ -165,6 +166,8 @@ int RunStages(std::span<const std::string> allArguments) {
     WriteAdLine();
     return status;
   }
+
+  // Not built yet: fill the decorator's catalogue (every run).
 
   CampaignFile second;
   if (!inputs.secondCampaign.empty()) {
@@ -200,11 +203,11 @@ int RunStages(std::span<const std::string> allArguments) {
   PlaceEventsInCampaign(campaign, PlacementSettingsOf(options));
 
   DumpCampaign(context, campaign);
-
-  if (options.write) SaveCampaign(campaign, names.result, options.writeVersion);
   if (longOptions.preview) {
     WritePreviews(campaign, inputs.campaign, options.copy ? options.targetMap : -1);
   }
+
+  if (options.write) SaveCampaign(campaign, names.result, options.writeVersion);
 
   outputs.dump.reset();
   outputs.source.reset();
