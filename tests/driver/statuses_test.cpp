@@ -76,6 +76,24 @@ TEST(StatusesTest, StopThatNamesNoPlaceIsFollowedByIt) {
       << write.out;
 }
 
+// A message of the copy that the run follows with its "done" ends with a line
+// break, so that "done" stands on a line of its own.
+TEST(StatusesTest, CopyMessagesEndBeforeTheRunsDone) {
+  fx::TempDir dir;
+  fx::WriteFile(dir.File("main.h4c"), fx::SingleMapFile(fx::MapBuilder(28).Size(20).Build()));
+  fx::WriteFile(dir.File("piece.h4c"),
+                fx::SingleMapFile(
+                    fx::MapBuilder(28).Size(36).Add(fx::SignObject({17, 17, 0}, "far")).Build()));
+  // The piece goes 12 columns further right than it came from: the sign would
+  // stand beyond the target's edge.
+  const RunResult r = RunInProcess({"-c", "-tX30Y0", dir.File("main.h4c"), dir.File("piece.h4c")});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("\nCopying ... \n 1 copied objects fell outside the target map and were "
+                       "left out\ndone"),
+            std::string::npos)
+      << r.out;
+}
+
 // With standard input a terminal but the output going to a file, nobody sees
 // the prompt: the tool must end without waiting for a key.
 TEST(StatusesTest, PromptDoesNotWaitWhenTheOutputIsNoTerminal) {
