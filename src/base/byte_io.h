@@ -26,12 +26,10 @@ namespace mw {
 // In memory the bytes are held as they are (any byte value, no NUL needed).
 using LString = std::string;
 
-// Where a part of a layout begins in the written bytes: the part's name and,
-// for the items of a list, the item's index (-1 for a part that is no item).
+// Where a part of a layout begins in the written bytes, and its name.
 struct PartStart {
   size_t offset = 0;
   const char* name = "";
-  int64_t index = -1;
 };
 
 // What the IO objects know about the layout being read or written.
@@ -116,7 +114,7 @@ class ReadIO {
   [[noreturn]] void Refuse(const std::string& what) const;
 
   // Parts are marked only where bytes are written (see WriteIO::Mark).
-  void Mark(const char*, int64_t = -1) {}
+  void Mark(const char*) {}
 
   // What is being read, for the messages; set by SectionScope.
   const char* section = "map";
@@ -185,11 +183,10 @@ class WriteIO {
 
   [[noreturn]] void Refuse(const std::string& what) const;
 
-  // Records that the part `name` (item `index` of a list) begins here, when
-  // the caller asked for the parts; a report of where two layouts differ
-  // names the part from these marks.
-  void Mark(const char* name, int64_t index = -1) {
-    if (parts != nullptr) parts->push_back({Offset(), name, index});
+  // Records that the part `name` begins here, when the caller asked for the
+  // parts; a report of where two layouts differ names the part from these.
+  void Mark(const char* name) {
+    if (parts != nullptr) parts->push_back({Offset(), name});
   }
 
   const char* section = "map";

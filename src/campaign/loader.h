@@ -59,10 +59,15 @@ inline constexpr int kWrite2xVersion = 29;
 // 2.x and is refused). The model is not changed.
 // With `parts`, the start of every part of the layout is recorded there in
 // order: "header", "events", "bonus records", "rule blocks" (player settings,
-// header blocks, AI artifacts, trailer), "objects", then "object" with the
-// object's index for each object, "terrain" and "row block".
+// header blocks, AI artifacts, trailer), "objects" (the count and the
+// objects), "terrain" and "row block". A stop met in an object's record names
+// that object as its place.
 size_t WriteMap(MapData& map, int writeVersion, std::vector<uint8_t>& out,
                 std::vector<PartStart>* parts = nullptr);
+
+// The number of bytes each object takes when WriteMap lays the map out, in the
+// order it writes them: the stored objects, then the added ones, newest first.
+std::vector<size_t> WrittenObjectSizes(MapData& map, int writeVersion = 0);
 
 // WriteMap into a buffer of its own.
 std::vector<uint8_t> WriteMapBytes(MapData& map, int writeVersion = 0,

@@ -196,25 +196,8 @@ void TransferObjects(IO& io, MapData& m) {
     const size_t count = m.objects.size() + m.addedObjects.size();
     if (count > 0x7FFFFFFF) io.Refuse("too many objects");
     io.I32(static_cast<int32_t>(count));
-    int64_t index = 0;
-    auto write = [&](MapObject& o) {
-      io.Mark("object", index);
-      try {
-        TransferObject(io, o);
-      } catch (Stop& stop) {
-        // The record's own stops do not say which object they met.
-        if (stop.place.empty()) {
-          stop.place = Format("object %lld (type %i) at X %lld, Y %lld, level %i",
-                              static_cast<long long>(index), o.IsArmy() ? o.armyMarker : o.type,
-                              static_cast<long long>(o.ShownX()),
-                              static_cast<long long>(o.ShownY()), o.level);
-        }
-        throw;
-      }
-      ++index;
-    };
-    for (MapObject& o : m.objects) write(o);
-    for (auto o = m.addedObjects.rbegin(); o != m.addedObjects.rend(); ++o) write(*o);
+    for (MapObject& o : m.objects) TransferObject(io, o);
+    for (auto o = m.addedObjects.rbegin(); o != m.addedObjects.rend(); ++o) TransferObject(io, *o);
   }
 }
 
@@ -320,8 +303,9 @@ int ReadMap(MapData& m, int scriptDepth) {
   return io.scriptDepth;
 }
 
-size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out,
-                std::vector<PartStart>* parts) {
+// The layout a map is written in: its own, or with `writeVersion` 1 or 2 the
+// 1.x or 2.x layout.
+static Layout WriteLayout(const MapData& m, int writeVersion) {
   Layout layout;
   layout.readVersion = m.version;
   layout.version = m.version;
@@ -329,6 +313,41 @@ size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out,
     layout.version = writeVersion == 1 ? kWrite1xVersion : kWrite2xVersion;
     layout.versionChosen = true;
   }
+  return layout;
+}
+
+// The objects in the order the map lays them out: the stored ones, then those
+// event placement added, newest first.
+template <class F>
+void ForEachWrittenObject(MapData& m, F&& f) {
+  size_t index = 0;
+  for (MapObject& o : m.objects) f(index++, o);
+  for (auto o = m.addedObjects.rbegin(); o != m.addedObjects.rend(); ++o) f(index++, *o);
+}
+
+// The object whose own record stopped the writer, found by writing each one
+// alone: "object 3 (type 17) at X 10, Y 12, level 0", or "" when no object
+// stops on its own (the stop was the map's).
+static std::string PlaceOfObjectStop(MapData& m, const Layout& layout) {
+  std::string place;
+  ForEachWrittenObject(m, [&](size_t index, MapObject& o) {
+    if (!place.empty()) return;
+    std::vector<uint8_t> scratch;
+    WriteIO io(scratch, layout);
+    try {
+      TransferObject(io, o);
+    } catch (const Stop&) {
+      place = Format("object %zu (type %i) at X %lld, Y %lld, level %i", index,
+                     o.IsArmy() ? o.armyMarker : o.type, static_cast<long long>(o.ShownX()),
+                     static_cast<long long>(o.ShownY()), o.level);
+    }
+  });
+  return place;
+}
+
+size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out,
+                std::vector<PartStart>* parts) {
+  const Layout layout = WriteLayout(m, writeVersion);
   if (layout.Is2x() && m.version < 29) {
     // The 2.x layout holds a subversion, a multiplayer flag, two more bytes in
     // blocks A, E and F and renumbered types; a 1.x map has no values for
@@ -340,8 +359,26 @@ size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out,
   const size_t start = out.size();
   WriteIO io(out, layout);
   io.parts = parts;
-  TransferMap(io, m);
+  try {
+    TransferMap(io, m);
+  } catch (Stop& stop) {
+    // The records' own stops do not say which object they met.
+    if (stop.place.empty()) stop.place = PlaceOfObjectStop(m, layout);
+    throw;
+  }
   return out.size() - start;
+}
+
+std::vector<size_t> WrittenObjectSizes(MapData& m, int writeVersion) {
+  const Layout layout = WriteLayout(m, writeVersion);
+  std::vector<size_t> sizes;
+  ForEachWrittenObject(m, [&](size_t, MapObject& o) {
+    std::vector<uint8_t> scratch;
+    WriteIO io(scratch, layout);
+    TransferObject(io, o);
+    sizes.push_back(scratch.size());
+  });
+  return sizes;
 }
 
 std::vector<uint8_t> WriteMapBytes(MapData& m, int writeVersion, std::vector<PartStart>* parts) {

@@ -45,11 +45,25 @@ MapVerdict VerifyMap(MapData& map) {
   verdict.offset = static_cast<size_t>(r - read.begin());
   verdict.read = BytesFrom(read, verdict.offset);
   verdict.written = BytesFrom(written, verdict.offset);
-  // The last part that starts at or before the offset holds it.
+  // The last part that starts at or before the offset holds it; in the
+  // objects, past the count, the object follows from their sizes.
+  size_t partStart = 0;
   for (const PartStart& part : parts) {
     if (part.offset > verdict.offset) break;
     verdict.part = part.name;
-    verdict.object = part.index;
+    partStart = part.offset;
+  }
+  if (verdict.part == "objects" && verdict.offset >= partStart + 4) {
+    size_t at = partStart + 4;
+    const std::vector<size_t> sizes = WrittenObjectSizes(map);
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      if (verdict.offset < at + sizes[i]) {
+        verdict.part = "object";
+        verdict.object = static_cast<int64_t>(i);
+        break;
+      }
+      at += sizes[i];
+    }
   }
   // Objects are laid out stored ones first, then those the run added.
   if (verdict.object >= 0) {
