@@ -26,6 +26,12 @@ namespace mw {
 // In memory the bytes are held as they are (any byte value, no NUL needed).
 using LString = std::string;
 
+// Where a part of a layout begins in the written bytes, and its name.
+struct PartStart {
+  size_t offset = 0;
+  const char* name = "";
+};
+
 // What the IO objects know about the layout being read or written.
 struct Layout {
   int version = 0;      // format version of the map as read, or the target version when writing
@@ -107,6 +113,9 @@ class ReadIO {
   // Refuses the map: "\n*** Error *** Map refused: <what> in <section> at offset <n>".
   [[noreturn]] void Refuse(const std::string& what) const;
 
+  // Parts are marked only where bytes are written (see WriteIO::Mark).
+  void Mark(const char*) {}
+
   // What is being read, for the messages; set by SectionScope.
   const char* section = "map";
   // What the bytes are, for the messages: "Map data" or "Campaign file".
@@ -174,10 +183,17 @@ class WriteIO {
 
   [[noreturn]] void Refuse(const std::string& what) const;
 
+  // Records that the part `name` begins here, when the caller asked for the
+  // parts; a report of where two layouts differ names the part from these.
+  void Mark(const char* name) {
+    if (parts != nullptr) parts->push_back({Offset(), name});
+  }
+
   const char* section = "map";
   Layout layout;
   // How many commands the script writer is writing inside each other.
   int scriptNesting = 0;
+  std::vector<PartStart>* parts = nullptr;
 
  private:
   uint32_t CheckedCount(size_t n, size_t max) const;

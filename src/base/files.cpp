@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <streambuf>
@@ -26,8 +27,11 @@ int CreateOpenFlags() { return O_RDWR | O_CREAT | O_TRUNC; }
 
 namespace {
 
-[[noreturn]] void OpenFailed(const std::string& name, int flags) {
-  StopRun(-1, Format("\nError:_open failed.\n  Filename:\"%s\"\n  Mode=%i", name.c_str(), flags));
+// The checked-operation message, then the system's reason on a line of its
+// own ("  No such file or directory").
+[[noreturn]] void OpenFailed(const std::string& name, int flags, int error) {
+  StopRun(-1, Format("\nError:_open failed.\n  Filename:\"%s\"\n  Mode=%i\n  %s", name.c_str(),
+                     flags, std::strerror(error)));
 }
 
 // Closes a low-level handle when the scope ends, stop or not.
@@ -84,9 +88,9 @@ class NullStream : public std::ostream {
 std::vector<uint8_t> ReadWholeFile(const std::string& name, size_t maxBytes) {
   const int flags = ReadOnlyOpenFlags();
   Handle h{::open(name.c_str(), flags)};
-  if (h.fd < 0) OpenFailed(name, flags);
+  if (h.fd < 0) OpenFailed(name, flags, errno);
   struct stat st {};
-  if (::fstat(h.fd, &st) == 0 && S_ISDIR(st.st_mode)) OpenFailed(name, flags);
+  if (::fstat(h.fd, &st) == 0 && S_ISDIR(st.st_mode)) OpenFailed(name, flags, EISDIR);
   long length = CheckedSeek(h.fd, 0, SEEK_END);
   CheckedSeek(h.fd, 0, SEEK_SET);
   if (static_cast<unsigned long>(length) > maxBytes) {
@@ -168,8 +172,9 @@ void WriteFileReplacing(const std::string& name, std::span<const uint8_t> bytes)
 std::unique_ptr<std::ostream> MakeNullStream() { return std::make_unique<NullStream>(); }
 
 std::unique_ptr<std::ostream> OpenTextOutput(const std::string& name) {
+  errno = 0;
   auto file = std::make_unique<std::ofstream>(name, std::ios::out | std::ios::trunc);
-  if (!*file) OpenFailed(name, CreateOpenFlags());
+  if (!*file) OpenFailed(name, CreateOpenFlags(), errno != 0 ? errno : EIO);
   return file;
 }
 

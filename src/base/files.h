@@ -28,9 +28,11 @@ inline constexpr size_t kMaxMapBytes = size_t{256} << 20;
 inline constexpr size_t kMaxCampaignBytes = size_t{512} << 20;
 
 // Reads the whole file. Stops with "\nError:_open failed.\n  Filename:\"%s\"\n
-// Mode=%i" (status -1) when it cannot be opened, and with the read message when
-// it cannot be read whole. A file larger than `maxBytes` is refused before it
-// is read, with "\n*** Error *** File \"%s\" is larger than %zu MB" (status 1).
+// Mode=%i" and a line with the system's reason ("\n  No such file or
+// directory", "\n  Is a directory") (status -1) when it cannot be opened, and
+// with the read message when it cannot be read whole. A file larger than
+// `maxBytes` is refused before it is read, with "\n*** Error *** File \"%s\"
+// is larger than %zu MB" (status 1).
 std::vector<uint8_t> ReadWholeFile(const std::string& name, size_t maxBytes = kMaxCampaignBytes);
 
 // Inflates one gzip stream (further members included); bytes that do not

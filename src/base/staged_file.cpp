@@ -82,9 +82,11 @@ std::string RandomName(const std::string& folder) {
   return name;
 }
 
-[[noreturn]] void CreateFailed(const std::string& name) {
-  StopRun(-1, Format("\nError:_open failed.\n  Filename:\"%s\"\n  Mode=%i", name.c_str(),
-                     CreateOpenFlags()));
+// The checked-operation message, then the system's reason on a line of its
+// own, as for the files the tool reads.
+[[noreturn]] void CreateFailed(const std::string& name, int error = errno) {
+  StopRun(-1, Format("\nError:_open failed.\n  Filename:\"%s\"\n  Mode=%i\n  %s", name.c_str(),
+                     CreateOpenFlags(), std::strerror(error)));
 }
 
 [[noreturn]] void WriteFailed(int fd, const void* from, size_t length, int error) {

@@ -75,8 +75,7 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* ob
   watch.FileRead(c);
 
   if (c.fileBytes.size() < 10 || std::memcmp(c.fileBytes.data(), kCampaignMagic, 10) != 0) {
-    Console() << "\nNot H4 map";
-    return;
+    StopRun(1, "\nNot H4 map");
   }
   std::memcpy(c.magic.data(), c.fileBytes.data(), 10);
   {
@@ -85,8 +84,7 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* ob
     SectionScope<ReadIO> scope(io, "container header");
     io.I32(c.version);
     if (c.version != kCampaignContainerVersion) {
-      Console() << "\nUnsupported version of H4 map";
-      return;
+      StopRun(1, "\nUnsupported version of H4 map");
     }
     Console() << Format("\nVersion : %i", c.version);
     io.I8(c.kind);

@@ -262,19 +262,26 @@ void MarkRowStarts(MapData& m) {
 
 template <class IO>
 void TransferMap(IO& io, MapData& m) {
+  io.Mark("header");
   TransferHeader(io, m);
+  io.Mark("events");
   TransferEventList(io, m.timed, MAP_TIMED);
   TransferEventList(io, m.triggerable, MAP_TRIGGERED);
   TransferEventList(io, m.continuous, MAP_CONTINUOUS);
   TransferPlacedEvents(io, m);
+  io.Mark("bonus records");
   TransferBonuses(io, m);
+  io.Mark("rule blocks");
   TransferTrailingBlocks(io, m);
+  io.Mark("objects");
   TransferObjects(io, m);
+  io.Mark("terrain");
   if constexpr (IO::kReading) {
     ReadTerrain(io, m);
   } else {
     WriteTerrain(io, m);
   }
+  io.Mark("row block");
   SectionScope<IO> scope(io, "row block");
   io.Raw(m.rowBlock, static_cast<size_t>(m.levels) * RowBlockLength(m.size));
 }
@@ -299,7 +306,9 @@ int ReadMap(MapData& m, int scriptDepth) {
   return io.scriptDepth;
 }
 
-size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out) {
+// The layout a map is written in: its own, or with `writeVersion` 1 or 2 the
+// 1.x or 2.x layout.
+static Layout WriteLayout(const MapData& m, int writeVersion) {
   Layout layout;
   layout.readVersion = m.version;
   layout.version = m.version;
@@ -307,6 +316,41 @@ size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out) {
     layout.version = writeVersion == 1 ? kWrite1xVersion : kWrite2xVersion;
     layout.versionChosen = true;
   }
+  return layout;
+}
+
+// The objects in the order the map lays them out: the stored ones, then those
+// event placement added, newest first.
+template <class F>
+void ForEachWrittenObject(MapData& m, F&& f) {
+  size_t index = 0;
+  for (MapObject& o : m.objects) f(index++, o);
+  for (auto o = m.addedObjects.rbegin(); o != m.addedObjects.rend(); ++o) f(index++, *o);
+}
+
+// The object whose own record stopped the writer, found by writing each one
+// alone: "object 3 (type 17) at X 10, Y 12, level 0", or "" when no object
+// stops on its own (the stop was the map's).
+static std::string PlaceOfObjectStop(MapData& m, const Layout& layout) {
+  std::string place;
+  ForEachWrittenObject(m, [&](size_t index, MapObject& o) {
+    if (!place.empty()) return;
+    std::vector<uint8_t> scratch;
+    WriteIO io(scratch, layout);
+    try {
+      TransferObject(io, o);
+    } catch (const Stop&) {
+      place = Format("object %zu (type %i) at X %lld, Y %lld, level %i", index,
+                     o.IsArmy() ? o.armyMarker : o.type, static_cast<long long>(o.ShownX()),
+                     static_cast<long long>(o.ShownY()), o.level);
+    }
+  });
+  return place;
+}
+
+size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out,
+                std::vector<PartStart>* parts) {
+  const Layout layout = WriteLayout(m, writeVersion);
   if (layout.Is2x() && m.version < 29) {
     // The 2.x layout holds a subversion, a multiplayer flag, two more bytes in
     // blocks A, E and F and renumbered types; a 1.x map has no values for
@@ -317,14 +361,33 @@ size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out) {
   }
   const size_t start = out.size();
   WriteIO io(out, layout);
-  TransferMap(io, m);
+  io.parts = parts;
+  try {
+    TransferMap(io, m);
+  } catch (Stop& stop) {
+    // The records' own stops do not say which object they met.
+    if (stop.place.empty()) stop.place = PlaceOfObjectStop(m, layout);
+    throw;
+  }
   return out.size() - start;
 }
 
-std::vector<uint8_t> WriteMapBytes(MapData& m, int writeVersion) {
+std::vector<size_t> WrittenObjectSizes(MapData& m, int writeVersion) {
+  const Layout layout = WriteLayout(m, writeVersion);
+  std::vector<size_t> sizes;
+  ForEachWrittenObject(m, [&](size_t, MapObject& o) {
+    std::vector<uint8_t> scratch;
+    WriteIO io(scratch, layout);
+    TransferObject(io, o);
+    sizes.push_back(scratch.size());
+  });
+  return sizes;
+}
+
+std::vector<uint8_t> WriteMapBytes(MapData& m, int writeVersion, std::vector<PartStart>* parts) {
   std::vector<uint8_t> out;
   out.reserve(m.bytes.size() + 1024);
-  WriteMap(m, writeVersion, out);
+  WriteMap(m, writeVersion, out, parts);
   return out;
 }
 

@@ -19,12 +19,18 @@
 namespace mw {
 namespace {
 
-// One map laid out from the model, refused when too big for the game.
-std::vector<uint8_t> LayOut(MapData& map, int writeVersion) {
+// One map laid out from the model, refused when too big for the game. A stop
+// while the map is written names the map (and the object, if it met one).
+std::vector<uint8_t> LayOut(MapData& map, size_t index, int writeVersion) {
   std::vector<uint8_t> bytes;
   bytes.reserve(map.bytes.size() + 4096);
-  WriteMap(map, writeVersion, bytes);
-  if (bytes.size() > kMaxWrittenMapBytes) StopRun(1, "\n***Error*** Size of map too big");
+  try {
+    WriteMap(map, writeVersion, bytes);
+    if (bytes.size() > kMaxWrittenMapBytes) StopRun(1, "\n***Error*** Size of map too big");
+  } catch (Stop& stop) {
+    stop.place = Format("Map %zu", index) + (stop.place.empty() ? "" : ", " + stop.place);
+    throw;
+  }
   return bytes;
 }
 
@@ -53,9 +59,10 @@ void AppendMaps(std::vector<MapData>& maps, int writeVersion, std::vector<uint8_
   };
   for (size_t i = 0; i < maps.size(); ++i) {
     Console() << Format("\n Map %zu ... ", i);
-    laidOut[i] = LayOut(maps[i], writeVersion);
+    laidOut[i] = LayOut(maps[i], i, writeVersion);
     if (i - joined >= cores) join();
-    streams[i] = std::async(std::launch::async, Compress, std::cref(maps[i]), std::cref(laidOut[i]));
+    streams[i] =
+        std::async(std::launch::async, Compress, std::cref(maps[i]), std::cref(laidOut[i]));
     Console() << "done";
   }
   while (joined < maps.size()) join();
@@ -80,7 +87,9 @@ void SaveCampaign(CampaignFile& c, StagedFile& result, int writeVersion) {
 
   if (!c.IsCampaign()) {
     Console() << "\nSaving ... ";
-    for (MapData& map : c.maps) Append(map, Compress(map, LayOut(map, writeVersion)), file);
+    for (size_t i = 0; i < c.maps.size(); ++i) {
+      Append(c.maps[i], Compress(c.maps[i], LayOut(c.maps[i], i, writeVersion)), file);
+    }
     result.Write(file);
     Console() << "done";
     return;

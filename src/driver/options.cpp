@@ -210,16 +210,41 @@ size_t ApplyRow(const OptionRow& row, std::string_view argument, size_t pos, Run
   return pos;
 }
 
+bool IsOptionLetter(char letter) {
+  for (const OptionRow& row : kOptionRows) {
+    if (row.letter == letter) return true;
+  }
+  return false;
+}
+
+// The rest of an argument is ignored from a letter the option does not know;
+// the user is told, since a mistyped sub-letter would otherwise go unnoticed.
+void WarnUnknownLetter(char letter, std::string_view argument) {
+  Console() << Format("\n*** Warning *** Unknown option letter '%c' in argument \"%.*s\" ignored",
+                      letter, static_cast<int>(argument.size()), argument.data());
+}
+
 void ReadOption(std::string_view argument, RunOptions& o) {
   if (argument.size() < 2) return;
   const char letter = argument[1];
+  if (!IsOptionLetter(letter)) {
+    WarnUnknownLetter(letter, argument);
+    return;
+  }
   if (const OptionRow* own = FindRow(letter, kLetterItself)) ApplyRow(*own, argument, 2, o);
   size_t pos = 2;
+  bool afterText = false;
   while (pos < argument.size()) {
     const char subLetter = argument[pos++];
     const OptionRow* row = subLetter == kLetterItself ? nullptr : FindRow(letter, subLetter);
-    if (row == nullptr) return;  // the rest of the argument is ignored
+    if (row == nullptr) {
+      // The closing quote of a text ends the argument by design.
+      if (!(afterText && subLetter == '\'')) WarnUnknownLetter(subLetter, argument);
+      return;  // the rest of the argument is ignored
+    }
+    const size_t start = pos;
     pos = ApplyRow(*row, argument, pos, o);
+    afterText = row->kind == Kind::kText && pos > start;
   }
 }
 

@@ -4,7 +4,11 @@
 // sub-letters read left to right, some of which take a number or a quoted
 // text directly after them. The first character that is not a sub-letter of
 // the option ends the argument and the rest of it is ignored, as is an
-// argument whose letter is unknown. Later values replace earlier ones, so
+// argument whose letter is unknown; both are reported by a warning on the
+// console ("*** Warning *** Unknown option letter ..."), except the closing
+// quote of a text, which ends its argument by design. Arguments that begin
+// with "--" are the tool's long options and are taken out before these are
+// read (driver/long_options.h). Later values replace earlier ones, so
 // options can be split over several arguments. Every other argument is a file
 // name; the second and third are classified by their ending only after all
 // arguments are read, so file names and options may come in any order.

@@ -8,6 +8,7 @@
 // leaves the disk as it found it.
 #include "driver/run.h"
 
+#include <ctime>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -19,9 +20,13 @@
 #include "decor/catalogue.h"
 #include "decor/decorator.h"
 #include "driver/exit_prompt.h"
+#include "driver/long_options.h"
+#include "driver/preview.h"
+#include "driver/verify.h"
 #include "dump/dump.h"
 #include "edit/clear_scripts.h"
 #include "edit/copy_piece.h"
+#include "edit/marker.h"
 #include "edit/placement.h"
 #include "source/banner.h"
 #include "source/include_tail.h"
@@ -153,12 +158,37 @@ PlacementSettings PlacementSettingsOf(const RunOptions& o) {
           .nameTemplate = o.eventNameTemplate};
 }
 
+// Puts the marker's clock back when the run ends, so that a seeded run does
+// not outlive itself.
+struct SeededClock {
+  explicit SeededClock(const std::optional<uint32_t>& seed) : seeded(seed.has_value()) {
+    if (seeded) SetMarkerClock([n = *seed] { return static_cast<std::time_t>(n); });
+  }
+  ~SeededClock() {
+    if (seeded) SetMarkerClock(nullptr);
+  }
+  bool seeded;
+  SeededClock(const SeededClock&) = delete;
+  SeededClock& operator=(const SeededClock&) = delete;
+};
+
 // `written` collects the names of the files the run wrote, as each takes its place.
-int RunStages(std::span<const std::string> arguments, std::vector<std::string>& written) {
+int RunStages(std::span<const std::string> allArguments, std::vector<std::string>& written) {
+  std::vector<std::string> arguments;
+  const LongOptions longOptions = ReadLongOptions(allArguments, arguments);
+  if (longOptions.version) {
+    Console() << "\n" << VersionText();
+    return 0;
+  }
+  // A seed stands for the clock: it dates the map marker and seeds the
+  // generator, so two runs with one seed write the same bytes.
+  const SeededClock clock(longOptions.seed);
+
   WriteBanner();
   WriteAdLine();
-  if (arguments.empty()) {
+  if (allArguments.empty() || longOptions.help) {
     Console() << kUsage;
+    if (longOptions.help) Console() << LongOptionsHelp();
     WriteAdLine();
     return 0;
   }
@@ -173,6 +203,15 @@ int RunStages(std::span<const std::string> arguments, std::vector<std::string>& 
   const InputFiles inputs = ClassifyFileArguments(files);
   CheckStagesHaveTheirFiles(options, inputs);
   CheckOutputsSpareInputs(options, inputs, names);
+  // A verify run loads the campaign, compares and ends: it writes no file.
+  if (longOptions.verify) {
+    Console() << Format("\nFile Name: \"%s\"", inputs.campaign.c_str());
+    CampaignFile campaign;
+    LoadCampaign(campaign, inputs.campaign);
+    const int status = VerifyCampaign(campaign);
+    WriteAdLine();
+    return status;
+  }
 
   FillDecorationTable();
 
@@ -214,10 +253,15 @@ int RunStages(std::span<const std::string> arguments, std::vector<std::string>& 
 
   DumpCampaign(context, campaign);
 
+  // Decorations join the model after the dump and before the writer lays the
+  // maps out (and the pictures show them).
+  if (options.write && options.decorator) DecorateCampaign(campaign);
+  std::vector<std::unique_ptr<StagedFile>> previews;
+  if (longOptions.preview) {
+    previews = WritePreviews(campaign, inputs.campaign, options.copy ? options.targetMap : -1);
+  }
   std::optional<StagedFile> result;
   if (options.write) {
-    // Decorations join the model before the writer lays the maps out.
-    if (options.decorator) DecorateCampaign(campaign);
     result.emplace(names.result);
     SaveCampaign(campaign, *result, options.writeVersion);
   }
@@ -231,6 +275,10 @@ int RunStages(std::span<const std::string> arguments, std::vector<std::string>& 
   if (result) {
     result->Commit();
     written.push_back(result->Name());
+  }
+  for (const auto& preview : previews) {
+    preview->Commit();
+    written.push_back(preview->Name());
   }
 
   WriteAdLine();
@@ -278,7 +326,9 @@ int RunMapwright(std::span<const std::string> arguments) {
   try {
     status = RunStages(arguments, written);
   } catch (const Stop& stop) {
-    (stop.toErrorStream ? ErrorConsole() : Console()) << stop.message;
+    std::ostream& stream = stop.toErrorStream ? ErrorConsole() : Console();
+    stream << stop.message;
+    if (!stop.place.empty()) stream << "\n  " << stop.place;
     status = stop.status;
   } catch (const std::bad_alloc&) {
     // An allocation that no reader reports under its own name.

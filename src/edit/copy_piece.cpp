@@ -159,8 +159,27 @@ void SetCorner(int32_t& x, int32_t& y, int32_t givenX, int32_t givenY, int32_t d
   y = useDefault ? defaultY : givenY;
 }
 
+// The levels a map has, for the stop that rejects another one.
+std::string LevelRange(const MapData& m) {
+  const int levels = m.levels < kMaxLevels ? m.levels : kMaxLevels;
+  if (levels <= 0) return "The map has no level";
+  return levels == 1 ? "The map has level 0 only" : Format("Levels are 0 to %i", levels - 1);
+}
+
 void RequireLevel(const MapData& m, int32_t level, const char* message) {
-  if (level < 0 || level >= m.levels || level >= kMaxLevels) StopRun(1, message);
+  if (level < 0 || level >= m.levels || level >= kMaxLevels) {
+    StopRunAt(1, message, Format("%s; %i was given", LevelRange(m).c_str(), level));
+  }
+}
+
+// The map numbers a campaign has, for the stop that rejects another one.
+void RequireMap(const CampaignFile& c, int32_t map, const char* message, const char* campaign) {
+  if (map >= 0 && static_cast<size_t>(map) < c.maps.size()) return;
+  const std::string range = c.maps.empty()       ? Format("The %s has no map", campaign)
+                            : c.maps.size() == 1 ? Format("The %s has map 0 only", campaign)
+                                                 : Format("Map numbers of the %s are 0 to %zu",
+                                                          campaign, c.maps.size() - 1);
+  StopRunAt(1, message, Format("%s; %i was given", range.c_str(), map));
 }
 
 // ---- The copy -------------------------------------------------------------------
@@ -276,25 +295,21 @@ PieceCopyCounts CopyPiece(MapData& target, const MapData& source) {
   CopyObjects(target, source, counts);
   // Counts of at most the source's object count, which the file gives as an int32.
   if (counts.leftOut > 0) {
-    Console() << Format("\n %i copied objects fell outside the target map and were left out",
+    Console() << Format("\n %i copied objects fell outside the target map and were left out\n",
                         static_cast<int>(counts.leftOut));
   }
   if (counts.notInFormat > 0) {
     Console() << Format(
         "\n %i copied objects have no type of theirs in the target map's format "
-        "and were left out",
+        "and were left out\n",
         static_cast<int>(counts.notInFormat));
   }
   return counts;
 }
 
 void CopyMapPiece(CampaignFile& target, CampaignFile& source, const CopySettings& settings) {
-  if (settings.sourceMap < 0 || static_cast<size_t>(settings.sourceMap) >= source.maps.size()) {
-    StopRun(1, "\nSource map number is incorrect");
-  }
-  if (settings.targetMap < 0 || static_cast<size_t>(settings.targetMap) >= target.maps.size()) {
-    StopRun(1, "\nTarget map number is incorrect");
-  }
+  RequireMap(source, settings.sourceMap, "\nSource map number is incorrect", "second campaign");
+  RequireMap(target, settings.targetMap, "\nTarget map number is incorrect", "campaign");
   MapData& from = source.maps[static_cast<size_t>(settings.sourceMap)];
   MapData& to = target.maps[static_cast<size_t>(settings.targetMap)];
   RequireLevel(from, settings.sourceLevel, "\nSource map level is incorrect");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "base/console.h"
@@ -109,11 +111,13 @@ TEST_F(LoaderTest, CampaignWithoutMaps) {
   EXPECT_TRUE(campaign_.maps.empty());
 }
 
-TEST_F(LoaderTest, FilesThatAreNoCampaignStopTheLoadOnly) {
+// Nothing in such a file can be worked on: the run ends with status 1 after
+// the message, with no maps in the model.
+TEST_F(LoaderTest, FilesThatAreNoCampaignStopTheRun) {
   const struct {
     const char* label;
     Bytes file;
-    const char* console;
+    const char* message;
   } kCases[] = {
       {"other magic", CampaignBuilder().Magic("H4CAMPAIGX").Build(), "\nNot H4 map"},
       {"too short for the magic", Bytes{'H', '4'}, "\nNot H4 map"},
@@ -124,8 +128,10 @@ TEST_F(LoaderTest, FilesThatAreNoCampaignStopTheLoadOnly) {
     SCOPED_TRACE(c.label);
     console_.str("");
     campaign_ = CampaignFile{};
-    EXPECT_FALSE(Load(Put(c.file)));
-    EXPECT_EQ(console_.str(), c.console);
+    std::optional<Stop> stop = Load(Put(c.file));
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->status, 1);
+    EXPECT_EQ(stop->message, c.message);
     EXPECT_TRUE(campaign_.maps.empty());
   }
 }
@@ -164,12 +170,30 @@ TEST_F(LoaderTest, DamagedFilesAreRefused) {
   }
 }
 
-TEST_F(LoaderTest, MissingFileStopsWithTheOpenMessage) {
-  std::optional<Stop> stop = Load(dir_.File("absent.h4c"));
-  ASSERT_TRUE(stop);
-  EXPECT_EQ(stop->status, -1);
-  EXPECT_EQ(stop->message, "\nError:_open failed.\n  Filename:\"" + dir_.File("absent.h4c") +
-                               "\"\n  Mode=" + std::to_string(ReadOnlyOpenFlags()));
+// The open message, then the system's reason on a line of its own.
+TEST_F(LoaderTest, FileThatCannotBeOpenedStopsWithTheOpenMessageAndTheReason) {
+  const std::string locked = dir_.File("locked.h4c");
+  std::filesystem::create_directory(dir_.File("folder.h4c"));
+  { std::ofstream(locked) << "H4CAMPAIGN"; }
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  const bool rootReadsAnything = std::ifstream(locked).good();
+  const struct {
+    std::string name;
+    const char* reason;
+  } kCases[] = {
+      {dir_.File("absent.h4c"), "No such file or directory"},
+      {dir_.File("folder.h4c"), "Is a directory"},
+      {locked, "Permission denied"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (c.name == locked && rootReadsAnything) continue;  // permissions do not bind root
+    std::optional<Stop> stop = Load(c.name);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->status, -1);
+    EXPECT_EQ(stop->message, "\nError:_open failed.\n  Filename:\"" + c.name + "\"\n  Mode=" +
+                                 std::to_string(ReadOnlyOpenFlags()) + "\n  " + c.reason);
+  }
 }
 
 TEST_F(LoaderTest, SameFileLoadsTwiceIndependently) {

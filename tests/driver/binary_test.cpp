@@ -50,7 +50,7 @@ TEST(BinaryTest, StatusesAndMessages) {
       {"-d -wv2", 1, "\nYou must define at least one H4 campaign file like xxxx.h4c"},
       {"missing.h4c", 255,
        "\nError:_open failed.\n  Filename:\"missing.h4c\"\n  Mode=" +
-           std::to_string(ReadOnlyOpenFlags())},
+           std::to_string(ReadOnlyOpenFlags()) + "\n  No such file or directory"},
       {"-p -a castle.h4c castle.c", 1,
        "\n*** Error *** Output file \"castle.c\" would overwrite input file \"castle.c\""},
       {"castle.h4c", 0, adLine},

@@ -213,5 +213,35 @@ TEST(OptionsTest, FileArgumentsAreClassifiedByTheirEnding) {
   }
 }
 
+// A letter the reader does not know ends its argument as before, and the
+// console says so; the closing quote of a text ends it by design and silently.
+TEST(OptionsTest, UnknownLettersAreReportedAndIgnored) {
+  const char kWarning[] = "\n*** Warning *** Unknown option letter '%c' in argument \"%s\" ignored";
+  const struct {
+    std::string argument;
+    char letter;  // 0: no warning
+  } kCases[] = {
+      {"-x", 'x'},    {"-wz", 'z'},    {"-cd", 'd'},
+      {"-pm2q", 'q'}, {"-sX4-2", '-'}, {"-en'Patrol't5", 0},
+      {"-en''", 0},   {"-enX", 'X'},   {"-sm1l1X10Y5", 0},
+      {"-d", 0},      {"-", 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.argument);
+    std::ostringstream console;
+    SetConsole(&console);
+    ReadCommandLine(Args{c.argument, "map.h4c"});
+    SetConsole(nullptr);
+    EXPECT_EQ(console.str(), c.letter ? Format(kWarning, c.letter, c.argument.c_str()) : "");
+  }
+  // The values read before the unknown letter are kept.
+  std::ostringstream console;
+  SetConsole(&console);
+  const RunOptions o = ReadCommandLine(Args{"-pm2q"}).options;
+  SetConsole(nullptr);
+  EXPECT_TRUE(o.source);
+  EXPECT_EQ(o.sourceMapFilter, 2);
+}
+
 }  // namespace
 }  // namespace mw

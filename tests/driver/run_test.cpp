@@ -73,7 +73,7 @@ TEST(RunTest, NoArgumentPrintsUsageAndAdLine) {
 }
 
 TEST(RunTest, OptionsWithoutCampaignFileStop) {
-  for (const Args& args : {Args{"-d"}, Args{"-d", "-p", "-wv2", "-x"}, Args{""}}) {
+  for (const Args& args : {Args{"-d"}, Args{"-d", "-p", "-wv2", "-c"}, Args{""}}) {
     SCOPED_TRACE(::testing::PrintToString(args));
     const RunResult r = RunInProcess(args);
     EXPECT_EQ(r.status, 1);
@@ -248,7 +248,8 @@ TEST(RunTest, MissingFileStopsWithTheOpenMessage) {
   const std::string missing = dir.File("missing.h4c");
   fx::WriteFile(castle, DemoCampaign());
   const std::string openFailed = "\nError:_open failed.\n  Filename:\"" + missing +
-                                 "\"\n  Mode=" + std::to_string(ReadOnlyOpenFlags());
+                                 "\"\n  Mode=" + std::to_string(ReadOnlyOpenFlags()) +
+                                 "\n  No such file or directory";
   {
     const RunResult r = RunInProcess({missing});
     EXPECT_EQ(r.status, -1);

@@ -81,7 +81,7 @@ TEST_F(CopyFormatsTest, TypesTheOldFormatLacksAreLeftOut) {
   CopyMapPiece(target, source, CopySettings{});
   EXPECT_EQ(console_.str(),
             "\n 2 copied objects have no type of theirs in the target map's format and were left "
-            "out");
+            "out\n");
   MapData back;
   back.bytes = WriteMapBytes(target.maps[0]);
   ReadMap(back);

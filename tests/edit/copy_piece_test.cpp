@@ -325,7 +325,7 @@ TEST_F(CopyPieceTest, APieceShiftedPartlyOffTheTargetKeepsWhatLands) {
                                        MovedTo(source.objects[0], OnCell(16, 5, 0)),
                                        MovedTo(source.objects[3], OnCell(10, 14, 0))};
   CopyAndCheck(target, source, options, ExpectedTarget(target, source, 0, 0, 6, 4, objects));
-  EXPECT_EQ(console_.str(), "\n 2 copied objects fell outside the target map and were left out");
+  EXPECT_EQ(console_.str(), "\n 2 copied objects fell outside the target map and were left out\n");
 }
 
 TEST_F(CopyPieceTest, CellsLandOnlyWhereTheTargetHasCells) {
@@ -377,7 +377,7 @@ TEST_F(CopyPieceTest, APieceMovedFarOffChangesNothingAndLeavesEveryObjectOut) {
   options.targetTopX = std::numeric_limits<int32_t>::max();
   options.targetTopY = std::numeric_limits<int32_t>::max();
   CopyAndCheck(target, source, options, BuilderOf(target));
-  EXPECT_EQ(console_.str(), "\n 3 copied objects fell outside the target map and were left out");
+  EXPECT_EQ(console_.str(), "\n 3 copied objects fell outside the target map and were left out\n");
 }
 
 TEST_F(CopyPieceTest, ASourceRectangleTakesOnlyItsPiece) {
@@ -491,18 +491,30 @@ TEST_F(CopyPieceTest, WrongParametersStopInTheirOrder) {
     const char* label;
     int32_t sourceMap, targetMap, sourceLevel, targetLevel;
     const char* message;
+    const char* place;  // the line after the message: the valid range
   } cases[] = {
-      {"source map = count", 2, 0, 0, 0, "\nSource map number is incorrect"},
-      {"source map negative", -1, 0, 0, 0, "\nSource map number is incorrect"},
-      {"target map = count", 0, 3, 0, 0, "\nTarget map number is incorrect"},
-      {"target map negative", 1, -1, 0, 0, "\nTarget map number is incorrect"},
-      {"source level 1 on a one-level map", 1, 2, 1, 0, "\nSource map level is incorrect"},
-      {"source level negative", 0, 0, -1, 0, "\nSource map level is incorrect"},
-      {"target level 1 on a one-level map", 0, 1, 0, 1, "\nTarget map level is incorrect"},
-      {"target level negative", 0, 0, 0, -1, "\nTarget map level is incorrect"},
-      {"source map before target map", 5, 5, 0, 0, "\nSource map number is incorrect"},
-      {"target map before source level", 0, 7, 1, 1, "\nTarget map number is incorrect"},
-      {"source level before target level", 0, 0, 3, 3, "\nSource map level is incorrect"},
+      {"source map = count", 2, 0, 0, 0, "\nSource map number is incorrect",
+       "Map numbers of the second campaign are 0 to 1; 2 was given"},
+      {"source map negative", -1, 0, 0, 0, "\nSource map number is incorrect",
+       "Map numbers of the second campaign are 0 to 1; -1 was given"},
+      {"target map = count", 0, 3, 0, 0, "\nTarget map number is incorrect",
+       "Map numbers of the campaign are 0 to 2; 3 was given"},
+      {"target map negative", 1, -1, 0, 0, "\nTarget map number is incorrect",
+       "Map numbers of the campaign are 0 to 2; -1 was given"},
+      {"source level 1 on a one-level map", 1, 2, 1, 0, "\nSource map level is incorrect",
+       "The map has level 0 only; 1 was given"},
+      {"source level negative", 0, 0, -1, 0, "\nSource map level is incorrect",
+       "The map has level 0 only; -1 was given"},
+      {"target level 1 on a one-level map", 0, 1, 0, 1, "\nTarget map level is incorrect",
+       "The map has level 0 only; 1 was given"},
+      {"target level negative", 0, 0, 0, -1, "\nTarget map level is incorrect",
+       "The map has level 0 only; -1 was given"},
+      {"source map before target map", 5, 5, 0, 0, "\nSource map number is incorrect",
+       "Map numbers of the second campaign are 0 to 1; 5 was given"},
+      {"target map before source level", 0, 7, 1, 1, "\nTarget map number is incorrect",
+       "Map numbers of the campaign are 0 to 2; 7 was given"},
+      {"source level before target level", 0, 0, 3, 3, "\nSource map level is incorrect",
+       "The map has level 0 only; 3 was given"},
   };
   const Side oneLevel{20, 1, 1, {SignObject({10, 10, 0}, "x")}};
   const Bytes bytes = BuilderOf(oneLevel).Build();
@@ -518,6 +530,7 @@ TEST_F(CopyPieceTest, WrongParametersStopInTheirOrder) {
     const Stop stop = StopOf([&] { CopyMapPiece(target, source, options); });
     EXPECT_EQ(stop.status, 1);
     EXPECT_EQ(stop.message, c.message);
+    EXPECT_EQ(stop.place, c.place);
     for (MapData& m : target.maps)
       EXPECT_TRUE(SameBytes(WriteMapBytes(m), bytes)) << "target changed";
   }
