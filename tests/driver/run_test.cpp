@@ -353,5 +353,18 @@ TEST(RunOutputsTest, AStoppedRunChangesNoFile) {
   EXPECT_EQ(names, (std::vector<std::string>{"castle.h4c", "castle.txt", "castle1.h4c"}));
 }
 
+// A file that is no campaign ends the run before any output takes a name.
+TEST(RunOutputsTest, AFileThatIsNoCampaignLeavesNoOutput) {
+  fx::TempDir dir;
+  const std::string castle = dir.File("castle.h4c");
+  fx::WriteFile(castle, fx::Bytes{'n', 'o', 't', ' ', 'a', ' ', 'm', 'a', 'p'});
+  const RunResult r = RunInProcess({"-d", "-p", "-w", castle});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(r.out.ends_with("\nNot H4 map" + std::string(kNoneWritten) + kPrompt)) << r.out;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 }  // namespace
 }  // namespace mw
