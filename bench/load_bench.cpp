@@ -8,6 +8,10 @@
 // text outputs on null streams, and (c) the whole run without options. The
 // medians are printed with their ratios to (a): what parsing the map, and
 // then the rest of a run, cost on top of decompressing it.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "base/console.h"
+#include "campaign/loader.h"
 #include "driver/outputs.h"
 #include "driver/run.h"
 #include "fixture/large_campaign.h"
@@ -38,6 +43,30 @@ int main() {
   fx::WriteFile(path, file);
   std::printf("map: %zu bytes, gzip stream: %zu bytes, %d objects, %d events\n", map.size(),
               stream.size(), fx::kLargeMapObjects, fx::kLargeMapEvents);
+
+  // Peak memory of a load alone, in a child process of its own; the child
+  // starts with what the benchmark itself holds, which is printed beside it.
+  long peakKb = -1;
+  rusage self{};
+  getrusage(RUSAGE_SELF, &self);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::ostringstream silent;
+    mw::SetConsole(&silent, &silent);
+    mw::CampaignFile campaign;
+    mw::LoadCampaign(campaign, path);
+    _exit(campaign.maps.size() == 1 ? 0 : 1);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child > 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
+      WEXITSTATUS(status) == 0) {
+    peakKb = usage.ru_maxrss;
+  }
+  std::printf(
+      "peak memory of a load: %.1f MB (%.1f times the decompressed map), of which the benchmark's "
+      "own %.1f MB\n",
+      peakKb / 1024.0, peakKb * 1024.0 / static_cast<double>(map.size()), self.ru_maxrss / 1024.0);
 
   size_t inflated = 0;
   const double inflateMs =

@@ -120,6 +120,16 @@ std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream, size_t budget)
   } end{&z};
 
   std::vector<uint8_t> out;
+  // The gzip trailer ends with the inflated size (modulo 2^32): room for it
+  // up front saves the copies of a growing buffer. It is a hint from the
+  // file, so it is held to the caps.
+  if (stream.size() >= 18) {
+    const size_t end = stream.size();
+    const size_t hinted =
+        static_cast<size_t>(stream[end - 4]) | (static_cast<size_t>(stream[end - 3]) << 8) |
+        (static_cast<size_t>(stream[end - 2]) << 16) | (static_cast<size_t>(stream[end - 1]) << 24);
+    out.reserve(std::min({hinted, kMaxMapBytes, budget}));
+  }
   uint8_t piece[16384];
   z.next_in = const_cast<Bytef*>(stream.data());
   z.avail_in = static_cast<uInt>(stream.size());
