@@ -273,7 +273,8 @@ void TransferTrailingBlocks(IO& io, MapData& m) {
   io.I16(m.blocksValue);
   for (std::vector<uint8_t>* block : {&m.blockE, &m.blockF}) {
     if (to1x) {
-      std::vector<uint8_t> set = ArtifactSet1x(io, *block, 0, block == &m.blockE ? "block E" : "block F");
+      std::vector<uint8_t> set =
+          ArtifactSet1x(io, *block, 0, block == &m.blockE ? "block E" : "block F");
       TransferSplitBitSet(io, set);
     } else {
       TransferSplitBitSet(io, *block);

@@ -344,8 +344,7 @@ using TypeRecord =
     std::variant<std::monostate, ArmyRecord, PrisonRecord, CarryoverHeroRecord, RandomMonsterRecord,
                  MineRecord, TownRecord, RandomTownRecord, OwnedBuildingRecord, NameRecord,
                  QuestRecord, RandomDwellingRecord, RandomShrineRecord, BoosterRecord,
-                 RandomScholarRecord, FixedRecord, ObeliskRecord, ShrineRecord,
-                 ConservatoryRecord>;
+                 RandomScholarRecord, FixedRecord, ObeliskRecord, ShrineRecord, ConservatoryRecord>;
 
 // ---- Objects ---------------------------------------------------------------------
 
@@ -385,9 +384,7 @@ struct MapObject {
   bool copyMark = false;
 
   bool IsArmy() const { return armyFlag != 0; }
-  TypeKind KindOf(Numbering numbering) const {
-    return kind ? *kind : KindOfCode(numbering, type);
-  }
+  TypeKind KindOf(Numbering numbering) const { return kind ? *kind : KindOfCode(numbering, type); }
 
   // The position as shown to the user, counted from 1. Wide, because the file's
   // int32 may hold the largest value.

@@ -436,7 +436,9 @@ void WarnUnknownType(const MapObject& o, Numbering numbering) {
                 static_cast<long long>(o.ShownY()), o.level);
 }
 
-Numbering MapNumbering(const Layout& layout) { return static_cast<Numbering>(layout.typeNumbering); }
+Numbering MapNumbering(const Layout& layout) {
+  return static_cast<Numbering>(layout.typeNumbering);
+}
 
 const char* NumberingName(Numbering numbering) {
   switch (numbering) {
@@ -461,24 +463,22 @@ int16_t WrittenTypeCode(const Layout& layout, const MapObject& o) {
   return *type;
 }
 
-// The record the target layout expects after the object's common part: none
-// for a triple of its plain-object table, else the record of its dispatch row
-// (none for a type it does not know). In the map's own layout this is the
-// record that was read. A converted map may expect a record the object does
-// not hold (a triple that is plain only in the newer layout); writing it
-// without one would shift every later byte of the map, so it is refused.
+// The record written after the object's common part: the one it holds. A map
+// converted to the 1.x layout keeps each object's version word, so the record
+// must be the one that version has in 1.x; an object whose record does not
+// fit the 1.x layout (an artifact whose subtype 1.x gives no record or
+// another one) would shift every later byte of the map, so it is refused.
 RecordKind WrittenRecordKind(const Layout& layout, const MapObject& o) {
   if (!layout.Lowers2xTypes()) return o.recordKind;
   const int16_t code = WrittenTypeCode(layout, o);
-  const RecordKind kind = RecordKindOf(kNumbering1x, o.KindOf(MapNumbering(layout)), o.subtype,
-                                       o.variant, o.objectValue);
-  if (kind != RecordKind::kNone && kind != o.recordKind) {
+  if (!RecordFitsNumbering(kNumbering1x, o.KindOf(MapNumbering(layout)), o.subtype, o.variant,
+                           o.objectValue, o.recordKind)) {
     StopRun(1, Format("\n*** Error *** Object %i,%i,%i at position %lld,%lld,%i has no record of "
                       "its type in the Old map format. Map cannot be written in Old map format",
                       code, o.subtype, o.variant, static_cast<long long>(o.ShownX()),
                       static_cast<long long>(o.ShownY()), o.level));
   }
-  return kind;
+  return o.recordKind;
 }
 
 // The object's type: the one its name names, else the one its code has in the
@@ -513,13 +513,13 @@ TypeKind ReadKind(ReadIO& io, const MapObject& o) {
         layout.numberingObject[1] = o.ShownY();
         layout.numberingObject[2] = o.level;
       } else if (says != MapNumbering(layout)) {
-        io.Refuse(Format("object types numbered two ways: type %i \"%s\" at position %lld,%lld,%i "
-                         "is numbered as %s, the object at %lld,%lld,%lld as %s",
-                         o.type, std::string(o.typeName).c_str(),
-                         static_cast<long long>(o.ShownX()), static_cast<long long>(o.ShownY()),
-                         o.level, NumberingName(says), layout.numberingObject[0],
-                         layout.numberingObject[1], layout.numberingObject[2],
-                         NumberingName(MapNumbering(layout))));
+        io.Refuse(
+            Format("object types numbered two ways: type %i \"%s\" at position %lld,%lld,%i "
+                   "is numbered as %s, the object at %lld,%lld,%lld as %s",
+                   o.type, std::string(o.typeName).c_str(), static_cast<long long>(o.ShownX()),
+                   static_cast<long long>(o.ShownY()), o.level, NumberingName(says),
+                   layout.numberingObject[0], layout.numberingObject[1], layout.numberingObject[2],
+                   NumberingName(MapNumbering(layout))));
       }
     }
   }

@@ -295,10 +295,9 @@ constexpr KnownVersions kKnownVersions[] = {
 }  // namespace
 
 // Armies carry marker 9 where other objects have their type code.
-const DispatchRow kArmyRow = {{9, 9, 9},        "",
-                              "Army",           RecordKind::kArmy,
-                              " === Army ===",  DumpLines::kPatrol,
-                              SourceBlock::kArmy};
+const DispatchRow kArmyRow = {
+    {9, 9, 9},         "", "Army", RecordKind::kArmy, " === Army ===", DumpLines::kPatrol,
+    SourceBlock::kArmy};
 
 std::optional<int16_t> CodeOfKind(TypeKind kind, Numbering numbering) {
   int code = static_cast<int>(kind);
@@ -373,8 +372,7 @@ bool IsKnownRecordVersion(RecordKind kind, int version) {
   return true;
 }
 
-RecordKind RecordKindOf(Numbering numbering, TypeKind kind, int subtype, int variant,
-                        int version) {
+RecordKind RecordKindOf(Numbering numbering, TypeKind kind, int subtype, int variant, int version) {
   const DispatchRow* row = FindDispatch(kind);
   if (row && IsVersionedRecord(row->kind)) {
     // Version 0 of these records holds nothing.
@@ -382,6 +380,15 @@ RecordKind RecordKindOf(Numbering numbering, TypeKind kind, int subtype, int var
   }
   if (IsPlainObject(numbering, kind, subtype, variant)) return RecordKind::kNone;
   return row ? row->kind : RecordKind::kNone;
+}
+
+bool RecordFitsNumbering(Numbering target, TypeKind kind, int subtype, int variant, int version,
+                         RecordKind held) {
+  if (RecordKindOf(target, kind, subtype, variant, version) != held) return false;
+  const DispatchRow* row = FindDispatch(kind);
+  if (row == nullptr || row->kind != RecordKind::kScroll) return true;
+  const bool plain = IsPlainObject(target, kind, subtype, variant);
+  return plain == (held == RecordKind::kNone);
 }
 
 std::optional<int16_t> DecorationTypeCode(int16_t type2x, Numbering target) {

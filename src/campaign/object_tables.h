@@ -162,8 +162,15 @@ bool IsKnownRecordVersion(RecordKind kind, int version);
 // The record that follows the common part of an object of this kind, triple
 // and version word: none for a plain object, for a type the dispatch does not
 // know and for a versioned record whose version holds nothing.
-RecordKind RecordKindOf(Numbering numbering, TypeKind kind, int subtype, int variant,
-                        int version);
+RecordKind RecordKindOf(Numbering numbering, TypeKind kind, int subtype, int variant, int version);
+
+// Whether an object of this kind, triple and version that holds a record of
+// kind `held` can stand in a map numbered `target` (a piece copy or a layout
+// conversion): its version gives it that record there, and an artifact's
+// record also agrees with the choice by subtype that readers of the older
+// layouts make (scroll subtypes with a record, the others without).
+bool RecordFitsNumbering(Numbering target, TypeKind kind, int subtype, int variant, int version,
+                         RecordKind held);
 
 // The type code a decoration, listed by its 2.x code, has in the numbering of
 // the map it is written into.

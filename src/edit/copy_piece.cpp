@@ -201,7 +201,7 @@ std::optional<int16_t> TypeCodeInTarget(const MapObject& o, Numbering from, Numb
   if (o.IsArmy() || from == to) return o.type;
   const std::optional<int16_t> type = RenumberType(o.type, from, to);
   if (!type ||
-      RecordKindOf(to, o.KindOf(from), o.subtype, o.variant, o.objectValue) != o.recordKind) {
+      !RecordFitsNumbering(to, o.KindOf(from), o.subtype, o.variant, o.objectValue, o.recordKind)) {
     return std::nullopt;
   }
   return type;
