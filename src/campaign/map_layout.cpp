@@ -175,11 +175,12 @@ void TransferBitSet(IO& io, std::vector<uint8_t>& v, size_t lead) {
 }
 
 // The 1.x form of an artifact bit set whose count sits `lead` bytes into the
-// block: 1.x knows 232 artifacts, 2.x 248. A 2.x set loses its last two
-// bytes, as the 1.x layout has always been written from a 2.x one (for E and
-// F the cut falls before the int16 that follows the bits, so those two bytes
-// are the last two bytes of bits), and its count becomes 232; a set of 232
-// bits stays as it is. The count's bit 4 is what tells 248 from 232.
+// block: 1.x knows 232 artifacts, 2.x 248. A set of 248 bits becomes one of
+// 232: its count says so (248 and 232 differ in bit 4 of the count's low
+// byte) and the block keeps its first bytes only, two fewer, as 1.x maps have
+// always been written from 2.x ones. For E and F, whose last two bytes are
+// the int16 after the bits, the last two bytes of the 2.x bits take the
+// place of that int16. A set of 232 bits stays as it is.
 template <class IO>
 std::vector<uint8_t> ArtifactSet1x(const IO& io, const std::vector<uint8_t>& block, size_t lead,
                                    const char* name) {
