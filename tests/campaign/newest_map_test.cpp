@@ -57,6 +57,10 @@ TEST_F(NewestMapTest, NewestObjectsLoadWithTheirKindsAndComeBackByteForByte) {
   for (size_t i = 0; i < objects.size(); ++i) {
     const Object& o = objects[i].object;
     SCOPED_TRACE(o.typeName);
+    if (o.army) {
+      EXPECT_EQ(map.objects[i].recordKind, RecordKind::kArmy);
+      continue;
+    }
     EXPECT_EQ(map.objects[i].type, o.TypeCode(29, true)) << "the stored code is kept";
     ASSERT_TRUE(map.objects[i].kind.has_value());
     EXPECT_EQ(map.objects[i].kind, KindOfName(o.typeName));

@@ -49,11 +49,15 @@ TEST_F(NewestDumpTest, EachObjectGetsTheHeadingOfItsType) {
   for (const NamedObject& n : NewestEditorObjects()) {
     const Object& o = n.object;
     SCOPED_TRACE(o.typeName);
-    std::string shown =
-        ObjectAt(o.pos.x, o.pos.y, o.pos.level) + " === " + std::to_string(o.TypeCode(29, true)) +
-        ", " + std::to_string(o.subtype) + ", " + std::to_string(o.variant) + ", " + o.model +
-        ", " + o.typeName + ", " + o.subtypeName + ", " + o.variantName + " === ";
-    if (!n.heading.empty()) shown += "\n" + n.heading;
+    std::string shown = ObjectAt(o.pos.x, o.pos.y, o.pos.level);
+    if (o.army) {  // an army has no description line
+      shown += n.heading;
+    } else {
+      shown += " === " + std::to_string(o.TypeCode(29, true)) + ", " + std::to_string(o.subtype) +
+               ", " + std::to_string(o.variant) + ", " + o.model + ", " + o.typeName + ", " +
+               o.subtypeName + ", " + o.variantName + " === ";
+      if (!n.heading.empty()) shown += "\n" + n.heading;
+    }
     // The next object's rule, or the end of the dump, follows: no further lines.
     const size_t at = dump.find(shown);
     ASSERT_NE(at, std::string::npos) << shown;
