@@ -304,6 +304,22 @@ TEST_F(NewestMapTest, AnUnknownVersionIsRefused) {
   }
 }
 
+// A building whose record of version 1 has no list cannot carry the events a
+// later stage gave it: writing them would change the record's layout.
+TEST_F(NewestMapTest, EventsOnABuildingWithoutAListAreNotWritten) {
+  MapData map = ReadAndRoundTrip(
+      MapBuilder(29).Add(VersionedOwnedBuildingObject({3, 3, 0}, 36, "lighthouse", 1, {})).Build());
+  OwnedBuildingRecord* record = map.objects[0].RecordAs<OwnedBuildingRecord>();
+  ASSERT_NE(record, nullptr);
+  record->triggerable.push_back(InitEventRecord(ARMY_TRIGGERED, kCreatedEventId));
+  const Stop s = StopOf([&] { WriteMapBytes(map); });
+  EXPECT_EQ(s.status, 1);
+  const std::string message =
+      "\n*** Error *** Map cannot be written: triggerable events on a building whose record of "
+      "version 1 has no list in type record at offset ";
+  EXPECT_EQ(s.message.substr(0, message.size()), message);
+}
+
 // ---- Counted rules blocks ------------------------------------------------------
 
 TEST_F(NewestMapTest, CountedBlocksOfAnyCountAreReadAndWrittenBack) {
