@@ -42,6 +42,13 @@ struct Layout {
   // Writing: the run chose the format version to write (-wv), rather than
   // keeping the map's own.
   bool versionChosen = false;
+  // How the map numbers its object types (a campaign Numbering). Reading a
+  // map of version 29 or later, the numbering stays open until an object's
+  // (code, name) pair tells the 2.x from the newest one; `numberingObject`
+  // then holds the position of that object (shown as the user sees it).
+  int typeNumbering = 0;
+  bool numberingOpen = false;
+  long long numberingObject[3] = {0, 0, 0};
   bool Is2x() const { return version >= 29; }
   // Writing a map read in the 2.x layout into the 1.x layout: type codes above
   // 16 move down by 2 and the new types have no place.

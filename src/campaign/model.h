@@ -299,9 +299,23 @@ struct RandomDwellingRecord {
   Link link;
 };
 
+// The spells of a shrine or a conservatory: a version byte, then 23 bytes
+// (version 0) or 24 bytes (every later version). Kept, not interpreted.
+struct SpellSet {
+  uint8_t version = 2;
+  std::vector<uint8_t> spells = std::vector<uint8_t>(24);
+};
+
+struct ShrineRecord {
+  SpellSet spells;
+};
+
+struct ConservatoryRecord {
+  std::array<SpellSet, 2> sets;
+};
+
 struct RandomShrineRecord {
-  uint8_t kept1 = 0;
-  std::array<uint8_t, 24> kept2{};
+  SpellSet spells;
   int16_t kept3 = 0;
   Link link;
 };
@@ -316,8 +330,8 @@ struct RandomScholarRecord {
   Link link;
 };
 
-// Records of a fixed size that the tool does not interpret (Shrine 25 bytes,
-// School 12, Scroll 4).
+// Records of a fixed size that the tool does not interpret (School and
+// teacher 12 bytes: two skill sets of a version byte and 5 bytes; Scroll 4).
 struct FixedRecord {
   std::vector<uint8_t> bytes;
 };
@@ -330,7 +344,7 @@ using TypeRecord =
     std::variant<std::monostate, ArmyRecord, PrisonRecord, CarryoverHeroRecord, RandomMonsterRecord,
                  MineRecord, TownRecord, RandomTownRecord, OwnedBuildingRecord, NameRecord,
                  QuestRecord, RandomDwellingRecord, RandomShrineRecord, BoosterRecord,
-                 RandomScholarRecord, FixedRecord, ObeliskRecord>;
+                 RandomScholarRecord, FixedRecord, ObeliskRecord, ShrineRecord, ConservatoryRecord>;
 
 // ---- Objects ---------------------------------------------------------------------
 
@@ -359,9 +373,15 @@ struct MapObject {
   LString subtypeName;
   int16_t variant = 0;
   LString variantName;
-  int16_t objectValue = 0;  // in real maps the layout version of the type record
+  int16_t objectValue = 0;  // the layout version of the type record (0 for plain types)
   // An army:
   int16_t armyMarker = kArmyMarker;
+
+  // The object's type whatever the numbering of its map: set by the loader
+  // from the type name (or, for a name the tables do not know, the code).
+  // Objects assembled in code may leave it unset; KindOf() then derives it
+  // from the code.
+  std::optional<TypeKind> kind;
 
   RecordKind recordKind = RecordKind::kNone;
   // The type record; empty for objects without one. Held apart from the
@@ -372,6 +392,7 @@ struct MapObject {
   bool copyMark = false;
 
   bool IsArmy() const { return armyFlag != 0; }
+  TypeKind KindOf(Numbering numbering) const { return kind ? *kind : KindOfCode(numbering, type); }
 
   // The terrain row and column of the cell the object stands on, from 0
   // (the cell (column + 1, row + 1) of the terrain grid).
@@ -471,24 +492,47 @@ struct MapData {
   Interlude epilogue;
   LString mapCross;
   uint8_t multiplayer = 0;  // 2.x only
+  // How the map numbers its object types, set by the loader: 1.x for versions
+  // up to 28; for later versions 2.x or newest, as the (code, name) pairs of
+  // its objects say (2.x when none tells them apart). A map assembled in code
+  // may leave it unset; TypeNumbering() then follows the version.
+  std::optional<Numbering> numbering;
 
   EventList timed, triggerable, continuous, placed;
   std::array<BonusRecord, kBonusRecords> bonuses;
   std::vector<PlayerSettings> settings;  // one per player
 
+  // The rules blocks are counted structures, kept as bytes between the
+  // boundaries the tool has always given them (map_layout.cpp describes
+  // them): block A an artifact bit set (int16, uint16 bit count N, N/8 bytes
+  // rounded up: 33 bytes for 232 bits, 35 for 248), block B a uint16 count
+  // and that many bytes (304 bytes for the editor's 302), block D a uint16 bit
+  // count and its bytes (26 bytes for 185 to 188 bits). The blocks value and
+  // blocks E and F hold two more artifact bit sets: the value is the first
+  // set's leading int16, E the first set's count and bits and the second
+  // set's leading int16, F the second set's count and bits and the leading
+  // int16 of the first AI table.
   uint8_t blockAFlag = 0;
-  std::vector<uint8_t> blockA;  // 33 bytes (1.x) or 35 (2.x)
+  std::vector<uint8_t> blockA;
   uint8_t blockBFlag = 0;
-  std::array<uint8_t, 304> blockB{};
+  std::vector<uint8_t> blockB;
   uint8_t blockCFlag = 0;
   std::array<uint8_t, 6> blockC{};
   uint8_t blockDFlag = 0;
-  std::array<uint8_t, 26> blockD{};
+  std::vector<uint8_t> blockD;
   int16_t blocksValue = 0;
-  std::vector<uint8_t> blockE;  // 33 or 35 bytes
+  std::vector<uint8_t> blockE;
   std::vector<uint8_t> blockF;
-  std::vector<AiArtifact> aiArtifacts;  // int16 count
-  std::array<int32_t, 2> trailer{};
+  // The first AI table (artifacts): a uint16 count and the entries.
+  std::vector<AiArtifact> aiArtifacts;
+  // The second and third AI tables (spells), each a leading int16 and a
+  // uint16 counted list of entries; with both lists empty they are the two
+  // int32 values that close the rules section.
+  struct AiTable {
+    int16_t lead = 0;
+    std::vector<AiArtifact> entries;
+  };
+  std::array<AiTable, 2> aiSpells;
 
   std::vector<MapObject> objects;  // int32 count
 
@@ -511,6 +555,7 @@ struct MapData {
   std::vector<MapObject> decorations;
 
   bool Is2x() const { return version >= 29; }
+  Numbering TypeNumbering() const { return numbering ? *numbering : NumberingOf(version); }
   CellView Cell(int level, int y, int x) const { return cells[level][y * kGridSize + x]; }
 };
 

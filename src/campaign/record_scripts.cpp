@@ -88,7 +88,8 @@ void VisitRecordScripts(TypeRecord& record, RecordScriptVisitor& v) {
           static_assert(
               std::is_same_v<R, std::monostate> || std::is_same_v<R, RandomShrineRecord> ||
                   std::is_same_v<R, BoosterRecord> || std::is_same_v<R, RandomScholarRecord> ||
-                  std::is_same_v<R, FixedRecord> || std::is_same_v<R, ObeliskRecord>,
+                  std::is_same_v<R, FixedRecord> || std::is_same_v<R, ObeliskRecord> ||
+                  std::is_same_v<R, ShrineRecord> || std::is_same_v<R, ConservatoryRecord>,
               "a record kind that may hold scripts is not walked");
         }
       },

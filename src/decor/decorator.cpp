@@ -163,7 +163,7 @@ void PutDecoration(int x, int y, int level, const Decoration& decoration) {
 int64_t DecorationCount() { return TheGrids().anchors; }
 
 MapObject DecorationObject(const Decoration& decoration, int x, int y, int level,
-                           int formatVersion) {
+                           Numbering numbering) {
   if (decoration.disabled) FatalError("Decorstion:Save: Attempt to write Disabled object.");
   MapObject o;
   // The anchor cell (x, y) is the object's cell (column + 1, row + 1).
@@ -171,8 +171,12 @@ MapObject DecorationObject(const Decoration& decoration, int x, int y, int level
   o.column() = x - 1;
   o.level = static_cast<int8_t>(level);
   o.modelName = decoration.modelName;
-  o.type = NumberingOf(formatVersion) == kNumbering1x ? static_cast<int16_t>(decoration.type - 2)
-                                                      : decoration.type;
+  // The catalogue numbers types as 2.x does; the map's own numbering decides
+  // the stored code (1.x: two lower; the newest editor's: one higher from 62,
+  // which no decoration reaches).
+  const std::optional<int16_t> type = DecorationTypeCode(decoration.type, numbering);
+  if (!type) FatalError("Decoration: type without a code in the map's numbering");
+  o.type = *type;
   o.typeName = decoration.typeName;
   o.subtype = decoration.subtype;
   o.subtypeName = decoration.subtypeName;
@@ -190,7 +194,7 @@ void StoreDecorations(MapData& map) {
     for (int x = 0; x < kCells; ++x) {
       for (int y = 0; y < kCells; ++y) {
         const Decoration* d = g.anchored[level][CellIndex(x, y)];
-        if (d != nullptr) map.decorations.push_back(DecorationObject(*d, x, y, level, map.version));
+        if (d != nullptr) map.decorations.push_back(DecorationObject(*d, x, y, level, map.TypeNumbering()));
       }
     }
   }

@@ -69,10 +69,10 @@ int64_t DecorationCount();
 void StoreDecorations(MapData& map);
 
 // The object a decoration anchored at the cell (x, y) of `level` is written
-// as, in a map of `formatVersion`. A disabled entry stops the run with
+// as, in a map of the type `numbering`. A disabled entry stops the run with
 // "Decorstion:Save: Attempt to write Disabled object." (status -1).
 MapObject DecorationObject(const Decoration& decoration, int x, int y, int level,
-                           int formatVersion);
+                           Numbering numbering);
 
 // Prepares, places and stores the decorations of one map.
 DecorationCounts DecorateMap(MapData& map);

@@ -35,7 +35,7 @@ class OutputWriter : public LoadObserver {
   void MapsFound(const CampaignFile& campaign) override { DumpMapsFound(*outputs_.dump, campaign); }
 
   void MapRead(const MapData& map) override {
-    WriteIncludeFile(*outputs_.source, *outputs_.include, names_.include, map.version);
+    WriteIncludeFile(*outputs_.source, *outputs_.include, names_.include, map.TypeNumbering());
   }
 
  private:

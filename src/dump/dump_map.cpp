@@ -168,6 +168,7 @@ void DumpCampaign(OutputContext& context, const CampaignFile& campaign) {
     Emit(*context.dump, "\nMap", i, " ");
     Emit(*context.source, "\n/* Map", i, " */", "\n#define MAP_NUMBER ", i);
     context.currentMap = static_cast<int>(i);
+    context.mapNumbering = campaign.maps[i].TypeNumbering();
     DumpMap(context, campaign.maps[i]);
   }
   Console() << "done";

@@ -22,8 +22,11 @@ enum class Clearing : uint8_t {
   kNothing,  // nothing (the name record of a sign or gateway is its own text)
 };
 
+// Rows are written by their 1.x code; the other numberings' codes follow from
+// the renumbering rules, and the table is looked up by the object's kind.
+// The conservatory, which 1.x lacks, holds no script and keeps everything.
 struct ClearRow {
-  int16_t code1x;  // the 2.x code follows by the renumbering rule
+  int16_t code1x;
   Clearing clearing;
 };
 
@@ -67,28 +70,35 @@ constexpr ClearRow kClearRows[] = {
   { 79, C::kNothing},  // Shrine
   { 80, C::kNothing},  // Sign
   { 97, C::kNothing},  // Mine-Vein
+  { 27, C::kNothing},  // Ferry
+  { 83, C::kNothing},  // Subterranean Gate
+  { 86, C::kNothing},  // Teacher
+  {101, C::kNothing},  // Whirlpool
 };
 // clang-format on
-static_assert(std::size(kClearRows) == 35);
+static_assert(std::size(kClearRows) == 39);
+constexpr ClearRow kConservatoryRow = {-1, C::kNothing};
+constexpr TypeKind kConservatory = KindOfCode(kNumbering2x, 18);
 
-// Type codes index the rows directly; every code of the table is below this.
-constexpr int kCodeLimit = 128;
+// Kinds index the rows directly; every kind of the table is below this.
+constexpr int kKindLimit = 128;
 constexpr int8_t kNoRow = -1;
 
-constexpr auto kRowOfCode = [] {
-  std::array<std::array<int8_t, kCodeLimit>, kNumberingCount> index{};
-  for (auto& column : index) column.fill(kNoRow);
+constexpr auto kRowOfKind = [] {
+  std::array<int8_t, kKindLimit> index{};
+  index.fill(kNoRow);
   for (size_t row = 0; row < std::size(kClearRows); ++row) {
-    const int code = kClearRows[row].code1x;
-    index[kNumbering1x][code] = static_cast<int8_t>(row);
-    index[kNumbering2x][Renumbered2x(code)] = static_cast<int8_t>(row);
+    index[static_cast<size_t>(KindOfCode(kNumbering1x, kClearRows[row].code1x))] =
+        static_cast<int8_t>(row);
   }
   return index;
 }();
 
-const ClearRow* FindClearRow(Numbering numbering, int type) {
-  if (type < 0 || type >= kCodeLimit) return nullptr;
-  const int8_t row = kRowOfCode[numbering][type];
+const ClearRow* FindClearRow(TypeKind kind) {
+  if (kind == kConservatory) return &kConservatoryRow;
+  const int k = static_cast<int>(kind);
+  if (k < 0 || k >= kKindLimit) return nullptr;
+  const int8_t row = kRowOfKind[static_cast<size_t>(k)];
   return row == kNoRow ? nullptr : &kClearRows[row];
 }
 
@@ -133,8 +143,9 @@ void ClearObjectScripts(MapObject& object, int version) {
     return;
   }
   const Numbering numbering = NumberingOf(version);
-  if (IsPlainObject(numbering, object.type, object.subtype, object.variant)) return;
-  const ClearRow* row = FindClearRow(numbering, object.type);
+  const TypeKind kind = object.KindOf(numbering);
+  if (IsPlainObject(numbering, kind, object.subtype, object.variant)) return;
+  const ClearRow* row = FindClearRow(kind);
   if (row == nullptr) StopRun(1, "\n*** Error *** Unknown Description of Object");
   if (row->clearing == C::kNothing) return;
   Clearer clearer(row->clearing == C::kName);

@@ -212,21 +212,24 @@ void CopyCells(MapData& target, const MapData& source, PieceCopyCounts& counts) 
   }
 }
 
-// The type code an object takes in the target's numbering (2.x codes are the
-// 1.x codes plus 2 above 16), or nothing when the target's format has no such
-// type. An object keeps its record as it is, so it is taken over only when the
-// target's reader would expect exactly that record after the new code;
+// The type code an object takes in the target's numbering (1.x, 2.x or the
+// newest editor's), or nothing when the target's numbering has no such type.
+// An object keeps its record as it is, so it is taken over only when the
+// target's reader would expect exactly that record for its type there;
 // otherwise the copied map could not be read back.
 std::optional<int16_t> TypeCodeInTarget(const MapObject& o, Numbering from, Numbering to) {
   if (o.IsArmy() || from == to) return o.type;
   const std::optional<int16_t> type = RenumberType(o.type, from, to);
-  if (!type || RecordKindOf(to, *type, o.subtype, o.variant) != o.recordKind) return std::nullopt;
+  if (!type ||
+      !RecordFitsNumbering(to, o.KindOf(from), o.subtype, o.variant, o.objectValue, o.recordKind)) {
+    return std::nullopt;
+  }
   return type;
 }
 
 void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts) {
-  const Numbering from = NumberingOf(source.version);
-  const Numbering to = NumberingOf(target.version);
+  const Numbering from = source.TypeNumbering();
+  const Numbering to = target.TypeNumbering();
   const int64_t shiftX = int64_t{target.copyRect.topX} - source.copyRect.topX;
   const int64_t shiftY = int64_t{target.copyRect.topY} - source.copyRect.topY;
 

@@ -95,7 +95,7 @@ void PutMapMarker(MapData& map) {
     const uint8_t key = DrawMarkerKey();
     const std::string scrambled = ScrambleMarkerText(text, key);
 
-    const int eventType = EventTypeCode(NumberingOf(map.version));
+    const int eventType = EventTypeCode(map.TypeNumbering());
     for (MapObject& object : map.objects) {
       if (object.IsArmy() || object.x != 0 || object.y != 0 || object.level != 0 ||
           object.type != eventType) {

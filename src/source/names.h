@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "campaign/object_tables.h"
+
 namespace mw {
 
 // Each writer writes the value's name into `out` (nothing else); for a value
@@ -35,11 +37,16 @@ int SpellNumberAt(int i);
 // The EVENT_OBJECT name of an object type in a map of `formatVersion`
 // (tables for versions below 29 and from 29), or nullptr.
 const char* ObjectTypeName(int formatVersion, int type);
+// The same for a type code of a numbering (1.x, 2.x or the newest editor's).
+const char* ObjectTypeName(Numbering numbering, int type);
 
 // The include part of one map: two lines into the source file (a heading and
 // "#include <includeName>"), and into the include file the definitions of
-// every named constant for a map of `formatVersion`.
+// every named constant for a map of `formatVersion`, its object types in the
+// map's numbering (by default the one of its format version).
 void WriteIncludeFile(std::ostream& source, std::ostream& include, const std::string& includeName,
                       int formatVersion);
+void WriteIncludeFile(std::ostream& source, std::ostream& include, const std::string& includeName,
+                      Numbering numbering);
 
 }  // namespace mw
