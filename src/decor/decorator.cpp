@@ -194,7 +194,8 @@ void StoreDecorations(MapData& map) {
     for (int x = 0; x < kCells; ++x) {
       for (int y = 0; y < kCells; ++y) {
         const Decoration* d = g.anchored[level][CellIndex(x, y)];
-        if (d != nullptr) map.decorations.push_back(DecorationObject(*d, x, y, level, map.TypeNumbering()));
+        if (d != nullptr)
+          map.decorations.push_back(DecorationObject(*d, x, y, level, map.TypeNumbering()));
       }
     }
   }

@@ -491,7 +491,8 @@ TEST_F(DecoratorTest, IndexChecksEndTheRun) {
        "\n *** Error *** PutDecoration: Index out of range"},
       {"level 2", [&] { PutDecoration(0, 0, 2, tree); },
        "\n *** Error *** PutDecoration: Index out of range"},
-      {"a disabled entry written", [] { DecorationObject(DecorationTable()[201], 5, 5, 0, kNumbering2x); },
+      {"a disabled entry written",
+       [] { DecorationObject(DecorationTable()[201], 5, 5, 0, kNumbering2x); },
        "\n *** Error *** Decorstion:Save: Attempt to write Disabled object."},
   };
   for (const auto& c : cases) {
