@@ -40,6 +40,8 @@ TEST_F(CompileRun, CleanSourceEndsNormally) {
   const RunResult r = RunInProcess({"-a", "-w", "demo.h4c", "s.c"});
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("\nProcessing Script ... done\nDumping ... done"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(std::string("\nWritten: ") + kCompilerDumpFileName + " demo1.h4c"),
+            std::string::npos);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(DumpText(), ";;\n;#define MAP_NUMBER 1\n;int gold;\n;F(){gold = 2;}\n");
   EXPECT_TRUE(fs::exists(dir_.File("demo1.h4c")));
@@ -51,7 +53,8 @@ TEST_F(CompileRun, ErrorsEndTheRunWithStatusOne) {
   EXPECT_EQ(r.status, 1);
   // Every stage still ran and the result was written; the last line says why
   // the status is 1.
-  EXPECT_TRUE(r.out.ends_with("\n*** Error *** 4 errors in script file \"s.c\"" + std::string(kPrompt)))
+  EXPECT_TRUE(r.out.ends_with(std::string("\n*** Error *** 4 errors in script file \"s.c\"") +
+                              "\nWritten: " + kCompilerDumpFileName + " demo1.h4c" + kPrompt))
       << r.out;
   EXPECT_NE(r.out.find("\nDumping ... done"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir_.File("demo1.h4c")));
@@ -84,7 +87,9 @@ TEST_F(CompileRun, DumpFileIsNeverAnInput) {
 TEST_F(CompileRun, MissingScriptFileIsFatal) {
   const RunResult r = RunInProcess({"-a", "demo.h4c", "none.c"});
   EXPECT_EQ(r.status, -1);
-  EXPECT_TRUE(r.out.ends_with("\n *** Error *** Script source file open failure" + std::string(kPrompt)))
+  // The dump file was opened first.
+  EXPECT_TRUE(r.out.ends_with(std::string("\n *** Error *** Script source file open failure") +
+                              "\nWritten: " + kCompilerDumpFileName + kPrompt))
       << r.out;
 }
 

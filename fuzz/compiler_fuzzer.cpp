@@ -4,7 +4,9 @@
 // returning its summary or by one of the run's own stops (a fatal source
 // error such as an event type outside 1 to 21, a full variable table), never
 // by a crash, a sanitizer report or unbounded memory. Console and dump text
-// go to string streams that are emptied after each input.
+// go to string streams that are emptied after each input, and the trees go
+// to a node pool of the input's own, so memory does not grow from input to
+// input.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -12,10 +14,13 @@
 
 #include "base/console.h"
 #include "compiler/compiler.h"
+#include "script/script_node.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::ostringstream console;
   mw::SetConsole(&console, &console);
+  mw::ScriptNodePool nodes;
+  const mw::ScriptNodePoolScope scope(nodes);
   std::ostringstream dump;
   mw::VariableTable variables;
   mw::CompileInput input;
