@@ -77,8 +77,8 @@ int main() {
     quiet.str({});
   });
   mw::SetConsole(nullptr);
-  const uintmax_t sourceBytes = std::filesystem::file_size(sourcePath) +
-                                std::filesystem::file_size(dir.File("bench.h"));
+  const uintmax_t sourceBytes =
+      std::filesystem::file_size(sourcePath) + std::filesystem::file_size(dir.File("bench.h"));
   std::printf("source: %ju bytes (with the include file), %d errors\n", sourceBytes,
               summary.errors);
   std::printf("median of %d runs: compile (dump file included) %.2f ms\n", kRepetitions, compileMs);
@@ -91,13 +91,14 @@ int main() {
   // source) and about the "#undef EVENT_..." lines; its time with those
   // warnings (sent nowhere) and with warnings off (-w) are both shown.
   auto cppMs = [&](const char* options, int repetitions) {
-    const std::string command = "cd '" + dir.Path() + "' && cpp -P " + options +
-                                " source.c -o cpp_out.c 2> /dev/null";
-    return mw::bench::MedianMs(repetitions, [&] { [[maybe_unused]] int s = std::system(command.c_str()); });
+    const std::string command =
+        "cd '" + dir.Path() + "' && cpp -P " + options + " source.c -o cpp_out.c 2> /dev/null";
+    return mw::bench::MedianMs(repetitions,
+                               [&] { [[maybe_unused]] int s = std::system(command.c_str()); });
   };
   const double quietMs = cppMs("-w", kRepetitions);
-  std::printf("median of %d runs: cpp -P -w %.2f ms, ratio compile / cpp -P -w: %.2f\n", kRepetitions,
-              quietMs, compileMs / quietMs);
+  std::printf("median of %d runs: cpp -P -w %.2f ms, ratio compile / cpp -P -w: %.2f\n",
+              kRepetitions, quietMs, compileMs / quietMs);
   const double plainMs = cppMs("", kPlainCppRepetitions);
   std::printf("median of %d runs: cpp -P %.2f ms, ratio compile / cpp -P: %.4f\n",
               kPlainCppRepetitions, plainMs, compileMs / plainMs);

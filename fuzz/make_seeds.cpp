@@ -11,7 +11,6 @@
 
 #include "base/console.h"
 #include "driver/run.h"
-
 #include "fixture/builder.h"
 #include "fixture/example.h"
 #include "fixture/record_cases.h"

@@ -31,11 +31,11 @@ inline constexpr char kCompilerDumpFileName[] = "krt_script_process_dump_file.tx
 // The macros that place a function's tree, in the order the attach step
 // reads them.
 inline constexpr const char* kControlMacroNames[] = {
-    "MAP_NUMBER",      "EVENT_TYPE",     "EVENT_NUMBER",     "EVENT_OBJECT",    "POSITION_X",
-    "POSITION_Y",      "POSITION_L",     "EVENT_HOST",       "EVENT_ARMY_SLOT", "EVENT_WANDER",
-    "WANDER_RADIUS",   "EVENT_NAME",     "EVENT_MESSAGE",    "EVENT_WHOM",      "EVENT_HUMANAI",
-    "EVENT_OWNER_TURN", "EVENT_FIRST_DAY", "EVENT_PERIOD",    "EVENT_GOLD",      "EVENT_WOOD",
-    "EVENT_ORE",       "EVENT_CRYSTAL",  "EVENT_SULFUR",     "EVENT_MERCURY",   "EVENT_GEMS",
+    "MAP_NUMBER",       "EVENT_TYPE",      "EVENT_NUMBER",  "EVENT_OBJECT",    "POSITION_X",
+    "POSITION_Y",       "POSITION_L",      "EVENT_HOST",    "EVENT_ARMY_SLOT", "EVENT_WANDER",
+    "WANDER_RADIUS",    "EVENT_NAME",      "EVENT_MESSAGE", "EVENT_WHOM",      "EVENT_HUMANAI",
+    "EVENT_OWNER_TURN", "EVENT_FIRST_DAY", "EVENT_PERIOD",  "EVENT_GOLD",      "EVENT_WOOD",
+    "EVENT_ORE",        "EVENT_CRYSTAL",   "EVENT_SULFUR",  "EVENT_MERCURY",   "EVENT_GEMS",
 };
 
 struct ControlMacro {
@@ -94,10 +94,10 @@ struct CompileSummary {
 };
 
 struct CompileInput {
-  int32_t mapCount = 0;                    // MAP_NUMBER must lie in 0 to mapCount - 1
-  VariableTable* variables = nullptr;      // receives the source's global variables
-  CompileObserver* observer = nullptr;     // may be nullptr
-  bool keepFunctions = true;               // collect them in the summary
+  int32_t mapCount = 0;                 // MAP_NUMBER must lie in 0 to mapCount - 1
+  VariableTable* variables = nullptr;   // receives the source's global variables
+  CompileObserver* observer = nullptr;  // may be nullptr
+  bool keepFunctions = true;            // collect them in the summary
 };
 
 // Compiles the file `sourceFile`, writing the compiler's dump file

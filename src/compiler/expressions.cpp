@@ -53,9 +53,10 @@ ScriptNode* ScriptCompiler::Assignment(const std::string& variable, ScriptNode* 
   } else if (kind & kNumeric) {
     boolean = false;
   } else {
-    const int index = input_.variables != nullptr ? input_.variables->FindVariable(variable, 0) : -1;
-    boolean = index >= 0 &&
-              input_.variables->Entries()[static_cast<size_t>(index)].kind == kBoolean;
+    const int index =
+        input_.variables != nullptr ? input_.variables->FindVariable(variable, 0) : -1;
+    boolean =
+        index >= 0 && input_.variables->Entries()[static_cast<size_t>(index)].kind == kBoolean;
   }
   ScriptNode* node = NewScriptNode();
   if (boolean) {

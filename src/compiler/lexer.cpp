@@ -169,7 +169,8 @@ std::optional<int32_t> ScriptCompiler::MacroNumber(std::string_view body) {
     }
     if (i >= body.size() || !IsDigit(body[i])) return false;
     uint32_t u = 0;
-    while (i < body.size() && IsDigit(body[i])) u = u * 10u + static_cast<uint32_t>(body[i++] - '0');
+    while (i < body.size() && IsDigit(body[i]))
+      u = u * 10u + static_cast<uint32_t>(body[i++] - '0');
     v = static_cast<int32_t>(negative ? 0u - u : u);
     return true;
   };

@@ -41,7 +41,7 @@ namespace mw {
 inline constexpr int kMaxMacros = 500;
 inline constexpr size_t kMaxMacroName = 63;
 inline constexpr size_t kMaxMacroBody = 10000;
-inline constexpr size_t kMaxLineChars = 31999;     // characters of a logical line as read
+inline constexpr size_t kMaxLineChars = 31999;      // characters of a logical line as read
 inline constexpr size_t kLongExpandedLine = 31998;  // an expanded line this long is reported
 inline constexpr size_t kMaxWordChars = 60;         // preprocessing keeps this much of a word
 

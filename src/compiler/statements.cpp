@@ -479,7 +479,8 @@ ScriptNode* ScriptCompiler::CompileLibraryCall(ScriptNode* callee, int function)
   if (!CheckLibraryArguments(function, args)) return Abandon(callee);
 
   ScriptNode* node = NewScriptNode();
-  for (size_t i = 0; i < args.size(); ++i) args[i]->next = i + 1 < args.size() ? args[i + 1] : nullptr;
+  for (size_t i = 0; i < args.size(); ++i)
+    args[i]->next = i + 1 < args.size() ? args[i + 1] : nullptr;
   node->next = args.empty() ? nullptr : args.front();
   BuildStdCall(*node, function);
   node->next = nullptr;

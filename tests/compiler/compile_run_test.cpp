@@ -25,7 +25,9 @@ class CompileRun : public ::testing::Test {
   }
   ~CompileRun() override { fs::current_path(previous_); }
 
-  void Script(const std::string& text) { std::ofstream(dir_.File("s.c"), std::ios::binary) << text; }
+  void Script(const std::string& text) {
+    std::ofstream(dir_.File("s.c"), std::ios::binary) << text;
+  }
   std::string DumpText() const {
     std::ifstream in(dir_.File(kCompilerDumpFileName), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -39,7 +41,8 @@ TEST_F(CompileRun, CleanSourceEndsNormally) {
   Script("#define MAP_NUMBER 1\nint gold;\nF(){gold = 2;}\n");
   const RunResult r = RunInProcess({"-a", "-w", "demo.h4c", "s.c"});
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("\nProcessing Script ... done\nDumping ... done"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nProcessing Script ... done\nDumping ... done"), std::string::npos)
+      << r.out;
   EXPECT_NE(r.out.find(std::string("\nWritten: ") + kCompilerDumpFileName + " demo1.h4c"),
             std::string::npos);
   EXPECT_EQ(r.err, "");
@@ -63,8 +66,9 @@ TEST_F(CompileRun, ErrorsEndTheRunWithStatusOne) {
             "s.c:3:1: error: missing semicolon\n"
             "s.c:4:9: error: not a variable\n"
             "s.c:4:10: error: missing semicolon\n");
-  EXPECT_NE(DumpText().find(";int x;F(){f_Win(x);\n;                 ^- cannot be a variable parameter"),
-            std::string::npos)
+  EXPECT_NE(
+      DumpText().find(";int x;F(){f_Win(x);\n;                 ^- cannot be a variable parameter"),
+      std::string::npos)
       << DumpText();
 }
 

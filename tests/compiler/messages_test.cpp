@@ -117,9 +117,11 @@ TEST(CompilerMessages, CallErrors) {
     std::vector<Report> reports;
   } cases[] = {
       {"f_Win(\"s\");", {{3, 14, "cannot be a string parameter in standard function call"}}},
-      {"f_IsDead(5);", {{3, 15, "cannot be a numeric constant parameter in standard function call"}}},
+      {"f_IsDead(5);",
+       {{3, 15, "cannot be a numeric constant parameter in standard function call"}}},
       // checked against the field it fills, once the list is read
-      {"f_Detonate(5);", {{3, 18, "cannot be a numeric constant parameter in standard function call"}}},
+      {"f_Detonate(5);",
+       {{3, 18, "cannot be a numeric constant parameter in standard function call"}}},
       {"f_Win(x);", {{3, 12, "cannot be a variable parameter in standard function call"}}},
       {"f_Win(1,2);", {{3, 13, "too many parameters in standard function call"}}},
       {"f_Win();", {{3, 12, "too few parameters in standard function call"}}},
@@ -137,15 +139,17 @@ TEST(CompilerMessages, CallErrors) {
       {"(5 = )(1);", {{3, 9, "not a variable"}, {3, 12, "no name function"}}},
       {"G(1);", {{3, 7, "too many parameters in custom function call"}}},
       {"L(1);", {{3, 9, "too few parameters in custom function call"}}},
-      {"K(5 = 3);", {{3, 10, "not a variable"}, {3, 10, "not correct parameter in custom function call"}}},
+      {"K(5 = 3);",
+       {{3, 10, "not a variable"}, {3, 10, "not correct parameter in custom function call"}}},
       {"K(f_Win(1));", {{3, 15, "unknown parameter type in custom function call"}}},
       {"H();", {{3, 7, "undefined custom function call"}}},
   };
   for (Case& tc : cases) {
     SCOPED_TRACE(tc.body);
     tc.reports.push_back(kMissedSemicolon);
-    CheckReports(std::string(kMap).append("int x;G(){}K(p){}L(p,q){}\nF(){").append(tc.body).append("\n}\n"),
-                 tc.reports);
+    CheckReports(
+        std::string(kMap).append("int x;G(){}K(p){}L(p,q){}\nF(){").append(tc.body).append("\n}\n"),
+        tc.reports);
   }
 }
 
@@ -168,7 +172,8 @@ TEST(CompilerMessages, DumpFileFormat) {
 TEST(CompilerMessages, CaretKeepsTabsOfTheLineAsRead) {
   // Reports made while a line is preprocessed show the line as read.
   const Compiled c = CompileText("\tx = 'a\n");
-  EXPECT_NE(c.dump.find(";\tx = 'a\n;\t      ^- missing apostrophe\n"), std::string::npos) << c.dump;
+  EXPECT_NE(c.dump.find(";\tx = 'a\n;\t      ^- missing apostrophe\n"), std::string::npos)
+      << c.dump;
   const Compiled q = CompileText("f_Text(\"abc\n");
   EXPECT_NE(q.dump.find(";f_Text(\"abc\n;           ^- missing quote\n"), std::string::npos)
       << q.dump;
@@ -187,9 +192,8 @@ TEST(CompilerMessages, EmptySourceGivesOneReport) {
 
 TEST(CompilerMessages, UnknownEventTypeStopsTheRun) {
   std::ostringstream quiet;
-  const Stop stop = StopOf([] {
-    CompileText("#define MAP_NUMBER 0\n#define EVENT_TYPE 22\nF(){f_Win(1);}\n");
-  });
+  const Stop stop =
+      StopOf([] { CompileText("#define MAP_NUMBER 0\n#define EVENT_TYPE 22\nF(){f_Win(1);}\n"); });
   EXPECT_EQ(stop.status, -1);
   EXPECT_EQ(stop.message, "\n *** Error *** Unknown event type for script");
 }

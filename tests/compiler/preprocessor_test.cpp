@@ -122,9 +122,11 @@ TEST(Preprocessor, LineCounterAndColumn) {
 
 TEST(Preprocessor, MacroLimits) {
   std::string many;
-  for (int i = 1; i <= 500; ++i) many += "#define M" + std::to_string(i) + " " + std::to_string(i) + "\n";
+  for (int i = 1; i <= 500; ++i)
+    many += "#define M" + std::to_string(i) + " " + std::to_string(i) + "\n";
   // All 500 slots are taken: a new name finds no room, a known one its slot.
-  const Compiled c = CompileText(many + "#define M500 7\n#define M501 1\n#undef M2\n#define M502 1\n");
+  const Compiled c =
+      CompileText(many + "#define M500 7\n#define M501 1\n#undef M2\n#define M502 1\n");
   EXPECT_EQ(c.summary.errors, 1);
   EXPECT_EQ(c.err, "test.c:502:13: error: No room for a macro\n");
 
@@ -165,20 +167,22 @@ TEST(Preprocessor, NestingIsBounded) {
       {std::string(1500, '{') + std::string(1500, '}')},
       {"x = " + std::string(3000, '-') + "x;"},
       {[] {
-         std::string s;
-         for (int i = 0; i < 1500; ++i) s += "if(1)";
-         return s + "f_Win(1);";
-       }()},
+        std::string s;
+        for (int i = 0; i < 1500; ++i) s += "if(1)";
+        return s + "f_Win(1);";
+      }()},
       {[] {
-         std::string s = "x";
-         for (int i = 0; i < 1500; ++i) s += "=x";
-         return s + ";";
-       }()},
+        std::string s = "x";
+        for (int i = 0; i < 1500; ++i) s += "=x";
+        return s + ";";
+      }()},
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.body.substr(0, 20));
-    const Compiled c = CompileText("#define MAP_NUMBER 0\nint x;\nF(){" + tc.body + "}\nG(){f_Win(2);}\n");
-    EXPECT_EQ(c.err.find("error: nesting too deep\n"), c.err.find("error:")) << c.err.substr(0, 300);
+    const Compiled c =
+        CompileText("#define MAP_NUMBER 0\nint x;\nF(){" + tc.body + "}\nG(){f_Win(2);}\n");
+    EXPECT_EQ(c.err.find("error: nesting too deep\n"), c.err.find("error:"))
+        << c.err.substr(0, 300);
     EXPECT_NE(c.err.find("error: nesting too deep\n"), std::string::npos);
     // The item is dropped; the source after it compiles.
     ASSERT_FALSE(c.summary.functions.empty());
@@ -186,8 +190,8 @@ TEST(Preprocessor, NestingIsBounded) {
     EXPECT_EQ(TreeText(c.summary.functions.back().tree), "seq(win(2))");
   }
   // Deep but within the bound.
-  const Compiled ok = CompileBody("x = " + std::string(900, '(') + "1" + std::string(900, ')') + ";",
-                                  "int x;");
+  const Compiled ok =
+      CompileBody("x = " + std::string(900, '(') + "1" + std::string(900, ')') + ";", "int x;");
   EXPECT_EQ(ok.summary.errors, 0);
   EXPECT_EQ(ok.Tree(), "seq(set_num(x, lit 1))");
 }
@@ -218,7 +222,11 @@ TEST(Preprocessor, StringSpace) {
   for (int i = 0; i <= 100; ++i) {
     std::string text(29990, 'a' + i % 26);
     text.replace(0, 3, std::to_string(100 + i));
-    source.append("F").append(std::to_string(i)).append("(){f_Text(\"").append(text).append("\");}\n");
+    source.append("F")
+        .append(std::to_string(i))
+        .append("(){f_Text(\"")
+        .append(text)
+        .append("\");}\n");
   }
   // Present as the end part of a stored text: no new room needed.
   source += "G(){f_Text(\"aaa\");}\nH(){f_Text(\"new\");}\n";
@@ -280,8 +288,9 @@ TEST_F(IncludeTest, NamesBareQuotedOrBracketedBesideTheIncluder) {
     const Compiled c = Compile("sub/main.c");
     EXPECT_EQ(c.summary.errors, 0) << c.out;
     EXPECT_EQ(c.Tree(), "seq(set_num(fromInclude, lit 1))");
-    EXPECT_EQ(Echoed(c.dump), (std::vector<std::string>{";", line, "#define MAP_NUMBER 0",
-                                                         "int fromInclude;", "F(){fromInclude = 1;}"}));
+    EXPECT_EQ(Echoed(c.dump),
+              (std::vector<std::string>{";", line, "#define MAP_NUMBER 0", "int fromInclude;",
+                                        "F(){fromInclude = 1;}"}));
   }
 }
 
@@ -325,7 +334,8 @@ TEST_F(IncludeTest, FilesThatCannotBeOpened) {
   input.mapCount = 1;
   std::ostringstream quiet;
   SetConsole(&quiet, &quiet);
-  const Stop source = StopOf([&] { CompileScriptSource(dir_.File("none.c"), dir_.File("d.txt"), input); });
+  const Stop source =
+      StopOf([&] { CompileScriptSource(dir_.File("none.c"), dir_.File("d.txt"), input); });
   const Stop dump = StopOf([&] { CompileScriptSource(dir_.File("none.c"), dir_.Path(), input); });
   SetConsole(nullptr);
   EXPECT_EQ(source.status, -1);
@@ -366,8 +376,7 @@ TEST(CompilerDump, WriteFailureSendsTheRestToTheConsole) {
   EXPECT_EQ(s.errors, 1);
   EXPECT_EQ(buffer.text, ";;\n;#defin");
   EXPECT_EQ(err.str(), "t.c:1:1: error: output file error\n");
-  EXPECT_NE(out.str().find("#define MAP_NUMBER 0;\n;^- output file error\n"),
-            std::string::npos)
+  EXPECT_NE(out.str().find("#define MAP_NUMBER 0;\n;^- output file error\n"), std::string::npos)
       << out.str();
   EXPECT_NE(out.str().find(";F(){}\n"), std::string::npos);
 }

@@ -92,54 +92,81 @@ const mw::ScriptNode* FromList(const mw::EventList& list, std::optional<int32_t>
   return list[*number].root;
 }
 
-const mw::ScriptNode* FromArmyEvents(const mw::ArmyEvents& e, int32_t type, std::optional<int32_t> n) {
+const mw::ScriptNode* FromArmyEvents(const mw::ArmyEvents& e, int32_t type,
+                                     std::optional<int32_t> n) {
   switch (type) {
-    case 5: case 9: return FromList(e.timed, n);
-    case 6: case 8: return FromList(e.triggerable, n);
-    case 7: case 10: return FromList(e.continuous, n);
-    case 13: return e.victorious.root;
-    case 15: return e.encountered.root;
-    case 16: return e.defeated.root;
-    default: return nullptr;
+    case 5:
+    case 9:
+      return FromList(e.timed, n);
+    case 6:
+    case 8:
+      return FromList(e.triggerable, n);
+    case 7:
+    case 10:
+      return FromList(e.continuous, n);
+    case 13:
+      return e.victorious.root;
+    case 15:
+      return e.encountered.root;
+    case 16:
+      return e.defeated.root;
+    default:
+      return nullptr;
   }
 }
 
 const mw::ScriptNode* FromOwned(const mw::StandardEvents& s, const mw::EventList& timed,
-                            const mw::EventList& triggerable, const mw::EventList& continuous,
-                            int32_t type, std::optional<int32_t> n) {
+                                const mw::EventList& triggerable, const mw::EventList& continuous,
+                                int32_t type, std::optional<int32_t> n) {
   switch (type) {
-    case 5: case 9: return FromList(timed, n);
-    case 6: case 8: return FromList(triggerable, n);
-    case 7: case 10: return FromList(continuous, n);
-    case 11: return s.attacked.root;
-    case 12: return s.captured.root;
-    case 13: return s.victorious.root;
-    case 14: return s.entered.root;
-    default: return nullptr;
+    case 5:
+    case 9:
+      return FromList(timed, n);
+    case 6:
+    case 8:
+      return FromList(triggerable, n);
+    case 7:
+    case 10:
+      return FromList(continuous, n);
+    case 11:
+      return s.attacked.root;
+    case 12:
+      return s.captured.root;
+    case 13:
+      return s.victorious.root;
+    case 14:
+      return s.entered.root;
+    default:
+      return nullptr;
   }
 }
 
 // The tree the function's control macros name in the campaign, and for a
 // placed-event link the name the object calls (in `link`).
 const mw::ScriptNode* Locate(const mw::CampaignFile& campaign, const CompiledFunction& f,
-                         std::string& link, std::string& where) {
+                             std::string& link, std::string& where) {
   const mw::MapData& map = campaign.maps.at(static_cast<size_t>(f.mapNumber));
   const std::optional<int32_t> n = Number(f, "EVENT_NUMBER");
   where = "map " + std::to_string(f.mapNumber) + " type " + std::to_string(f.eventType);
   switch (f.eventType) {
-    case 1: return FromList(map.timed, n);
-    case 2: return FromList(map.triggerable, n);
-    case 3: return FromList(map.continuous, n);
-    case 4: return FromList(map.placed, n);
-    default: break;
+    case 1:
+      return FromList(map.timed, n);
+    case 2:
+      return FromList(map.triggerable, n);
+    case 3:
+      return FromList(map.continuous, n);
+    case 4:
+      return FromList(map.placed, n);
+    default:
+      break;
   }
   const auto object = Number(f, "EVENT_OBJECT");
   const auto x = Number(f, "POSITION_X");
   const auto y = Number(f, "POSITION_Y");
   const auto l = Number(f, "POSITION_L");
   if (!object || !x || !y || !l) return nullptr;
-  where += " object " + std::to_string(*object) + " at " + std::to_string(*x) + "," +
-           std::to_string(*y);
+  where +=
+      " object " + std::to_string(*object) + " at " + std::to_string(*x) + "," + std::to_string(*y);
   const bool hero = *object == kHero;
   const auto host = Number(f, "EVENT_HOST");
   const mw::MapObject* o = FindObjectAt(map, hero ? host.value_or(-1) : *object, *x, *y, *l);
@@ -153,10 +180,14 @@ const mw::ScriptNode* Locate(const mw::CampaignFile& campaign, const CompiledFun
     if (const auto* t = o->RecordAs<mw::TownRecord>()) h = HeroIn(t->body.garrison.army, slot);
     return h == nullptr ? nullptr : FromArmyEvents(h->events, f.eventType, n);
   }
-  if (const auto* a = o->RecordAs<mw::ArmyRecord>()) return FromArmyEvents(a->events, f.eventType, n);
-  if (const auto* r = o->RecordAs<mw::RandomMonsterRecord>()) return FromArmyEvents(r->events, f.eventType, n);
-  if (const auto* c = o->RecordAs<mw::CarryoverHeroRecord>()) return FromArmyEvents(c->events, f.eventType, n);
-  if (const auto* p = o->RecordAs<mw::PrisonRecord>()) return FromArmyEvents(p->hero.events, f.eventType, n);
+  if (const auto* a = o->RecordAs<mw::ArmyRecord>())
+    return FromArmyEvents(a->events, f.eventType, n);
+  if (const auto* r = o->RecordAs<mw::RandomMonsterRecord>())
+    return FromArmyEvents(r->events, f.eventType, n);
+  if (const auto* c = o->RecordAs<mw::CarryoverHeroRecord>())
+    return FromArmyEvents(c->events, f.eventType, n);
+  if (const auto* p = o->RecordAs<mw::PrisonRecord>())
+    return FromArmyEvents(p->hero.events, f.eventType, n);
   if (const auto* m = o->RecordAs<mw::MineRecord>()) {
     return FromOwned(m->standard, m->timed, m->triggerable, m->continuous, f.eventType, n);
   }
@@ -168,10 +199,10 @@ const mw::ScriptNode* Locate(const mw::CampaignFile& campaign, const CompiledFun
     return f.eventType == 6 || f.eventType == 8 ? FromList(d->triggerable, n) : nullptr;
   }
   if (const auto* q = o->RecordAs<mw::QuestRecord>()) {
-    return f.eventType == 17 ? q->triggered
-         : f.eventType == 18 ? q->requirement
-         : f.eventType == 19 ? q->completion
-                             : nullptr;
+    return f.eventType == 17   ? q->triggered
+           : f.eventType == 18 ? q->requirement
+           : f.eventType == 19 ? q->completion
+                               : nullptr;
   }
   if (const auto* name = o->RecordAs<mw::NameRecord>(); name != nullptr && f.eventType == 20) {
     link = name->name;

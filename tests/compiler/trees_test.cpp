@@ -163,8 +163,7 @@ TEST(CompiledTrees, CustomFunctionWithParameter) {
   const CompiledFunction& caller = c.summary.functions[1];
   EXPECT_FALSE(caller.custom);
   EXPECT_EQ(caller.eventType, 1);
-  EXPECT_EQ(TreeText(caller.tree),
-            Cat("seq(seq(set_num(", amount, ", lit 5), gosub Reward))"));
+  EXPECT_EQ(TreeText(caller.tree), Cat("seq(seq(set_num(", amount, ", lit 5), gosub Reward))"));
   // gold is a numeric script variable; the functions are no variables.
   ASSERT_EQ(c.variables.Entries().size(), 1u);
   EXPECT_EQ(c.variables.Entries()[0].name, "gold");
@@ -183,15 +182,14 @@ TEST(CompiledTrees, CustomCallArgumentsGoToParametersFromTheLast) {
       {"G();", "seq(seq(gosub G))", 0},
       // A failed call leaves the callee's name and skips the line, so its
       // ";" is missing too.
-      {"G(1);", "seq(\"G\")", 2},     // too few
+      {"G(1);", "seq(\"G\")", 2},      // too few
       {"G(1,2,3);", "seq(\"G\")", 2},  // too many
       {"G(\"s\", 1);", "seq(\"G\")", 2},
       {"H();", "seq(\"H\")", 2},  // never declared
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.call);
-    const Compiled c =
-        CompileText(Cat("#define MAP_NUMBER 0\nG(p, q){}\nF(){", tc.call, "}\n"));
+    const Compiled c = CompileText(Cat("#define MAP_NUMBER 0\nG(p, q){}\nF(){", tc.call, "}\n"));
     EXPECT_EQ(c.Tree(), tc.tree);
     EXPECT_EQ(c.summary.errors, tc.errors) << c.dump;
   }
