@@ -138,6 +138,17 @@ OutputContext MakeOutputContext(const RunOptions& options, const TextOutputs& ou
   return context;
 }
 
+// Set by the tool's own entry point: the process ends right after the run, so
+// the campaigns it loaded need not be taken apart node by node (tens of
+// thousands of trees and records); they are kept, reachable, until the
+// process ends. Runs inside a longer-lived process (the tests) free them.
+bool g_keepCampaignsAtExit = false;
+
+void KeepUntilExit(CampaignFile&& campaign) {
+  static auto* const kept = new std::vector<CampaignFile>;
+  kept->push_back(std::move(campaign));
+}
+
 // Each stage gets the settings it reads, named field by field.
 CopySettings CopySettingsOf(const RunOptions& o) {
   return {.sourceMap = o.sourceMap,
@@ -290,6 +301,10 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
     written.push_back(preview->Name());
   }
 
+  if (g_keepCampaignsAtExit) {
+    KeepUntilExit(std::move(campaign));
+    KeepUntilExit(std::move(second));
+  }
   WriteAdLine();
   // Errors in the script source do not stop the run, but it did not do all
   // it was asked to: the status says so.
@@ -362,6 +377,7 @@ int RunMapwright(std::span<const std::string> arguments) {
 }
 
 int RunMapwright(int argc, char** argv) {
+  g_keepCampaignsAtExit = true;
   std::vector<std::string> arguments;
   for (int i = 1; i < argc && argv && argv[i]; ++i) arguments.emplace_back(argv[i]);
   return RunMapwright(arguments);

@@ -34,7 +34,8 @@ void CheckOutputsSpareInputs(const RunOptions& options, const InputFiles& inputs
 // (normal, usage, any stop) runs the exit prompt.
 int RunMapwright(std::span<const std::string> arguments);
 
-// The same for main()'s argc and argv (argv[0] being the program name).
+// The same for main()'s argc and argv (argv[0] being the program name), for a
+// process that ends with the run: the loaded campaigns are not freed.
 int RunMapwright(int argc, char** argv);
 
 }  // namespace mw

@@ -197,12 +197,16 @@ class RuleWriter {
   RuleWriter(OutputContext& context, const ScriptNode& node, const SourceRule& rule)
       : context_(context), out_(*context.source), node_(node), rule_(rule) {}
 
+  // Fixed text goes out a run at a time, each marker in its turn.
   void Write() {
-    for (const char* p = rule_.pattern; *p != '\0'; ++p) {
-      if (*p == '$' && p[1] != '\0') {
-        Marker(*++p);
-      } else {
-        out_ << *p;
+    const char* p = rule_.pattern;
+    while (*p != '\0') {
+      const char* run = p;
+      while (*p != '\0' && !(*p == '$' && p[1] != '\0')) ++p;
+      if (p != run) out_.write(run, p - run);
+      if (*p == '$') {
+        Marker(p[1]);
+        p += 2;
       }
     }
   }

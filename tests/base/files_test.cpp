@@ -6,8 +6,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
+
+#include <new>
+#include <sstream>
 
 #include "base/console.h"
 #include "campaign/loader.h"
@@ -77,6 +82,45 @@ TEST(GunzipTest, ACampaignOfLargeMapsIsRefusedAtTheMapThatCrossesTheCap) {
   ExpectGzipStop(fx::StopOf([&] { LoadCampaign(campaign, name); }),
                  "maps larger than 512 MB in all");
   SetConsole(nullptr);
+}
+
+// Twelve maps of 200 MB each from a 2.4 MB file: the load is refused at the
+// map that crosses the campaign's cap, and stays within a memory limit that
+// the twelve maps together would break. (Sanitizer builds reserve address
+// space of their own and cannot run under an address-space limit.)
+TEST(GunzipTest, ManyLargeMapsStayUnderAMemoryLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "address-space limits do not apply under AddressSanitizer";
+#else
+  const fx::Bytes stream = GzipZeros(200 << 20);
+  fx::CampaignBuilder builder;
+  for (int i = 0; i < 12; ++i) builder.Stream(stream);
+  fx::TempDir dir;
+  const std::string name = dir.File("many.h4c");
+  fx::WriteFile(name, builder.Build());
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit limit{size_t{1536} << 20, size_t{1536} << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    std::ostringstream console;
+    SetConsole(&console, &console);
+    int code = 1;
+    try {
+      CampaignFile campaign;
+      LoadCampaign(campaign, name);
+    } catch (const Stop& s) {
+      code = s.message == "GZIP Error: maps larger than 512 MB in all\n" ? 42 : 2;
+    } catch (const std::bad_alloc&) {
+      code = 3;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 42);
+#endif
 }
 
 TEST(ReadWholeFileTest, AFileLargerThanTheCapIsRefusedBeforeItIsRead) {
