@@ -331,6 +331,24 @@ void SourceReader::DumpNote(std::string_view text) {
 void SourceReader::ReportError(std::string_view message) {
   const std::string& line = reportLine_ != nullptr ? *reportLine_ : line_;
   const size_t position = std::min(reportLine_ != nullptr ? reportPosition_ : cur_, line.size());
+  ++errors_;
+  if (reportSerial_ != lineSerial_) {
+    reportSerial_ = lineSerial_;
+    reportsOnLine_ = 0;
+  }
+  // Every report shows the whole line, and a line expanded by macros holds
+  // up to 31,999 characters; a line full of errors would write thousands of
+  // such copies. Past the first reports of a line, the rest are located on
+  // standard error only.
+  if (++reportsOnLine_ > kFullReportsPerLine) {
+    if (reportsOnLine_ == kFullReportsPerLine + 1) {
+      DumpNote(kMoreReportsNote);
+      Console() << '\n' << kMoreReportsNote;
+    }
+    ErrorConsole() << lineFile_ << ':' << linePhysical_ << ':' << (position + 1)
+                   << ": error: " << message << '\n';
+    return;
+  }
   std::string caret = ";";
   caret.reserve(position + message.size() + 4);
   for (size_t i = 0; i < position; ++i) caret.push_back(line[i] == '\t' ? '\t' : ' ');
@@ -342,7 +360,6 @@ void SourceReader::ReportError(std::string_view message) {
   Console() << '\n' << line << '\n' << message;
   ErrorConsole() << lineFile_ << ':' << linePhysical_ << ':' << (position + 1)
                  << ": error: " << message << '\n';
-  ++errors_;
 }
 
 void SourceReader::ReportUnsupported() {

@@ -44,6 +44,11 @@ inline constexpr size_t kMaxMacroBody = 10000;
 inline constexpr size_t kMaxLineChars = 31999;      // characters of a logical line as read
 inline constexpr size_t kLongExpandedLine = 31998;  // an expanded line this long is reported
 inline constexpr size_t kMaxWordChars = 60;         // preprocessing keeps this much of a word
+// Reports of one line shown in full (line and caret); later ones of the same
+// line only on standard error, after one note.
+inline constexpr int kFullReportsPerLine = 20;
+inline constexpr char kMoreReportsNote[] =
+    "... more errors in this line: they are listed on standard error only";
 
 // Letters of the language: ASCII letters, the underscore and the Windows-1251
 // letters 0xC0 to 0xFF. Identifier characters add the digits.
@@ -164,6 +169,8 @@ class SourceReader {
   uint64_t lineSerial_ = 0;
   int32_t lineCounter_ = 0;
   int errors_ = 0;
+  uint64_t reportSerial_ = UINT64_MAX;  // the line the last report was made on
+  int reportsOnLine_ = 0;
 
   // Where the current logical line started, for located errors.
   std::string lineFile_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compiler/compile_helpers.h"
+#include "compiler/source_reader.h"
 #include "fixture/stops.h"
 
 namespace mw::fx {
@@ -151,6 +152,29 @@ TEST(CompilerMessages, CallErrors) {
         std::string(kMap).append("int x;G(){}K(p){}L(p,q){}\nF(){").append(tc.body).append("\n}\n"),
         tc.reports);
   }
+}
+
+TEST(CompilerMessages, ManyErrorsInOneLine) {
+  // 29 statements without their ";": the first 20 reports in full, then one
+  // note, and every report on standard error.
+  std::string line = "F(){";
+  for (int i = 0; i < 30; ++i) line += "1 ";
+  line += ";}";
+  const Compiled c = CompileText(std::string(kMap) + line + "\n");
+  EXPECT_EQ(c.summary.errors, 29);
+  size_t located = 0;
+  for (size_t at = 0; (at = c.err.find("error: missing semicolon\n", at)) != std::string::npos;
+       ++at) {
+    ++located;
+  }
+  EXPECT_EQ(located, 29u);
+  size_t carets = 0;
+  for (size_t at = 0; (at = c.dump.find("^- missing semicolon\n", at)) != std::string::npos; ++at) {
+    ++carets;
+  }
+  EXPECT_EQ(carets, 20u);
+  EXPECT_TRUE(c.dump.ends_with(std::string(";") + kMoreReportsNote + "\n")) << c.dump;
+  EXPECT_TRUE(c.out.ends_with(std::string("\n") + kMoreReportsNote)) << c.out;
 }
 
 TEST(CompilerMessages, DumpFileFormat) {
