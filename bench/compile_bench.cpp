@@ -7,8 +7,6 @@
 // Each repetition compiles it as -a does (the compiler's dump file included)
 // and then runs "cpp -P" on it, output to a file; the medians and their
 // ratios are printed. Without a cpp on the PATH only the compile is timed.
-// The exit prompt of the -p run reads standard input: run it with
-// "< /dev/null".
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +17,7 @@
 
 #include "base/console.h"
 #include "compiler/compiler.h"
+#include "driver/exit_prompt.h"
 #include "driver/run.h"
 #include "fixture/large_campaign.h"
 #include "timing.h"
@@ -44,6 +43,7 @@ int main() {
 
   std::ostringstream quiet;
   mw::SetConsole(&quiet, &quiet);
+  mw::SetKeyWait([] {});  // no key to wait for at the end of the run
   const std::vector<std::string> arguments = {"-p", campaign};
   if (mw::RunMapwright(arguments) != 0) {
     mw::SetConsole(nullptr);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/console.h"
+#include "driver/exit_prompt.h"
 #include "driver/run.h"
 #include "fixture/builder.h"
 #include "fixture/example.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     fx::WriteFile(campaign, fx::ExampleCampaign());
     std::ostringstream quiet;
     mw::SetConsole(&quiet, &quiet);
+    mw::SetKeyWait([] {});  // no key to wait for at the end of the run
     const std::vector<std::string> arguments = {"-pu", campaign};
     const int status = mw::RunMapwright(arguments);
     mw::SetConsole(nullptr);
