@@ -5,8 +5,13 @@
 // scripted events, writes it to a temporary file and times, over several
 // repetitions, (a) zlib inflating the map's gzip stream and (b) the tool's
 // full load of the file (read, inflate, parse) as a run does it, with its
-// text outputs on null streams. The medians are printed; the difference is
-// what parsing the map costs on top of decompressing it.
+// text outputs on null streams, and (c) the whole run without options. The
+// medians are printed with their ratios to (a): what parsing the map, and
+// then the rest of a run, cost on top of decompressing it.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,7 +20,9 @@
 #include <vector>
 
 #include "base/console.h"
+#include "campaign/loader.h"
 #include "driver/outputs.h"
+#include "driver/run.h"
 #include "fixture/large_campaign.h"
 #include "timing.h"
 
@@ -37,6 +44,30 @@ int main() {
   std::printf("map: %zu bytes, gzip stream: %zu bytes, %d objects, %d events\n", map.size(),
               stream.size(), fx::kLargeMapObjects, fx::kLargeMapEvents);
 
+  // Peak memory of a load alone, in a child process of its own; the child
+  // starts with what the benchmark itself holds, which is printed beside it.
+  long peakKb = -1;
+  rusage self{};
+  getrusage(RUSAGE_SELF, &self);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::ostringstream silent;
+    mw::SetConsole(&silent, &silent);
+    mw::CampaignFile campaign;
+    mw::LoadCampaign(campaign, path);
+    _exit(campaign.maps.size() == 1 ? 0 : 1);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child > 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
+      WEXITSTATUS(status) == 0) {
+    peakKb = usage.ru_maxrss;
+  }
+  std::printf(
+      "peak memory of a load: %.1f MB (%.1f times the decompressed map), of which the benchmark's "
+      "own %.1f MB\n",
+      peakKb / 1024.0, peakKb * 1024.0 / static_cast<double>(map.size()), self.ru_maxrss / 1024.0);
+
   size_t inflated = 0;
   const double inflateMs =
       mw::bench::MedianMs(kRepetitions, [&] { inflated = fx::GunzipForTest(stream).size(); });
@@ -48,13 +79,20 @@ int main() {
   std::ostringstream quiet;
   mw::SetConsole(&quiet, &quiet);
   size_t objects = 0;
-  double loadMs = 0;
+  double loadMs = 0, runMs = 0;
   try {
     loadMs = mw::bench::MedianMs(kRepetitions, [&] {
       mw::CampaignFile campaign;
       mw::TextOutputs outputs;
       mw::LoadCampaignWithOutputs(campaign, path, false, false, mw::OutputNames{}, outputs);
       objects = campaign.maps.empty() ? 0 : campaign.maps[0].objects.size();
+      quiet.str({});
+    });
+    // The whole run without options: load, placement and marker, and the
+    // dump and source stages with nothing asked of them.
+    const std::vector<std::string> arguments = {path};
+    runMs = mw::bench::MedianMs(kRepetitions, [&] {
+      mw::RunMapwright(arguments);
       quiet.str({});
     });
   } catch (const mw::Stop& stop) {
@@ -68,7 +106,9 @@ int main() {
     return 1;
   }
 
-  std::printf("median of %d runs: zlib inflate alone %.2f ms, full load %.2f ms\n", kRepetitions,
-              inflateMs, loadMs);
+  std::printf(
+      "median of %d runs: zlib inflate alone %.2f ms, full load %.2f ms (%.2fx), whole run without "
+      "options %.2f ms (%.2fx)\n",
+      kRepetitions, inflateMs, loadMs, loadMs / inflateMs, runMs, runMs / inflateMs);
   return 0;
 }

@@ -3,18 +3,20 @@
 // Loads the large campaign of the load benchmark (one 304 x 304 two-level map,
 // 20,000 objects, 5,000 scripted events) once, then times over several
 // repetitions (a) zlib deflating the map's decompressed bytes at level 9 into
-// a gzip stream and (b) the tool's whole write of the result file through
+// a gzip stream (the floor: what a plain gzip -9 of the map costs) and (b)
+// the tool's whole write of the result file through
 // SaveCampaign: every map laid out anew from the model, deflated, and the
 // file written and put in place. The medians and their ratio are printed; the
 // difference is what laying the map out and writing the file cost on top of
-// compressing it; (c), laying the map out alone, is printed beside them.
+// compressing it; (c), laying the map out alone, is printed beside them, and
+// the sizes of both streams.
 #include <cstdio>
-#include <vector>
 #include <sstream>
+#include <vector>
 
+#include "base/console.h"
 #include "campaign/loader.h"
 #include "campaign/writer.h"
-#include "base/console.h"
 #include "fixture/large_campaign.h"
 #include "timing.h"
 
@@ -73,10 +75,14 @@ int main() {
     return 1;
   }
 
-  std::printf("map: %zu bytes, gzip stream: %zu bytes, %d objects, %d events\n", map.size(), stream,
-              fx::kLargeMapObjects, fx::kLargeMapEvents);
-  std::printf("median of %d runs: zlib deflate alone (level 9) %.2f ms, full write %.2f ms, "
-              "ratio %.3f; laying the map out alone %.2f ms (%zu bytes)\n",
-              kRepetitions, deflateMs, writeMs, writeMs / deflateMs, layoutMs, laidOut);
+  std::printf(
+      "map: %zu bytes, %d objects, %d events; zlib level 9 stream %zu bytes, written stream %d "
+      "bytes (%.3f of zlib's)\n",
+      map.size(), fx::kLargeMapObjects, fx::kLargeMapEvents, stream, back.maps[0].compressedSize,
+      static_cast<double>(back.maps[0].compressedSize) / static_cast<double>(stream));
+  std::printf(
+      "median of %d runs: zlib deflate alone (level 9) %.2f ms, full write %.2f ms, "
+      "ratio %.3f; laying the map out alone %.2f ms (%zu bytes)\n",
+      kRepetitions, deflateMs, writeMs, writeMs / deflateMs, layoutMs, laidOut);
   return 0;
 }

@@ -1,3 +1,5 @@
+// The checked reader's bounds check and the LString primitives of both
+// directions.
 #include "base/byte_io.h"
 
 #include <cstring>

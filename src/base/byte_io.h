@@ -26,6 +26,12 @@ namespace mw {
 // In memory the bytes are held as they are (any byte value, no NUL needed).
 using LString = std::string;
 
+// Where a part of a layout begins in the written bytes, and its name.
+struct PartStart {
+  size_t offset = 0;
+  const char* name = "";
+};
+
 // What the IO objects know about the layout being read or written.
 struct Layout {
   int version = 0;      // format version of the map as read, or the target version when writing
@@ -36,6 +42,13 @@ struct Layout {
   // Writing: the run chose the format version to write (-wv), rather than
   // keeping the map's own.
   bool versionChosen = false;
+  // How the map numbers its object types (a campaign Numbering). Reading a
+  // map of version 29 or later, the numbering stays open until an object's
+  // (code, name) pair tells the 2.x from the newest one; `numberingObject`
+  // then holds the position of that object (shown as the user sees it).
+  int typeNumbering = 0;
+  bool numberingOpen = false;
+  long long numberingObject[3] = {0, 0, 0};
   bool Is2x() const { return version >= 29; }
   // Writing a map read in the 2.x layout into the 1.x layout: type codes above
   // 16 move down by 2 and the new types have no place.
@@ -56,6 +69,8 @@ class ReadIO {
   // The one bounds check. `n` bytes must be left at the current offset.
   void Need(size_t n) const;
 
+  // The primitives read like a table: one line each.
+  // clang-format off
   void U8(uint8_t& v) { Need(1); v = bytes_[pos_++]; }
   void I8(int8_t& v) { uint8_t u; U8(u); v = static_cast<int8_t>(u); }
   void U16(uint16_t& v) {
@@ -105,11 +120,20 @@ class ReadIO {
   // Refuses the map: "\n*** Error *** Map refused: <what> in <section> at offset <n>".
   [[noreturn]] void Refuse(const std::string& what) const;
 
+  // Parts are marked only where bytes are written (see WriteIO::Mark).
+  void Mark(const char*) {}
+
   // What is being read, for the messages; set by SectionScope.
   const char* section = "map";
   // What the bytes are, for the messages: "Map data" or "Campaign file".
   const char* data = "Map data";
   Layout layout;
+  // The state of the recursive script reader over these bytes: the depth the
+  // next command takes (an event body sets it to 3; bare scripts of objects
+  // read the depth the last event body left) and how many commands are being
+  // read inside each other at the moment.
+  int scriptDepth = 0;
+  int scriptNesting = 0;
 
  private:
   template <class Vec>
@@ -121,6 +145,7 @@ class ReadIO {
   void Copy(uint8_t* to, size_t n);
   std::span<const uint8_t> bytes_;
   size_t pos_;
+  // clang-format on
 };
 
 class WriteIO {
@@ -133,6 +158,8 @@ class WriteIO {
   size_t Offset() const { return out_.size(); }
   std::vector<uint8_t>& Out() { return out_; }
 
+  // The primitives read like a table: one line each.
+  // clang-format off
   void U8(const uint8_t& v) { out_.push_back(v); }
   void I8(const int8_t& v) { out_.push_back(static_cast<uint8_t>(v)); }
   void U16(const uint16_t& v) {
@@ -163,12 +190,22 @@ class WriteIO {
 
   [[noreturn]] void Refuse(const std::string& what) const;
 
+  // Records that the part `name` begins here, when the caller asked for the
+  // parts; a report of where two layouts differ names the part from these.
+  void Mark(const char* name) {
+    if (parts != nullptr) parts->push_back({Offset(), name});
+  }
+
   const char* section = "map";
   Layout layout;
+  // How many commands the script writer is writing inside each other.
+  int scriptNesting = 0;
+  std::vector<PartStart>* parts = nullptr;
 
  private:
   uint32_t CheckedCount(size_t n, size_t max) const;
   std::vector<uint8_t>& out_;
+  // clang-format on
 };
 
 // Names the record being read or written for the duration of a scope.

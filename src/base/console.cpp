@@ -1,3 +1,4 @@
+// The console streams, redirectable for tests.
 #include "base/console.h"
 
 #include <iostream>

@@ -39,6 +39,14 @@ void Emit(std::ostream& out, const Parts&... parts) {
   (EmitOne(out, parts), ...);
 }
 
+// `n` blanks (indentation), written in blocks rather than one by one.
+inline void EmitBlanks(std::ostream& out, int n) {
+  static constexpr char kBlanks[] =
+      "                                                                ";
+  constexpr int kBlock = static_cast<int>(sizeof kBlanks - 1);
+  for (; n > 0; n -= kBlock) out.write(kBlanks, n < kBlock ? n : kBlock);
+}
+
 // The line between the sections of a map and of a hero: a newline and 59 '-'.
 inline constexpr char kSeparatorLine[] =
     "\n-----------------------------------------------------------";

@@ -1,3 +1,5 @@
+// Stops are thrown, never printed here; Format sizes its result first so no
+// message is ever cut.
 #include "base/error.h"
 
 #include <cstdarg>
@@ -5,10 +7,14 @@
 
 namespace mw {
 
-void StopRun(int status, std::string message) { throw Stop{status, std::move(message), false}; }
+void StopRun(int status, std::string message) { throw Stop{status, std::move(message), false, {}}; }
+
+void StopRunAt(int status, std::string message, std::string place) {
+  throw Stop{status, std::move(message), false, std::move(place)};
+}
 
 void StopRunOnErrorStream(int status, std::string message) {
-  throw Stop{status, std::move(message), true};
+  throw Stop{status, std::move(message), true, {}};
 }
 
 std::string Format(const char* fmt, ...) {

@@ -17,9 +17,15 @@ struct Stop {
   int status;
   std::string message;
   bool toErrorStream = false;
+  // Where the fault lies, for a message that does not say it (the map, the
+  // object, the range a rejected number must lie in): printed on a line of
+  // its own after the message. Filled in by the callers that know the place.
+  std::string place;
 };
 
 [[noreturn]] void StopRun(int status, std::string message);
+// A stop whose message names no place, with the place that the caller knows.
+[[noreturn]] void StopRunAt(int status, std::string message, std::string place);
 [[noreturn]] void StopRunOnErrorStream(int status, std::string message);
 
 // printf-style formatting into a std::string.

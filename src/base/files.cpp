@@ -1,17 +1,24 @@
+// Checked file access and in-memory gzip on the platform's low-level file
+// handles and zlib's stream interface. Every failed call ends the run with
+// the checked-operation message of its kind and status -1.
 #include "base/files.h"
 
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <streambuf>
 
 #include "base/console.h"
+#include "base/staged_file.h"
 
 namespace mw {
 
@@ -20,8 +27,11 @@ int CreateOpenFlags() { return O_RDWR | O_CREAT | O_TRUNC; }
 
 namespace {
 
-[[noreturn]] void OpenFailed(const std::string& name, int flags) {
-  StopRun(-1, Format("\nError:_open failed.\n  Filename:\"%s\"\n  Mode=%i", name.c_str(), flags));
+// The checked-operation message, then the system's reason on a line of its
+// own ("  No such file or directory").
+[[noreturn]] void OpenFailed(const std::string& name, int flags, int error) {
+  StopRun(-1, Format("\nError:_open failed.\n  Filename:\"%s\"\n  Mode=%i\n  %s", name.c_str(),
+                     flags, std::strerror(error)));
 }
 
 // Closes a low-level handle when the scope ends, stop or not.
@@ -54,40 +64,39 @@ void CheckedRead(int fd, uint8_t* to, size_t length) {
   }
 }
 
-// No map comes near this: the largest map the game can hold is a few
-// megabytes, and the tool writes a single map into at most 10,000,000 bytes.
-// The cap keeps a small file that inflates without end from taking the
-// machine's memory.
-constexpr size_t kMaxMapBytes = size_t{256} << 20;
-
 [[noreturn]] void GzipError(const char* text) {
   StopRunOnErrorStream(1, Format("GZIP Error: %s\n", text));
 }
 
-class NullBuffer : public std::streambuf {
- protected:
-  int overflow(int c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
+// Refuses a map that would grow beyond its cap or its campaign's budget.
+void CheckMapSize(size_t size, size_t budget) {
+  if (size > kMaxMapBytes) GzipError("map larger than 256 MB");
+  if (size > budget) GzipError("maps larger than 512 MB in all");
+}
 
+// A stream for outputs that were not asked for. It is kept in the failed
+// state, in which every insertion returns at once: the dump and source
+// writers walk the model as for a file (their console messages appear as
+// ever), but no text is formatted and no character reaches a buffer.
 class NullStream : public std::ostream {
  public:
-  NullStream() : std::ostream(&buffer_) {}
-
- private:
-  NullBuffer buffer_;
+  NullStream() : std::ostream(nullptr) { setstate(std::ios::badbit); }
 };
 
 }  // namespace
 
-std::vector<uint8_t> ReadWholeFile(const std::string& name) {
+std::vector<uint8_t> ReadWholeFile(const std::string& name, size_t maxBytes) {
   const int flags = ReadOnlyOpenFlags();
   Handle h{::open(name.c_str(), flags)};
-  if (h.fd < 0) OpenFailed(name, flags);
+  if (h.fd < 0) OpenFailed(name, flags, errno);
   struct stat st {};
-  if (::fstat(h.fd, &st) == 0 && S_ISDIR(st.st_mode)) OpenFailed(name, flags);
+  if (::fstat(h.fd, &st) == 0 && S_ISDIR(st.st_mode)) OpenFailed(name, flags, EISDIR);
   long length = CheckedSeek(h.fd, 0, SEEK_END);
   CheckedSeek(h.fd, 0, SEEK_SET);
+  if (static_cast<unsigned long>(length) > maxBytes) {
+    StopRun(1, Format("\n*** Error *** File \"%s\" is larger than %zu MB", name.c_str(),
+                      maxBytes >> 20));
+  }
   if (length > INT_MAX) {
     StopRun(-1, Format("\nError: _malloc failed.\n Requested Length=%ld", length));
   }
@@ -96,10 +105,11 @@ std::vector<uint8_t> ReadWholeFile(const std::string& name) {
   return bytes;
 }
 
-std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream) {
+std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream, size_t budget) {
   // Bytes that do not start like a gzip stream are taken as they are, as
   // zlib's gzip file reader takes them.
   if (stream.size() < 2 || stream[0] != 0x1f || stream[1] != 0x8b) {
+    CheckMapSize(stream.size(), budget);
     return std::vector<uint8_t>(stream.begin(), stream.end());
   }
   z_stream z{};
@@ -110,6 +120,16 @@ std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream) {
   } end{&z};
 
   std::vector<uint8_t> out;
+  // The gzip trailer ends with the inflated size (modulo 2^32): room for it
+  // up front saves the copies of a growing buffer. It is a hint from the
+  // file, so it is held to the caps.
+  if (stream.size() >= 18) {
+    const size_t end = stream.size();
+    const size_t hinted =
+        static_cast<size_t>(stream[end - 4]) | (static_cast<size_t>(stream[end - 3]) << 8) |
+        (static_cast<size_t>(stream[end - 2]) << 16) | (static_cast<size_t>(stream[end - 1]) << 24);
+    out.reserve(std::min({hinted, kMaxMapBytes, budget}));
+  }
   uint8_t piece[16384];
   z.next_in = const_cast<Bytef*>(stream.data());
   z.avail_in = static_cast<uInt>(stream.size());
@@ -118,7 +138,7 @@ std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream) {
     z.avail_out = sizeof piece;
     int ret = inflate(&z, Z_NO_FLUSH);
     size_t got = sizeof piece - z.avail_out;
-    if (out.size() + got > kMaxMapBytes) GzipError("map larger than 256 MB");
+    CheckMapSize(out.size() + got, budget);
     out.insert(out.end(), piece, piece + got);
     if (ret == Z_STREAM_END) {
       // Further gzip members are part of the same map; bytes that are not a
@@ -136,82 +156,35 @@ std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream) {
   }
 }
 
-std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes) {
-  z_stream z{};
-  if (deflateInit2(&z, 9, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    GzipError("cannot initialise the compressor");
-  }
-  std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(bytes.size())) + 64);
-  z.next_in = const_cast<Bytef*>(bytes.data());
-  z.avail_in = static_cast<uInt>(bytes.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  int ret = deflate(&z, Z_FINISH);
-  size_t produced = out.size() - z.avail_out;
-  deflateEnd(&z);
-  if (ret != Z_STREAM_END) GzipError("failed gzclose");
+std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes, int level) {
+  // One compressor per call: calls may run in parallel, one per map.
+  struct Compressor {
+    libdeflate_compressor* c;
+    ~Compressor() {
+      if (c != nullptr) libdeflate_free_compressor(c);
+    }
+  } compressor{libdeflate_alloc_compressor(level)};
+  if (compressor.c == nullptr) GzipError("cannot initialise the compressor");
+  std::vector<uint8_t> out(libdeflate_gzip_compress_bound(compressor.c, bytes.size()));
+  const size_t produced =
+      libdeflate_gzip_compress(compressor.c, bytes.data(), bytes.size(), out.data(), out.size());
+  if (produced == 0) GzipError("failed gzclose");
   out.resize(produced);
   return out;
 }
 
-namespace {
-
-// The new file of WriteFileReplacing: removed again unless it took the
-// result's place, however the write ends.
-struct PendingFile {
-  std::string name;
-  int fd = -1;
-  bool placed = false;
-  ~PendingFile() {
-    if (fd >= 0) ::close(fd);
-    if (!placed) ::unlink(name.c_str());
-  }
-};
-
-[[noreturn]] void WriteFailed(int fd, const void* from, size_t length) {
-  StopRun(-1, Format("\nError: _write failed.\n  File handle=%i\n  Where from=%p\n  Length=%i", fd,
-                     from, static_cast<int>(length)));
-}
-
-}  // namespace
-
 void WriteFileReplacing(const std::string& name, std::span<const uint8_t> bytes) {
-  // mkstemp makes the file with O_EXCL and a random suffix, so nothing that
-  // another user planted under a guessable name (a link, say) is written
-  // through. Same folder as the result, so that the rename does not cross a
-  // file system.
-  std::string pattern = name + ".XXXXXX";
-  PendingFile pending;
-  pending.fd = ::mkstemp(pattern.data());
-  if (pending.fd < 0) OpenFailed(name, CreateOpenFlags());
-  pending.name = pattern;
-
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(pending.fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) WriteFailed(pending.fd, bytes.data(), bytes.size());
-    done += static_cast<size_t>(n);
-  }
-  // mkstemp gives the owner alone access; a result file gets the permissions
-  // that creating it directly would have given.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::fchmod(pending.fd, 0666 & ~mask) != 0 || ::fsync(pending.fd) != 0) {
-    WriteFailed(pending.fd, bytes.data(), bytes.size());
-  }
-  const int fd = pending.fd;
-  pending.fd = -1;
-  if (::close(fd) != 0) WriteFailed(fd, bytes.data(), bytes.size());
-  if (::rename(pending.name.c_str(), name.c_str()) != 0) OpenFailed(name, CreateOpenFlags());
-  pending.placed = true;
+  StagedFile file(name);
+  file.Write(bytes);
+  file.Commit();
 }
 
 std::unique_ptr<std::ostream> MakeNullStream() { return std::make_unique<NullStream>(); }
 
 std::unique_ptr<std::ostream> OpenTextOutput(const std::string& name) {
+  errno = 0;
   auto file = std::make_unique<std::ofstream>(name, std::ios::out | std::ios::trunc);
-  if (!*file) OpenFailed(name, CreateOpenFlags());
+  if (!*file) OpenFailed(name, CreateOpenFlags(), errno != 0 ? errno : EIO);
   return file;
 }
 

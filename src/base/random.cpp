@@ -1,3 +1,5 @@
+// The process-wide generator: a 32-bit linear congruential generator whose
+// values are taken from its better-mixed upper bits.
 #include "base/random.h"
 
 namespace mw {

@@ -5,8 +5,8 @@
 #include <array>
 #include <new>
 
-#include "campaign/records.h"
 #include "base/console.h"
+#include "campaign/records.h"
 #include "script/diagnostics.h"
 #include "script/script_io.h"
 
@@ -86,7 +86,7 @@ void TransferEvent(IO& io, EventRecord& e) {
   if (!IsStoredEventKind(e.kind)) StopRun(1, "\n*** Error *** Unknown Event Type");
   SectionScope<IO> scope(io, "event record");
   io.U32(e.id);
-  if constexpr (IO::kReading) ReadDepth = 3;
+  if constexpr (IO::kReading) io.scriptDepth = 3;
   TransferScriptRoot(io, e.root, "\n *** Error *** Not enough memory for new script (in big).");
 
   auto messageAndResources = [&] {

@@ -69,13 +69,13 @@ void ReadContainer(CampaignFile& c) {
 void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* observer) {
   LoadObserver none;
   LoadObserver& watch = observer != nullptr ? *observer : none;
+  ScriptNodePoolScope nodes(*c.nodes);  // the trees read belong to this campaign
   c.fileBytes = ReadWholeFile(fileName);
   c.fileSize = static_cast<int32_t>(c.fileBytes.size());
   watch.FileRead(c);
 
   if (c.fileBytes.size() < 10 || std::memcmp(c.fileBytes.data(), kCampaignMagic, 10) != 0) {
-    Console() << "\nNot H4 map";
-    return;
+    StopRun(1, "\nNot H4 map");
   }
   std::memcpy(c.magic.data(), c.fileBytes.data(), 10);
   {
@@ -84,8 +84,7 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* ob
     SectionScope<ReadIO> scope(io, "container header");
     io.I32(c.version);
     if (c.version != kCampaignContainerVersion) {
-      Console() << "\nUnsupported version of H4 map";
-      return;
+      StopRun(1, "\nUnsupported version of H4 map");
     }
     Console() << Format("\nVersion : %i", c.version);
     io.I8(c.kind);
@@ -94,10 +93,12 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* ob
   watch.HeaderRead(c);
 
   Console() << "\nUncompressing ... ";
+  size_t budget = kMaxCampaignBytes;  // what the campaign's maps may still take in all
   for (MapData& m : c.maps) {
     std::span<const uint8_t> stream(c.fileBytes.data() + m.compressedOffset,
                                     static_cast<size_t>(m.compressedSize));
-    m.bytes = GunzipBytes(stream);
+    m.bytes = GunzipBytes(stream, budget);
+    budget -= m.bytes.size();
     m.decompressedSize = static_cast<int32_t>(m.bytes.size());
   }
   Console() << "done";
@@ -106,9 +107,10 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* ob
   watch.MapsFound(c);
 
   Console() << "\nProcessing";
+  int scriptDepth = 0;  // carried from map to map, as the maps are read in turn
   for (size_t i = 0; i < c.maps.size(); ++i) {
     Console() << Format("\n Map %zu ... ", i);
-    ReadMap(c.maps[i]);
+    scriptDepth = ReadMap(c.maps[i], scriptDepth);
     watch.MapRead(c.maps[i]);
     Console() << "done";
   }

@@ -35,15 +35,18 @@ class LoadObserver {
 };
 
 // Loads `fileName` into the empty `campaign`, calling the observer's hooks
-// (if one is given) as it goes. A file that is not a campaign of container
-// version 22 is reported and leaves the campaign without maps.
+// (if one is given) as it goes. A file that is not a campaign ("\nNot H4 map")
+// or not of container version 22 ("\nUnsupported version of H4 map") stops the
+// run with status 1: nothing in it could be worked on.
 void LoadCampaign(CampaignFile& campaign, const std::string& fileName,
                   LoadObserver* observer = nullptr);
 
 // Parses a map whose decompressed bytes are loaded (header, events, objects,
 // terrain, row block). Refuses maps that end early, break the model's limits
-// or have bytes left over after the row block.
-void ReadMap(MapData& map);
+// or have bytes left over after the row block. `scriptDepth` is the depth
+// the map's bare object scripts start at until its first event body sets it
+// to 3; returns the depth the map leaves, for the next map of the campaign.
+int ReadMap(MapData& map, int scriptDepth = 0);
 
 // The format versions the writer gives a map when the run chooses its layout:
 // write version 1 is the 1.x layout, 2 the 2.x layout.
@@ -54,9 +57,20 @@ inline constexpr int kWrite2xVersion = 29;
 // bytes written: in the map's own layout, or with `writeVersion` 1 or 2 in the
 // 1.x or 2.x layout (a 2.x map is converted; a 1.x map cannot be written as
 // 2.x and is refused). The model is not changed.
-size_t WriteMap(MapData& map, int writeVersion, std::vector<uint8_t>& out);
+// With `parts`, the start of every part of the layout is recorded there in
+// order: "header", "events", "bonus records", "rule blocks" (player settings,
+// header blocks, AI artifacts, trailer), "objects" (the count and the
+// objects), "terrain" and "row block". A stop met in an object's record names
+// that object as its place.
+size_t WriteMap(MapData& map, int writeVersion, std::vector<uint8_t>& out,
+                std::vector<PartStart>* parts = nullptr);
+
+// The number of bytes each object takes when WriteMap lays the map out, in the
+// order it writes them: the stored objects, then the added ones, newest first.
+std::vector<size_t> WrittenObjectSizes(MapData& map, int writeVersion = 0);
 
 // WriteMap into a buffer of its own.
-std::vector<uint8_t> WriteMapBytes(MapData& map, int writeVersion = 0);
+std::vector<uint8_t> WriteMapBytes(MapData& map, int writeVersion = 0,
+                                   std::vector<PartStart>* parts = nullptr);
 
 }  // namespace mw

@@ -5,17 +5,15 @@
 // 2.x adds a subversion, a multiplayer flag and two bytes to blocks A, E, F.
 #include <cstdlib>
 
+#include "base/console.h"
 #include "campaign/loader.h"
 #include "campaign/records.h"
-#include "base/console.h"
 #include "script/diagnostics.h"
 
 namespace mw {
 namespace {
 
 constexpr size_t kMinObjectBytes = 15;
-
-size_t LayoutBlockSize(const Layout& layout) { return layout.Is2x() ? 35 : 33; }
 
 int32_t RowBlockLength(int size) { return size * size / 2 + 1 + 3 * size; }
 
@@ -33,6 +31,8 @@ void TransferHeader(IO& io, MapData& m) {
   if constexpr (IO::kReading) {
     io.I16(m.version);
     io.layout.version = io.layout.readVersion = m.version;
+    io.layout.typeNumbering = NumberingOf(m.version);
+    io.layout.numberingOpen = m.version >= 29;
   } else {
     io.I16(static_cast<int16_t>(io.layout.version));  // the target version
   }
@@ -137,6 +137,113 @@ void TransferBonuses(IO& io, MapData& m) {
   }
 }
 
+// ---- Counted blocks of the rules section ---------------------------------
+//
+// The blocks after the player settings are counted structures, although the
+// editors always wrote them with the same counts: artifact bit sets (a
+// uint16 bit count N and N/8 bytes rounded up), a byte list of block B (a
+// uint16 count and the bytes), and the AI tables (a uint16 count of 3-byte
+// entries). Each block is kept as its bytes, count included, and written back
+// as kept; converting to the 1.x layout changes the bit counts (below).
+
+// The bytes of a bit set of N bits.
+size_t BitBytes(uint16_t bits) { return (static_cast<size_t>(bits) + 7) / 8; }
+
+uint16_t LittleU16(const std::vector<uint8_t>& v, size_t at) {
+  return static_cast<uint16_t>(v[at] | (v[at + 1] << 8));
+}
+
+// Reads `n` more bytes onto `v`.
+void Append(ReadIO& io, std::vector<uint8_t>& v, size_t n) {
+  std::vector<uint8_t> more;
+  io.Raw(more, n);
+  v.insert(v.end(), more.begin(), more.end());
+}
+
+// A bit set after `lead` bytes of its own: the lead, the uint16 N, the bits.
+template <class IO>
+void TransferBitSet(IO& io, std::vector<uint8_t>& v, size_t lead) {
+  if constexpr (IO::kReading) {
+    io.Raw(v, lead + 2);
+    Append(io, v, BitBytes(LittleU16(v, lead)));
+  } else {
+    if (v.size() < lead + 2 || v.size() != lead + 2 + BitBytes(LittleU16(v, lead))) {
+      io.Refuse("bit set whose size does not match its bit count");
+    }
+    io.Raw(v, v.size());
+  }
+}
+
+// The 1.x form of an artifact bit set whose count sits `lead` bytes into the
+// block: 1.x knows 232 artifacts, 2.x 248. A set of 248 bits becomes one of
+// 232: its count says so (248 and 232 differ in bit 4 of the count's low
+// byte) and the block keeps its first bytes only, two fewer, as 1.x maps have
+// always been written from 2.x ones. For E and F, whose last two bytes are
+// the int16 after the bits, the last two bytes of the 2.x bits take the
+// place of that int16. A set of 232 bits stays as it is.
+template <class IO>
+std::vector<uint8_t> ArtifactSet1x(const IO& io, const std::vector<uint8_t>& block, size_t lead,
+                                   const char* name) {
+  constexpr uint16_t kBits1x = 232;
+  constexpr uint16_t kBits2x = 248;
+  const uint16_t bits = block.size() >= lead + 2 ? LittleU16(block, lead) : 0;
+  if (bits == kBits1x) return block;
+  if (bits != kBits2x || block.size() < lead + 4) {
+    io.Refuse(Format("%s holds %u artifact bits, neither the 1.x count 232 nor the 2.x count 248",
+                     name, static_cast<unsigned>(bits)));
+  }
+  const size_t size1x = block.size() - 2;
+  std::vector<uint8_t> out(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(size1x));
+  out[lead] = static_cast<uint8_t>(kBits1x & 0xFF);
+  out[lead + 1] = static_cast<uint8_t>(kBits1x >> 8);
+  return out;
+}
+
+// Block A: an int16 (0 in real maps), then the bit set of allowed artifacts.
+template <class IO>
+void TransferBlockA(IO& io, std::vector<uint8_t>& v) {
+  TransferBitSet(io, v, 2);
+}
+
+// A uint16 count and that many bytes.
+template <class IO>
+void TransferCountedBytes(IO& io, std::vector<uint8_t>& v) {
+  if constexpr (IO::kReading) {
+    io.Raw(v, 2);
+    Append(io, v, LittleU16(v, 0));
+  } else {
+    if (v.size() < 2 || v.size() != 2 + size_t{LittleU16(v, 0)}) {
+      io.Refuse("byte list whose size does not match its count");
+    }
+    io.Raw(v, v.size());
+  }
+}
+
+// Blocks E and F: a bit set's N and bits, then the int16 that leads what
+// follows.
+template <class IO>
+void TransferSplitBitSet(IO& io, std::vector<uint8_t>& v) {
+  if constexpr (IO::kReading) {
+    TransferBitSet(io, v, 0);
+    Append(io, v, 2);
+  } else {
+    if (v.size() < 4 || v.size() != 4 + BitBytes(LittleU16(v, 0))) {
+      io.Refuse("bit set whose size does not match its bit count");
+    }
+    io.Raw(v, v.size());
+  }
+}
+
+// A uint16 count and that many 3-byte AI entries (int16 id, int8 importance).
+template <class IO>
+void TransferAiEntries(IO& io, std::vector<AiArtifact>& entries) {
+  io.Count16(entries, 3);
+  for (AiArtifact& a : entries) {
+    io.I16(a.artifact);
+    io.I8(a.priority);
+  }
+}
+
 template <class IO>
 void TransferTrailingBlocks(IO& io, MapData& m) {
   SectionScope<IO> scope(io, "player settings");
@@ -147,36 +254,39 @@ void TransferTrailingBlocks(IO& io, MapData& m) {
     io.I8(s.aiPriority);
   }
   SectionScope<IO> blocks(io, "header blocks");
-  // Blocks A, E and F have 33 bytes in the 1.x layout and 35 in 2.x; a 2.x map
-  // written as 1.x keeps their first 33.
-  const size_t blockSize = LayoutBlockSize(io.layout);
-  if (io.Flag(m.blockAFlag)) io.Raw(m.blockA, blockSize);
-  if (io.Flag(m.blockBFlag)) io.Raw(m.blockB);
+  // A map written in the 1.x layout at the run's request gets the 1.x
+  // artifact sets (below); every other map keeps its blocks as read.
+  bool to1x = false;
+  if constexpr (!IO::kReading) to1x = io.layout.versionChosen && !io.layout.Is2x();
+  if (io.Flag(m.blockAFlag)) {
+    if (to1x) {
+      std::vector<uint8_t> a = ArtifactSet1x(io, m.blockA, 2, "block A");
+      TransferBlockA(io, a);
+    } else {
+      TransferBlockA(io, m.blockA);
+    }
+  }
+  if (io.Flag(m.blockBFlag)) TransferCountedBytes(io, m.blockB);
   if (io.Flag(m.blockCFlag)) io.Raw(m.blockC);
-  if (io.Flag(m.blockDFlag)) io.Raw(m.blockD);
+  if (io.Flag(m.blockDFlag)) TransferBitSet(io, m.blockD, 0);
+  // The blocks value, E and F: two artifact bit sets and the leading int16 of
+  // the first AI table, cut at the boundaries the model keeps.
   io.I16(m.blocksValue);
-  if constexpr (IO::kReading) {
-    io.Raw(m.blockE, blockSize);
-    io.Raw(m.blockF, blockSize);
-  } else {
-    // Bit 4 of the first byte of blocks E and F has no meaning in the 1.x
-    // layout and is cleared when the run asks for that layout. A map written
-    // in its own layout keeps it, so that an unchanged map comes out as read.
-    const bool clearBit4 = io.layout.versionChosen && !io.layout.Is2x();
-    for (const std::vector<uint8_t>* block : {&m.blockE, &m.blockF}) {
-      std::vector<uint8_t> bytes(*block);
-      if (clearBit4 && !bytes.empty()) bytes[0] &= static_cast<uint8_t>(~0x10);
-      io.Raw(bytes, blockSize);
+  for (std::vector<uint8_t>* block : {&m.blockE, &m.blockF}) {
+    if (to1x) {
+      std::vector<uint8_t> set =
+          ArtifactSet1x(io, *block, 0, block == &m.blockE ? "block E" : "block F");
+      TransferSplitBitSet(io, set);
+    } else {
+      TransferSplitBitSet(io, *block);
     }
   }
   SectionScope<IO> artifacts(io, "AI artifacts");
-  io.CountI16(m.aiArtifacts, 3);
-  for (AiArtifact& a : m.aiArtifacts) {
-    io.I16(a.artifact);
-    io.I8(a.priority);
+  TransferAiEntries(io, m.aiArtifacts);
+  for (MapData::AiTable& table : m.aiSpells) {
+    io.I16(table.lead);
+    TransferAiEntries(io, table.entries);
   }
-  io.I32(m.trailer[0]);
-  io.I32(m.trailer[1]);
 }
 
 template <class IO>
@@ -192,12 +302,14 @@ void TransferObjects(IO& io, MapData& m) {
     m.objects.clear();
     for (int32_t i = 0; i < count; ++i) TransferObject(io, m.objects.emplace_back());
   } else {
-    // Objects added by event placement follow the stored ones, newest first.
-    const size_t count = m.objects.size() + m.addedObjects.size();
+    // Objects added by event placement follow the stored ones, newest first;
+    // the decorations come last.
+    const size_t count = m.objects.size() + m.addedObjects.size() + m.decorations.size();
     if (count > 0x7FFFFFFF) io.Refuse("too many objects");
     io.I32(static_cast<int32_t>(count));
     for (MapObject& o : m.objects) TransferObject(io, o);
     for (auto o = m.addedObjects.rbegin(); o != m.addedObjects.rend(); ++o) TransferObject(io, *o);
+    for (MapObject& o : m.decorations) TransferObject(io, o);
   }
 }
 
@@ -260,30 +372,40 @@ void MarkRowStarts(MapData& m) {
 
 template <class IO>
 void TransferMap(IO& io, MapData& m) {
+  io.Mark("header");
   TransferHeader(io, m);
+  io.Mark("events");
   TransferEventList(io, m.timed, MAP_TIMED);
   TransferEventList(io, m.triggerable, MAP_TRIGGERED);
   TransferEventList(io, m.continuous, MAP_CONTINUOUS);
   TransferPlacedEvents(io, m);
+  io.Mark("bonus records");
   TransferBonuses(io, m);
+  io.Mark("rule blocks");
   TransferTrailingBlocks(io, m);
+  io.Mark("objects");
   TransferObjects(io, m);
+  io.Mark("terrain");
   if constexpr (IO::kReading) {
     ReadTerrain(io, m);
   } else {
     WriteTerrain(io, m);
   }
+  io.Mark("row block");
   SectionScope<IO> scope(io, "row block");
   io.Raw(m.rowBlock, static_cast<size_t>(m.levels) * RowBlockLength(m.size));
 }
 
 }  // namespace
 
-void ReadMap(MapData& m) {
+int ReadMap(MapData& m, int scriptDepth) {
   m.addedObjects.clear();
   m.addedPlacedEvents.clear();
+  m.decorations.clear();
   ReadIO io(m.bytes);
+  io.scriptDepth = scriptDepth;
   TransferMap(io, m);
+  m.numbering = static_cast<Numbering>(io.layout.typeNumbering);
   MarkRowStarts(m);
   if (io.Left() != 0) {
     // Nothing follows the row block: bytes left over mean the map was not laid
@@ -292,16 +414,55 @@ void ReadMap(MapData& m) {
                       "the row block at offset %zu",
                       io.Left(), io.Offset()));
   }
+  return io.scriptDepth;
 }
 
-size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out) {
+// The layout a map is written in: its own, or with `writeVersion` 1 or 2 the
+// 1.x or 2.x layout.
+static Layout WriteLayout(const MapData& m, int writeVersion) {
   Layout layout;
   layout.readVersion = m.version;
   layout.version = m.version;
+  layout.typeNumbering = m.TypeNumbering();
   if (writeVersion == 1 || writeVersion == 2) {
     layout.version = writeVersion == 1 ? kWrite1xVersion : kWrite2xVersion;
     layout.versionChosen = true;
   }
+  return layout;
+}
+
+// The objects in the order the map lays them out: the stored ones, then those
+// event placement added, newest first.
+template <class F>
+void ForEachWrittenObject(MapData& m, F&& f) {
+  size_t index = 0;
+  for (MapObject& o : m.objects) f(index++, o);
+  for (auto o = m.addedObjects.rbegin(); o != m.addedObjects.rend(); ++o) f(index++, *o);
+}
+
+// The object whose own record stopped the writer, found by writing each one
+// alone: "object 3 (type 17) at X 10, Y 12, level 0", or "" when no object
+// stops on its own (the stop was the map's).
+static std::string PlaceOfObjectStop(MapData& m, const Layout& layout) {
+  std::string place;
+  ForEachWrittenObject(m, [&](size_t index, MapObject& o) {
+    if (!place.empty()) return;
+    std::vector<uint8_t> scratch;
+    WriteIO io(scratch, layout);
+    try {
+      TransferObject(io, o);
+    } catch (const Stop&) {
+      place = Format("object %zu (type %i) at X %lld, Y %lld, level %i", index,
+                     o.IsArmy() ? o.armyMarker : o.type, static_cast<long long>(o.ShownX()),
+                     static_cast<long long>(o.ShownY()), o.level);
+    }
+  });
+  return place;
+}
+
+size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out,
+                std::vector<PartStart>* parts) {
+  const Layout layout = WriteLayout(m, writeVersion);
   if (layout.Is2x() && m.version < 29) {
     // The 2.x layout holds a subversion, a multiplayer flag, two more bytes in
     // blocks A, E and F and renumbered types; a 1.x map has no values for
@@ -312,14 +473,33 @@ size_t WriteMap(MapData& m, int writeVersion, std::vector<uint8_t>& out) {
   }
   const size_t start = out.size();
   WriteIO io(out, layout);
-  TransferMap(io, m);
+  io.parts = parts;
+  try {
+    TransferMap(io, m);
+  } catch (Stop& stop) {
+    // The records' own stops do not say which object they met.
+    if (stop.place.empty()) stop.place = PlaceOfObjectStop(m, layout);
+    throw;
+  }
   return out.size() - start;
 }
 
-std::vector<uint8_t> WriteMapBytes(MapData& m, int writeVersion) {
+std::vector<size_t> WrittenObjectSizes(MapData& m, int writeVersion) {
+  const Layout layout = WriteLayout(m, writeVersion);
+  std::vector<size_t> sizes;
+  ForEachWrittenObject(m, [&](size_t, MapObject& o) {
+    std::vector<uint8_t> scratch;
+    WriteIO io(scratch, layout);
+    TransferObject(io, o);
+    sizes.push_back(scratch.size());
+  });
+  return sizes;
+}
+
+std::vector<uint8_t> WriteMapBytes(MapData& m, int writeVersion, std::vector<PartStart>* parts) {
   std::vector<uint8_t> out;
   out.reserve(m.bytes.size() + 1024);
-  WriteMap(m, writeVersion, out);
+  WriteMap(m, writeVersion, out, parts);
   return out;
 }
 

@@ -4,7 +4,7 @@
 // Fields hold the values as read, in the widths the file gives them, so that
 // writing a record back reproduces its bytes; fields the tool does not
 // interpret are kept as raw bytes. Records are described once, in file
-// order, by the Transfer functions of map_format.h; the structs here only hold
+// order, by the Transfer functions of records.h; the structs here only hold
 // what those functions read. Terrain cells are not parsed: each is a view of
 // its bytes in a decompressed map buffer. Buffers are kept for the whole run
 // (after a piece copy a view may point into another campaign's map).
@@ -299,9 +299,23 @@ struct RandomDwellingRecord {
   Link link;
 };
 
+// The spells of a shrine or a conservatory: a version byte, then 23 bytes
+// (version 0) or 24 bytes (every later version). Kept, not interpreted.
+struct SpellSet {
+  uint8_t version = 2;
+  std::vector<uint8_t> spells = std::vector<uint8_t>(24);
+};
+
+struct ShrineRecord {
+  SpellSet spells;
+};
+
+struct ConservatoryRecord {
+  std::array<SpellSet, 2> sets;
+};
+
 struct RandomShrineRecord {
-  uint8_t kept1 = 0;
-  std::array<uint8_t, 24> kept2{};
+  SpellSet spells;
   int16_t kept3 = 0;
   Link link;
 };
@@ -316,8 +330,8 @@ struct RandomScholarRecord {
   Link link;
 };
 
-// Records of a fixed size that the tool does not interpret (Shrine 25 bytes,
-// School 12, Scroll 4).
+// Records of a fixed size that the tool does not interpret (School and
+// teacher 12 bytes: two skill sets of a version byte and 5 bytes; Scroll 4).
 struct FixedRecord {
   std::vector<uint8_t> bytes;
 };
@@ -330,13 +344,21 @@ using TypeRecord =
     std::variant<std::monostate, ArmyRecord, PrisonRecord, CarryoverHeroRecord, RandomMonsterRecord,
                  MineRecord, TownRecord, RandomTownRecord, OwnedBuildingRecord, NameRecord,
                  QuestRecord, RandomDwellingRecord, RandomShrineRecord, BoosterRecord,
-                 RandomScholarRecord, FixedRecord, ObeliskRecord>;
+                 RandomScholarRecord, FixedRecord, ObeliskRecord, ShrineRecord, ConservatoryRecord>;
 
 // ---- Objects ---------------------------------------------------------------------
 
 inline constexpr int16_t kArmyMarker = 9;
 
 struct MapObject {
+  // The two stored int32 of the position, in file order. Where an object
+  // meets the terrain, the first is the row of the cell the object stands on
+  // and the second its column (each counted from 0): the row is the outer
+  // index of the terrain's diamond order, the column the inner one. That is
+  // how the game places objects (trees stand on the ground painted for them,
+  // bridges over water). Code that relates objects to cells goes through
+  // row() and column(); the names x and y are those of the printed labels
+  // (dump, source), which show the first value as X.
   int32_t x = 0;
   int32_t y = 0;
   int8_t level = 0;
@@ -351,9 +373,15 @@ struct MapObject {
   LString subtypeName;
   int16_t variant = 0;
   LString variantName;
-  int16_t objectValue = 0;  // in real maps the layout version of the type record
+  int16_t objectValue = 0;  // the layout version of the type record (0 for plain types)
   // An army:
   int16_t armyMarker = kArmyMarker;
+
+  // The object's type whatever the numbering of its map: set by the loader
+  // from the type name (or, for a name the tables do not know, the code).
+  // Objects assembled in code may leave it unset; KindOf() then derives it
+  // from the code.
+  std::optional<TypeKind> kind;
 
   RecordKind recordKind = RecordKind::kNone;
   // The type record; empty for objects without one. Held apart from the
@@ -364,6 +392,14 @@ struct MapObject {
   bool copyMark = false;
 
   bool IsArmy() const { return armyFlag != 0; }
+  TypeKind KindOf(Numbering numbering) const { return kind ? *kind : KindOfCode(numbering, type); }
+
+  // The terrain row and column of the cell the object stands on, from 0
+  // (the cell (column + 1, row + 1) of the terrain grid).
+  int32_t row() const { return x; }
+  int32_t& row() { return x; }
+  int32_t column() const { return y; }
+  int32_t& column() { return y; }
 
   // The position as shown to the user, counted from 1. Wide, because the file's
   // int32 may hold the largest value.
@@ -456,24 +492,47 @@ struct MapData {
   Interlude epilogue;
   LString mapCross;
   uint8_t multiplayer = 0;  // 2.x only
+  // How the map numbers its object types, set by the loader: 1.x for versions
+  // up to 28; for later versions 2.x or newest, as the (code, name) pairs of
+  // its objects say (2.x when none tells them apart). A map assembled in code
+  // may leave it unset; TypeNumbering() then follows the version.
+  std::optional<Numbering> numbering;
 
   EventList timed, triggerable, continuous, placed;
   std::array<BonusRecord, kBonusRecords> bonuses;
   std::vector<PlayerSettings> settings;  // one per player
 
+  // The rules blocks are counted structures, kept as bytes between the
+  // boundaries the tool has always given them (map_layout.cpp describes
+  // them): block A an artifact bit set (int16, uint16 bit count N, N/8 bytes
+  // rounded up: 33 bytes for 232 bits, 35 for 248), block B a uint16 count
+  // and that many bytes (304 bytes for the editor's 302), block D a uint16 bit
+  // count and its bytes (26 bytes for 185 to 188 bits). The blocks value and
+  // blocks E and F hold two more artifact bit sets: the value is the first
+  // set's leading int16, E the first set's count and bits and the second
+  // set's leading int16, F the second set's count and bits and the leading
+  // int16 of the first AI table.
   uint8_t blockAFlag = 0;
-  std::vector<uint8_t> blockA;  // 33 bytes (1.x) or 35 (2.x)
+  std::vector<uint8_t> blockA;
   uint8_t blockBFlag = 0;
-  std::array<uint8_t, 304> blockB{};
+  std::vector<uint8_t> blockB;
   uint8_t blockCFlag = 0;
   std::array<uint8_t, 6> blockC{};
   uint8_t blockDFlag = 0;
-  std::array<uint8_t, 26> blockD{};
+  std::vector<uint8_t> blockD;
   int16_t blocksValue = 0;
-  std::vector<uint8_t> blockE;  // 33 or 35 bytes
+  std::vector<uint8_t> blockE;
   std::vector<uint8_t> blockF;
-  std::vector<AiArtifact> aiArtifacts;  // int16 count
-  std::array<int32_t, 2> trailer{};
+  // The first AI table (artifacts): a uint16 count and the entries.
+  std::vector<AiArtifact> aiArtifacts;
+  // The second and third AI tables (spells), each a leading int16 and a
+  // uint16 counted list of entries; with both lists empty they are the two
+  // int32 values that close the rules section.
+  struct AiTable {
+    int16_t lead = 0;
+    std::vector<AiArtifact> entries;
+  };
+  std::array<AiTable, 2> aiSpells;
 
   std::vector<MapObject> objects;  // int32 count
 
@@ -491,8 +550,12 @@ struct MapData {
   // Filled by event placement and appended by the writer.
   std::vector<MapObject> addedObjects;
   EventList addedPlacedEvents;
+  // Filled by the decoration stage; the writer appends them after the stored
+  // and the added objects, in this order.
+  std::vector<MapObject> decorations;
 
   bool Is2x() const { return version >= 29; }
+  Numbering TypeNumbering() const { return numbering ? *numbering : NumberingOf(version); }
   CellView Cell(int level, int y, int x) const { return cells[level][y * kGridSize + x]; }
 };
 
@@ -507,6 +570,9 @@ struct CampaignFile {
   std::vector<uint8_t> fileBytes;
   int32_t fileSize = 0;
   std::vector<MapData> maps;
+  // The nodes of every script tree of the campaign's maps (shared by copies
+  // of the model, freed with the last of them).
+  std::shared_ptr<ScriptNodePool> nodes = std::make_shared<ScriptNodePool>();
 
   bool IsCampaign() const { return kind != 0; }
 };

@@ -2,15 +2,19 @@
 //
 // An object is its position, a few kept bytes and either an army (army flag
 // set, marker 9, army record) or the common part naming its model and its
-// type, subtype and variant, followed by the type record that the type code
-// selects (object_tables.h). The records share building blocks: artifact
-// values, monster stacks, heroes, army slots, patrols, standard events,
-// garrisons and links.
+// type, subtype and variant, followed by the type record that the type
+// selects (object_tables.h). The type is the one its type name names, as the
+// game finds it; a name the tables do not know falls back to the code in the
+// map's numbering. The int16 before the record (the "object value") is the
+// record's layout version: records that changed over the editor releases read
+// the fields of their version, and a version they do not know is refused.
+// The records share building blocks: artifact values, monster stacks, heroes,
+// army slots, patrols, standard events, garrisons, links and spell sets.
 #include <cstdio>
 #include <sstream>
 
-#include "campaign/records.h"
 #include "base/console.h"
+#include "campaign/records.h"
 #include "script/command_table.h"
 #include "script/diagnostics.h"
 
@@ -178,6 +182,9 @@ void Transfer(IO& io, CarryoverHeroRecord& r) {
   TransferArmyEvents(io, r.events);
 }
 
+// The last two fields are the monsters' least and greatest number; the
+// greatest is stored only when the least is not negative (a negative least
+// leaves the number to the game).
 template <class IO>
 void Transfer(IO& io, RandomMonsterRecord& r) {
   TransferPatrol(io, r.patrol);
@@ -185,7 +192,7 @@ void Transfer(IO& io, RandomMonsterRecord& r) {
   io.I16(r.kept1);
   TransferLink(io, r.link, kScholarLink);
   io.I32(r.kept2);
-  io.I32(r.kept3);
+  if (r.kept2 >= 0) io.I32(r.kept3);
 }
 
 // Mines store their lists continuous, timed, triggerable.
@@ -238,10 +245,17 @@ void Transfer(IO& io, RandomTownRecord& r) {
   Transfer(io, r.body);
 }
 
+// Version 1 holds the owner, version 2 the owner and a triggerable list
+// (version 0, nothing, has no record).
 template <class IO>
 void Transfer(IO& io, OwnedBuildingRecord& r) {
   io.U8(r.owner);
-  TransferEventList(io, r.triggerable, ARMY_TRIGGERED);
+  if (io.layout.recordVersion >= 2) {
+    TransferEventList(io, r.triggerable, ARMY_TRIGGERED);
+  } else if (!IO::kReading && !r.triggerable.empty()) {
+    io.Refuse(Format("triggerable events on a building whose record of version %i has no list",
+                     io.layout.recordVersion));
+  }
 }
 
 template <class IO>
@@ -273,10 +287,26 @@ void Transfer(IO& io, RandomDwellingRecord& r) {
   TransferLink(io, r.link, kDwellingLink);
 }
 
+// A version byte, then 23 bytes (version 0) or 24 (every later version).
+template <class IO>
+void TransferSpellSet(IO& io, SpellSet& set) {
+  io.U8(set.version);
+  io.Raw(set.spells, set.version == 0 ? 23 : 24);
+}
+
+template <class IO>
+void Transfer(IO& io, ShrineRecord& r) {
+  TransferSpellSet(io, r.spells);
+}
+
+template <class IO>
+void Transfer(IO& io, ConservatoryRecord& r) {
+  for (SpellSet& set : r.sets) TransferSpellSet(io, set);
+}
+
 template <class IO>
 void Transfer(IO& io, RandomShrineRecord& r) {
-  io.U8(r.kept1);
-  io.Raw(r.kept2);
+  TransferSpellSet(io, r.spells);
   io.I16(r.kept3);
   TransferLink(io, r.link, kShrineLink);
 }
@@ -335,14 +365,17 @@ void TransferRecord(IO& io, RecordKind kind, Box<TypeRecord>& box) {
     case RecordKind::kOwnedMine:
       TransferAs<MineRecord>(io, record, true);
       break;
-    case RecordKind::kScroll:
+    case RecordKind::kScroll:  // an artifact of version 1: a uint32
       TransferAs<FixedRecord>(io, record, size_t{4});
       break;
-    case RecordKind::kSchool:
+    case RecordKind::kSchool:  // schools and teachers: two skill sets of 6 bytes
       TransferAs<FixedRecord>(io, record, size_t{12});
       break;
     case RecordKind::kShrine:
-      TransferAs<FixedRecord>(io, record, size_t{25});
+      TransferAs<ShrineRecord>(io, record);
+      break;
+    case RecordKind::kConservatory:
+      TransferAs<ConservatoryRecord>(io, record);
       break;
     case RecordKind::kCarryoverHero:
       TransferAs<CarryoverHeroRecord>(io, record);
@@ -403,35 +436,108 @@ void WarnUnknownType(const MapObject& o, Numbering numbering) {
                 static_cast<long long>(o.ShownY()), o.level);
 }
 
+Numbering MapNumbering(const Layout& layout) {
+  return static_cast<Numbering>(layout.typeNumbering);
+}
+
+const char* NumberingName(Numbering numbering) {
+  switch (numbering) {
+    case kNumbering1x:
+      return "1.x";
+    case kNumbering2x:
+      return "2.x";
+    default:
+      return "newest";
+  }
+}
+
 // The type code as the target layout numbers it. A map read in the 2.x layout
-// and written in the 1.x layout has its codes above 18 lowered by 2; codes 17
-// and 18 are types that 1.x does not have.
+// (numbered the 2.x or the newest way) and written in the 1.x layout gets the
+// 1.x code of its type; the types 1.x does not have have no place.
 int16_t WrittenTypeCode(const Layout& layout, const MapObject& o) {
   if (!layout.Lowers2xTypes()) return o.type;
-  const std::optional<int16_t> type = RenumberType(o.type, kNumbering2x, kNumbering1x);
+  const std::optional<int16_t> type = RenumberType(o.type, MapNumbering(layout), kNumbering1x);
   if (!type) {
     StopRun(1, "\n*** Error *** New Type of Object found. Map cannot be written in Old map format");
   }
   return *type;
 }
 
-// The record the target layout expects after the object's common part: none
-// for a triple of its plain-object table, else the record of its dispatch row
-// (none for a type it does not know). In the map's own layout this is the
-// record that was read. A converted map may expect a record the object does
-// not hold (a triple that is plain only in the newer layout); writing it
-// without one would shift every later byte of the map, so it is refused.
+// The record written after the object's common part: the one it holds. A map
+// converted to the 1.x layout keeps each object's version word, so the record
+// must be the one that version has in 1.x; an object whose record does not
+// fit the 1.x layout (an artifact whose subtype 1.x gives no record or
+// another one) would shift every later byte of the map, so it is refused.
 RecordKind WrittenRecordKind(const Layout& layout, const MapObject& o) {
   if (!layout.Lowers2xTypes()) return o.recordKind;
-  const RecordKind kind =
-      RecordKindOf(NumberingOf(layout.version), WrittenTypeCode(layout, o), o.subtype, o.variant);
-  if (kind != RecordKind::kNone && kind != o.recordKind) {
+  const int16_t code = WrittenTypeCode(layout, o);
+  if (!RecordFitsNumbering(kNumbering1x, o.KindOf(MapNumbering(layout)), o.subtype, o.variant,
+                           o.objectValue, o.recordKind)) {
     StopRun(1, Format("\n*** Error *** Object %i,%i,%i at position %lld,%lld,%i has no record of "
                       "its type in the Old map format. Map cannot be written in Old map format",
-                      o.type, o.subtype, o.variant, static_cast<long long>(o.ShownX()),
+                      code, o.subtype, o.variant, static_cast<long long>(o.ShownX()),
                       static_cast<long long>(o.ShownY()), o.level));
   }
-  return kind;
+  return o.recordKind;
+}
+
+// The object's type: the one its name names, else the one its code has in the
+// map's numbering. A known name whose code is that of one numbering only (2.x
+// or newest) tells the numbering of a map of version 29 or later; the first
+// such object settles it and a later one that says otherwise is refused. A
+// name the tables do not know, read while the numbering is open, is taken in
+// the 2.x numbering, which then holds for the map: the game never meets such
+// a name, and reading on in the other numbering would misread this object.
+TypeKind ReadKind(ReadIO& io, const MapObject& o) {
+  Layout& layout = io.layout;
+  const std::optional<TypeKind> named = KindOfName(o.typeName);
+  if (!named) {
+    if (layout.numberingOpen && o.type >= kFirstRaisedNewest) {
+      layout.numberingOpen = false;
+      layout.typeNumbering = kNumbering2x;
+      layout.numberingObject[0] = o.ShownX();
+      layout.numberingObject[1] = o.ShownY();
+      layout.numberingObject[2] = o.level;
+    }
+    return KindOfCode(MapNumbering(layout), o.type);
+  }
+  if (layout.version >= 29) {
+    const bool as2x = CodeOfKind(*named, kNumbering2x) == o.type;
+    const bool asNewest = CodeOfKind(*named, kNumberingNewest) == o.type;
+    if (as2x != asNewest) {
+      const Numbering says = as2x ? kNumbering2x : kNumberingNewest;
+      if (layout.numberingOpen) {
+        layout.numberingOpen = false;
+        layout.typeNumbering = says;
+        layout.numberingObject[0] = o.ShownX();
+        layout.numberingObject[1] = o.ShownY();
+        layout.numberingObject[2] = o.level;
+      } else if (says != MapNumbering(layout)) {
+        io.Refuse(
+            Format("object types numbered two ways: type %i \"%s\" at position %lld,%lld,%i "
+                   "is numbered as %s, the object at %lld,%lld,%lld as %s",
+                   o.type, std::string(o.typeName).c_str(), static_cast<long long>(o.ShownX()),
+                   static_cast<long long>(o.ShownY()), o.level, NumberingName(says),
+                   layout.numberingObject[0], layout.numberingObject[1], layout.numberingObject[2],
+                   NumberingName(MapNumbering(layout))));
+      }
+    }
+  }
+  return *named;
+}
+
+// A record whose kind lists its versions must be of one of them: another
+// version is another layout, and reading it as one of the known would
+// misread the rest of the map.
+template <class IO>
+void CheckRecordVersion(const IO& io, const MapObject& o) {
+  if (o.recordKind == RecordKind::kNone || IsKnownRecordVersion(o.recordKind, o.objectValue)) {
+    return;
+  }
+  io.Refuse(Format("unknown version %i of the record of type %i \"%s\" at position %lld,%lld,%i",
+                   o.objectValue, o.type, std::string(o.typeName).c_str(),
+                   static_cast<long long>(o.ShownX()), static_cast<long long>(o.ShownY()),
+                   o.level));
 }
 
 }  // namespace
@@ -481,17 +587,15 @@ void TransferObject(IO& io, MapObject& o) {
   io.Str(o.variantName);
   io.I16(o.objectValue);
   if constexpr (IO::kReading) {
-    const Numbering numbering = NumberingOf(io.layout.version);
-    if (IsPlainObject(numbering, o.type, o.subtype, o.variant)) {
-      o.recordKind = RecordKind::kNone;
-    } else if (const DispatchRow* row = FindDispatch(numbering, o.type)) {
-      o.recordKind = row->kind;
-    } else {
+    o.kind = ReadKind(io, o);
+    const Numbering numbering = MapNumbering(io.layout);
+    o.recordKind = RecordKindOf(numbering, *o.kind, o.subtype, o.variant, o.objectValue);
+    if (!FindDispatch(*o.kind) && !IsPlainObject(numbering, *o.kind, o.subtype, o.variant)) {
       WarnUnknownType(o, numbering);
-      o.recordKind = RecordKind::kNone;
     }
   }
   io.layout.recordVersion = o.objectValue;
+  CheckRecordVersion(io, o);
   if constexpr (IO::kReading) {
     TransferRecord(io, o.recordKind, o.record);
   } else {

@@ -1,14 +1,22 @@
 // The object type tables.
 //
-// Dispatch: one row per type code of the 1.x numbering with its 2.x code
-// beside it. Plain objects: the 1.x triples are described compactly by
-// ranges; the 2.x set is derived from them by the renumbering rule (codes
-// above 16 raised by 2), less the two triples 2.x gave type records, plus the
-// triples of the new 2.x types and the scrolls 2.x added. Lookups go through
+// Dispatch: one row per type code of the 1.x numbering; the 2.x and newest
+// codes of each row follow from the renumbering rules. The types 1.x lacks
+// have rows of their own, written by their 2.x code. Plain objects: the 1.x
+// triples are described compactly by ranges; the 2.x set is derived from them
+// by the renumbering rule (codes above 16 raised by 2), less the two triples
+// 2.x gave type records, plus the triples of the new 2.x types and the
+// scrolls 2.x added; the newest numbering has the same types as plain. The
+// sets are kept by kind, so one set serves the 2.x and the newest numbering.
+// Type names: the name column of the dispatch rows and a list of the plain
+// types whose newest code differs from their 2.x code (their names are what
+// tells a newest map's plain objects from a 2.x map's). Lookups go through
 // indexes built once.
 #include "campaign/object_tables.h"
 
 #include <array>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -19,47 +27,115 @@ using K = RecordKind;
 using L = DumpLines;
 using B = SourceBlock;
 
+// A dispatch row as written: its code in one numbering only (1.x for the
+// main table, 2.x for the types that 1.x lacks).
+struct DispatchSource {
+  int16_t code;
+  const char* typeName;
+  const char* label;
+  RecordKind kind;
+  const char* heading;
+  DumpLines lines;
+  SourceBlock block;
+};
+
 // clang-format off
-constexpr DispatchRow kDispatch[] = {
-  // 1.x  2.x   label                   record                 dump heading                        dump lines   source block
-  {{  0,   0}, "Abandoned Mine",     K::kMineWithoutOwner, " === Abandoned Mine ===",       L::kNone,   B::kAbandonedMine},
-  {{  4,   4}, "Scroll",             K::kScroll,           " === Scroll ===",               L::kNone,   B::kNone},
-  {{ 13,  13}, "Carryover Hero",     K::kCarryoverHero,    " === Carryover Hero===",        L::kPatrol, B::kCarryoverHero},
-  {{ 19,  21}, "Creature Generator", K::kOwnedBuilding,    " === Creature Generator ===",   L::kOwner,  B::kDwelling},
-  {{ 21,  23}, "Bomb",               K::kName,             " === Bomb ===",                 L::kName,   B::kBomb},
-  {{ 23,  25}, "Event",              K::kName,             " === Event ===",                L::kName,   B::kEvent},
-  {{ 30,  32}, "Garrizon",           K::kOwnedMine,        " === Garrizon ===",             L::kNone,   B::kGarrizon},
-  {{ 31,  33}, "Gateway",            K::kName,             " === Gateway ===",              L::kName,   B::kNone},
-  {{ 36,  38}, "Lighthouse",         K::kOwnedBuilding,    " === Lighthouse ===",           L::kOwner,  B::kLighthouse},
-  {{ 42,  44}, "Mine",               K::kOwnedMine,        " === Mine ===",                 L::kNone,   B::kMine},
-  {{ 46,  48}, "Obelisk Marker",     K::kObeliskMarker,    " === Obelisk Marker ===",       L::kRadius, B::kNone},
-  {{ 47,  49}, "Bottle",             K::kName,             " === Bottle ===",               L::kText,   B::kNone},
-  {{ 50,  52}, "PandoraBox",         K::kName,             " === PandoraBox ===",           L::kName,   B::kPandoraBox},
-  {{ 54,  56}, "Prizon",             K::kPrison,           " === Prizon === ",              L::kHero,   B::kPrison},
-  {{ 55,  57}, "Gate",               K::kGate,             " === Gate ===",                 L::kNone,   B::kGate},
-  {{ 56,  58}, "Seer",               K::kQuest,            " === Seer ===",                 L::kNone,   B::kQuest},
-  {{ 59,  61}, "Creature Generator", K::kRandomDwelling,   " === Creature Generator ===",   L::kOwner,  B::kRandomDwelling},
-  {{ 61,  63}, "Random Monster",     K::kRandomMonster,    " === Random Monster ===",       L::kPatrol, B::kArmyStack},
-  {{ 63,  65}, "Random Monster",     K::kRandomMonster,    " === Random Monster ===",       L::kPatrol, B::kArmyStack},
-  {{ 64,  66}, "Random Shrine",      K::kRandomShrine,     " === Random Shrine ===",        L::kNone,   B::kNone},
-  {{ 66,  68}, "Random Scholar",     K::kRandomScholar,    " === Random Scholar ===",       L::kNone,   B::kNone},
-  {{ 67,  69}, "Moral Luck Booster", K::kBooster,          " === Moral Luck Booster ===",   L::kNone,   B::kNone},
-  {{ 69,  71}, "Random Town",        K::kRandomTown,       " === Random Town ===",          L::kNone,   B::kRandomTown},
-  {{ 70,  72}, "Material Generator", K::kOwnedBuilding,    " === Material Generator ===",   L::kOwner,  B::kMaterialGenerator},
-  {{ 73,  75}, "School",             K::kSchool,           " === School ===",               L::kNone,   B::kNone},
-  {{ 74,  76}, "Seer",               K::kSeer,             " === Seer ===",                 L::kNone,   B::kSeer},
-  {{ 78,  80}, "Shipyard",           K::kOwnedBuilding,    " === Shipyard ===",             L::kNone,   B::kShipyard},
-  {{ 79,  81}, "Shrine",             K::kShrine,           " === Shrine ===",               L::kNone,   B::kNone},
-  {{ 80,  82}, "Sign",               K::kName,             " === Sign ===",                 L::kText,   B::kNone},
-  {{ 87,  89}, "Gateway",            K::kName,             " === Gateway ===",              L::kName,   B::kNone},
-  {{ 88,  90}, "Gateway",            K::kName,             " === Gateway ===",              L::kName,   B::kNone},
-  {{ 92,  94}, "Town",               K::kTown,             " === Town ===",                 L::kNone,   B::kTown},
-  {{ 97,  99}, "Mine-Vein",          K::kMineVein,         " === Mine-Vein ===",            L::kNone,   B::kNone},
-  {{ 99, 101}, "Material Generator", K::kOwnedBuilding,    " === Material Generator ===",   L::kOwner,  B::kMaterialGenerator},
-  {{100, 102}, "Material Generator", K::kOwnedBuilding,    " === Material Generator ===",   L::kOwner,  B::kMaterialGenerator},
+constexpr DispatchSource kDispatch1x[] = {
+  // 1.x  type name                          label                   record                 dump heading                        dump lines   source block
+  {  0, "abandoned_mine",                   "Abandoned Mine",     K::kMineWithoutOwner, " === Abandoned Mine ===",       L::kNone,   B::kAbandonedMine},
+  {  4, "artifact",                         "Scroll",             K::kScroll,           " === Scroll ===",               L::kNone,   B::kNone},
+  { 13, "carryover_hero",                   "Carryover Hero",     K::kCarryoverHero,    " === Carryover Hero===",        L::kPatrol, B::kCarryoverHero},
+  { 19, "creature_dwelling",                "Creature Generator", K::kOwnedBuilding,    " === Creature Generator ===",   L::kOwner,  B::kDwelling},
+  { 21, "deletion_marker",                  "Bomb",               K::kName,             " === Bomb ===",                 L::kName,   B::kBomb},
+  { 23, "event_trigger",                    "Event",              K::kName,             " === Event ===",                L::kName,   B::kEvent},
+  { 27, "ferry",                            "Ferry",              K::kName,             " === Ferry ===",                L::kName,   B::kNone},
+  { 30, "garrison",                         "Garrizon",           K::kOwnedMine,        " === Garrizon ===",             L::kNone,   B::kGarrizon},
+  { 31, "gateway",                          "Gateway",            K::kName,             " === Gateway ===",              L::kName,   B::kNone},
+  { 36, "lighthouse",                       "Lighthouse",         K::kOwnedBuilding,    " === Lighthouse ===",           L::kOwner,  B::kLighthouse},
+  { 42, "mine",                             "Mine",               K::kOwnedMine,        " === Mine ===",                 L::kNone,   B::kMine},
+  { 46, "obelisk_marker",                   "Obelisk Marker",     K::kObeliskMarker,    " === Obelisk Marker ===",       L::kRadius, B::kNone},
+  { 47, "ocean_bottle",                     "Bottle",             K::kName,             " === Bottle ===",               L::kText,   B::kNone},
+  { 50, "pandoras_box",                     "PandoraBox",         K::kName,             " === PandoraBox ===",           L::kName,   B::kPandoraBox},
+  { 54, "prison",                           "Prizon",             K::kPrison,           " === Prizon === ",              L::kHero,   B::kPrison},
+  { 55, "quest_gate",                       "Gate",               K::kGate,             " === Gate ===",                 L::kNone,   B::kGate},
+  { 56, "quest_guard",                      "Seer",               K::kQuest,            " === Seer ===",                 L::kNone,   B::kQuest},
+  { 59, "random_creature_dwelling",         "Creature Generator", K::kRandomDwelling,   " === Creature Generator ===",   L::kOwner,  B::kRandomDwelling},
+  { 61, "random_monster",                   "Random Monster",     K::kRandomMonster,    " === Random Monster ===",       L::kPatrol, B::kArmyStack},
+  { 63, "random_random_monster",            "Random Monster",     K::kRandomMonster,    " === Random Monster ===",       L::kPatrol, B::kArmyStack},
+  { 64, "random_shrine",                    "Random Shrine",      K::kRandomShrine,     " === Random Shrine ===",        L::kNone,   B::kNone},
+  { 66, "random_teacher",                   "Random Scholar",     K::kRandomScholar,    " === Random Scholar ===",       L::kNone,   B::kNone},
+  { 67, "random_temple",                    "Moral Luck Booster", K::kBooster,          " === Moral Luck Booster ===",   L::kNone,   B::kNone},
+  { 69, "random_town",                      "Random Town",        K::kRandomTown,       " === Random Town ===",          L::kNone,   B::kRandomTown},
+  { 70, "random_weekly_material_generator", "Material Generator", K::kOwnedBuilding,    " === Material Generator ===",   L::kOwner,  B::kMaterialGenerator},
+  { 73, "school",                           "School",             K::kSchool,           " === School ===",               L::kNone,   B::kNone},
+  { 74, "seers_hut",                        "Seer",               K::kSeer,             " === Seer ===",                 L::kNone,   B::kSeer},
+  { 78, "shipyard",                         "Shipyard",           K::kOwnedBuilding,    " === Shipyard ===",             L::kNone,   B::kShipyard},
+  { 79, "shrine",                           "Shrine",             K::kShrine,           " === Shrine ===",               L::kNone,   B::kNone},
+  { 80, "sign",                             "Sign",               K::kName,             " === Sign ===",                 L::kText,   B::kNone},
+  { 83, "subterranean_gate",                "Subterranean Gate",  K::kName,             " === Subterranean Gate ===",    L::kName,   B::kNone},
+  { 86, "teacher",                          "Teacher",            K::kSchool,           " === Teacher ===",              L::kNone,   B::kNone},
+  { 87, "teleporter_entrance",              "Gateway",            K::kName,             " === Gateway ===",              L::kName,   B::kNone},
+  { 88, "teleporter_exit",                  "Gateway",            K::kName,             " === Gateway ===",              L::kName,   B::kNone},
+  { 92, "town",                             "Town",               K::kTown,             " === Town ===",                 L::kNone,   B::kTown},
+  { 97, "vein",                             "Mine-Vein",          K::kMineVein,         " === Mine-Vein ===",            L::kNone,   B::kNone},
+  { 99, "weekly_material_generator",        "Material Generator", K::kOwnedBuilding,    " === Material Generator ===",   L::kOwner,  B::kMaterialGenerator},
+  {100, "windmill",                         "Material Generator", K::kOwnedBuilding,    " === Material Generator ===",   L::kOwner,  B::kMaterialGenerator},
+  {101, "whirlpool",                        "Whirlpool",          K::kName,             " === Whirlpool ===",            L::kName,   B::kNone},
+};
+
+// The types that 1.x lacks, by their 2.x code.
+constexpr DispatchSource kDispatchAdded2x[] = {
+  // 2.x  type name                          label                   record                 dump heading                        dump lines   source block
+  { 18, "conservatory",                     "Conservatory",       K::kConservatory,     " === Conservatory ===",         L::kNone,   B::kNone},
 };
 // clang-format on
-static_assert(std::size(kDispatch) == 35);
+static_assert(std::size(kDispatch1x) == 39);
+static_assert(std::size(kDispatchAdded2x) == 1);
+
+// The row of a written row, with its code in every numbering.
+constexpr DispatchRow Derived(const DispatchSource& s, bool from1x) {
+  const int code2x = from1x ? Renumbered2x(s.code) : s.code;
+  return {{static_cast<int16_t>(from1x ? s.code : -1), static_cast<int16_t>(code2x),
+           static_cast<int16_t>(RenumberedNewest(code2x))},
+          s.typeName,
+          s.label,
+          s.kind,
+          s.heading,
+          s.lines,
+          s.block};
+}
+
+constexpr auto kDispatch = [] {
+  std::array<DispatchRow, std::size(kDispatch1x)> rows{};
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = Derived(kDispatch1x[i], true);
+  return rows;
+}();
+
+constexpr auto kDispatchAdded = [] {
+  std::array<DispatchRow, std::size(kDispatchAdded2x)> rows{};
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = Derived(kDispatchAdded2x[i], false);
+  return rows;
+}();
+
+// Plain types whose newest code differs from their 2.x code, and a few below
+// 62, by name and 2.x code.
+struct PlainTypeName {
+  const char* name;
+  int16_t code2x;
+};
+
+// clang-format off
+constexpr PlainTypeName kPlainTypeNames[] = {
+  {"material_pile",          41}, {"nothing",             46}, {"random_artifact",   60},
+  {"decorative",             22},
+  {"random_material_pile",   62}, {"random_potion",       64}, {"random_staff",      67},
+  {"random_tome",            70}, {"sacred_grove",        73}, {"sanctuary",         74},
+  {"shipwreck_survivor",     79}, {"sphinx",              83}, {"system_object",     86},
+  {"tavern",                 87}, {"temple",              91}, {"tower",             93},
+  {"trading_post",           95}, {"training_grounds",    96}, {"treasure",          97},
+  {"tree_of_knowledge",      98}, {"victory_flag",       100},
+};
+// clang-format on
 
 // A range of plain triples of one type: subtypes first..last, each with
 // variants 0..lastVariant.
@@ -113,8 +189,6 @@ constexpr std::array<int16_t, 3> kAdded2x[] = {
   {17, 0, 0}, {17, 1, 0}, {18, 0, 0}, {18, 1, 0}, {18, 2, 0}, {18, 3, 0}, {18, 4, 0}};
 // clang-format on
 
-constexpr int Renumber2x(int type) { return type > 16 ? type + 2 : type; }
-
 uint64_t Key(int type, int subtype, int variant) {
   return (static_cast<uint64_t>(static_cast<uint16_t>(type)) << 32) |
          (static_cast<uint64_t>(static_cast<uint16_t>(subtype)) << 16) |
@@ -143,15 +217,18 @@ bool IsScrollException(int subtype) {
 }
 
 struct Indexes {
-  std::array<std::unordered_set<uint64_t>, kNumberingCount> plain;
-  // Dispatch row per type code, per numbering (codes 0..kMaxCode).
-  static constexpr int kMaxCode = 256;
-  std::array<std::array<const DispatchRow*, kMaxCode>, kNumberingCount> dispatch{};
+  // Plain triples by code, of the 1.x and of the 2.x numbering (the newest
+  // numbering shares the 2.x set, looked up by kind).
+  std::array<std::unordered_set<uint64_t>, 2> plain;
+  // Dispatch row per kind (kinds 0..kMaxKind).
+  static constexpr int kMaxKind = 256;
+  std::array<const DispatchRow*, kMaxKind> dispatch{};
+  std::unordered_map<std::string, TypeKind> names;
 
   Indexes() {
     for (const Triple& t : PlainTriples1x()) {
       plain[kNumbering1x].insert(Key(t.type, t.subtype, t.variant));
-      int type2 = Renumber2x(t.type);
+      int type2 = Renumbered2x(t.type);
       bool dropped = false;
       for (const auto& n : kNotPlain2x)
         if (n[0] == type2 && n[1] == t.subtype && n[2] == t.variant) dropped = true;
@@ -165,9 +242,15 @@ struct Indexes {
       if (!exception) plain[kNumbering2x].insert(Key(4, s, 0));
     }
     for (const auto& a : kAdded2x) plain[kNumbering2x].insert(Key(a[0], a[1], a[2]));
-    for (const DispatchRow& row : kDispatch)
-      for (int n = 0; n < kNumberingCount; ++n)
-        if (row.code[n] >= 0 && row.code[n] < kMaxCode) dispatch[n][row.code[n]] = &row;
+    auto add = [this](const DispatchRow& row) {
+      const int kind = row.code[kNumberingNewest];
+      if (kind >= 0 && kind < kMaxKind) dispatch[static_cast<size_t>(kind)] = &row;
+      names.emplace(row.typeName, static_cast<TypeKind>(kind));
+    };
+    for (const DispatchRow& row : kDispatch) add(row);
+    for (const DispatchRow& row : kDispatchAdded) add(row);
+    for (const PlainTypeName& p : kPlainTypeNames)
+      names.emplace(p.name, KindOfCode(kNumbering2x, p.code2x));
   }
 };
 
@@ -176,41 +259,148 @@ const Indexes& Tables() {
   return indexes;
 }
 
+// The plain set a numbering uses, and the code a kind has in it.
+const std::unordered_set<uint64_t>& PlainSet(Numbering numbering) {
+  return Tables().plain[numbering == kNumbering1x ? kNumbering1x : kNumbering2x];
+}
+
+// The versions real maps hold, per record kind, for the records that changed
+// over the editor releases (the object value before the record is its
+// version). A record kind without a list takes any version.
+struct KnownVersions {
+  RecordKind kind;
+  std::array<int8_t, 3> versions;  // -1 pads
+};
+
+// clang-format off
+constexpr KnownVersions kKnownVersions[] = {
+  {K::kName,             { 0,  1, -1}},  // nothing, or the name
+  {K::kOwnedBuilding,    { 0,  1,  2}},  // nothing, the owner, the owner and a triggerable list
+  {K::kScroll,           { 0,  1, -1}},  // nothing, or a uint32
+  {K::kConservatory,     { 0,  1, -1}},  // nothing, or two spell sets
+  {K::kSchool,           { 0,  1, -1}},  // nothing, or two skill sets
+  {K::kOwnedMine,        { 2, -1, -1}},
+  {K::kMineWithoutOwner, { 1, -1, -1}},
+  {K::kRandomMonster,    { 4, -1, -1}},
+  {K::kShrine,           { 2, -1, -1}},
+  {K::kRandomShrine,     { 3, -1, -1}},
+  {K::kSeer,             { 2, -1, -1}},
+  {K::kGate,             { 1, -1, -1}},
+  {K::kQuest,            { 2, -1, -1}},
+  {K::kTown,             { 4, -1, -1}},
+  {K::kRandomTown,       { 7, -1, -1}},
+};
+// clang-format on
+
 }  // namespace
 
 // Armies carry marker 9 where other objects have their type code.
-const DispatchRow kArmyRow = {{9, 9}, "Army", RecordKind::kArmy, " === Army ===", DumpLines::kPatrol,
-                              SourceBlock::kArmy};
+const DispatchRow kArmyRow = {
+    {9, 9, 9},         "", "Army", RecordKind::kArmy, " === Army ===", DumpLines::kPatrol,
+    SourceBlock::kArmy};
+
+std::optional<int16_t> CodeOfKind(TypeKind kind, Numbering numbering) {
+  int code = static_cast<int>(kind);
+  if (numbering != kNumberingNewest) {
+    if (code == kFirstRaisedNewest) return std::nullopt;  // the type the newest editor added
+    if (code > kFirstRaisedNewest) --code;
+  }
+  if (numbering == kNumbering1x && code > 16) {
+    if (code <= 18) return std::nullopt;  // the types 2.x added
+    code -= 2;
+  }
+  if (code < INT16_MIN || code > INT16_MAX) return std::nullopt;
+  return static_cast<int16_t>(code);
+}
+
+const DispatchRow* FindDispatch(TypeKind kind) {
+  const int k = static_cast<int>(kind);
+  if (k < 0 || k >= Indexes::kMaxKind) return nullptr;
+  return Tables().dispatch[static_cast<size_t>(k)];
+}
 
 const DispatchRow* FindDispatch(Numbering numbering, int type) {
-  if (type < 0 || type >= Indexes::kMaxCode) return nullptr;
-  return Tables().dispatch[numbering][type];
+  if (type < 0 || type >= Indexes::kMaxKind) return nullptr;
+  return FindDispatch(KindOfCode(numbering, type));
+}
+
+std::optional<TypeKind> KindOfName(std::string_view typeName) {
+  const auto& names = Tables().names;
+  const auto found = names.find(std::string(typeName));
+  if (found == names.end()) return std::nullopt;
+  return found->second;
+}
+
+bool IsPlainObject(Numbering numbering, TypeKind kind, int subtype, int variant) {
+  const std::optional<int16_t> code =
+      CodeOfKind(kind, numbering == kNumbering1x ? kNumbering1x : kNumbering2x);
+  return code && PlainSet(numbering).count(Key(*code, subtype, variant)) != 0;
 }
 
 bool IsPlainObject(Numbering numbering, int type, int subtype, int variant) {
-  return Tables().plain[numbering].count(Key(type, subtype, variant)) != 0;
+  if (numbering != kNumberingNewest) {
+    return PlainSet(numbering).count(Key(type, subtype, variant)) != 0;
+  }
+  return IsPlainObject(numbering, KindOfCode(numbering, type), subtype, variant);
 }
 
 std::optional<int16_t> RenumberType(int16_t type, Numbering from, Numbering to) {
-  if (from == to || type <= 16) return type;
-  if (to == kNumbering1x) {
-    if (type <= 18) return std::nullopt;
-    return static_cast<int16_t>(type - 2);
-  }
-  if (type > INT16_MAX - 2) return std::nullopt;
-  return static_cast<int16_t>(Renumber2x(type));
+  if (from == to) return type;
+  return CodeOfKind(KindOfCode(from, type), to);
 }
 
-RecordKind RecordKindOf(Numbering numbering, int type, int subtype, int variant) {
-  if (IsPlainObject(numbering, type, subtype, variant)) return RecordKind::kNone;
-  const DispatchRow* row = FindDispatch(numbering, type);
+bool IsVersionedRecord(RecordKind kind) {
+  switch (kind) {
+    case RecordKind::kName:
+    case RecordKind::kOwnedBuilding:
+    case RecordKind::kScroll:
+    case RecordKind::kConservatory:
+    case RecordKind::kSchool:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsKnownRecordVersion(RecordKind kind, int version) {
+  for (const KnownVersions& known : kKnownVersions) {
+    if (known.kind != kind) continue;
+    for (int v : known.versions)
+      if (v >= 0 && v == version) return true;
+    return false;
+  }
+  return true;
+}
+
+RecordKind RecordKindOf(Numbering numbering, TypeKind kind, int subtype, int variant, int version) {
+  const DispatchRow* row = FindDispatch(kind);
+  if (row && IsVersionedRecord(row->kind)) {
+    // Version 0 of these records holds nothing.
+    return version == 0 ? RecordKind::kNone : row->kind;
+  }
+  if (IsPlainObject(numbering, kind, subtype, variant)) return RecordKind::kNone;
   return row ? row->kind : RecordKind::kNone;
 }
 
-int PlainObjectCount(Numbering numbering) {
-  return static_cast<int>(Tables().plain[numbering].size());
+bool RecordFitsNumbering(Numbering target, TypeKind kind, int subtype, int variant, int version,
+                         RecordKind held) {
+  if (RecordKindOf(target, kind, subtype, variant, version) != held) return false;
+  const DispatchRow* row = FindDispatch(kind);
+  if (row == nullptr || row->kind != RecordKind::kScroll) return true;
+  const bool plain = IsPlainObject(target, kind, subtype, variant);
+  return plain == (held == RecordKind::kNone);
 }
 
-DispatchTable AllDispatchRows() { return {kDispatch, static_cast<int>(std::size(kDispatch))}; }
+std::optional<int16_t> DecorationTypeCode(int16_t type2x, Numbering target) {
+  return RenumberType(type2x, kNumbering2x, target);
+}
+
+int PlainObjectCount(Numbering numbering) { return static_cast<int>(PlainSet(numbering).size()); }
+
+DispatchTable AllDispatchRows() { return {kDispatch.data(), static_cast<int>(kDispatch.size())}; }
+
+DispatchTable AddedTypeRows() {
+  return {kDispatchAdded.data(), static_cast<int>(kDispatchAdded.size())};
+}
 
 }  // namespace mw

@@ -4,30 +4,73 @@
 // is assembled in memory (the streams are small) and written in one go.
 #include "campaign/writer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <future>
+#include <thread>
 
 #include "base/byte_io.h"
-#include "campaign/loader.h"
 #include "base/console.h"
 #include "base/files.h"
+#include "base/staged_file.h"
+#include "campaign/loader.h"
 
 namespace mw {
 namespace {
 
-// One map, laid out and deflated; the stream is appended to `file`.
-void AppendMap(MapData& map, int writeVersion, std::vector<uint8_t>& file) {
+// One map laid out from the model, refused when too big for the game. A stop
+// while the map is written names the map (and the object, if it met one).
+std::vector<uint8_t> LayOut(MapData& map, size_t index, int writeVersion) {
   std::vector<uint8_t> bytes;
   bytes.reserve(map.bytes.size() + 4096);
-  WriteMap(map, writeVersion, bytes);
-  if (bytes.size() > kMaxWrittenMapBytes) StopRun(1, "\n***Error*** Size of map too big");
-  const std::vector<uint8_t> stream = GzipBytes(bytes);
+  try {
+    WriteMap(map, writeVersion, bytes);
+    if (bytes.size() > kMaxWrittenMapBytes) StopRun(1, "\n***Error*** Size of map too big");
+  } catch (Stop& stop) {
+    stop.place = Format("Map %zu", index) + (stop.place.empty() ? "" : ", " + stop.place);
+    throw;
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> Compress(const MapData& map, const std::vector<uint8_t>& bytes) {
+  return GzipBytes(bytes, map.decorations.empty() ? kGzipLevel : kDecoratedGzipLevel);
+}
+
+void Append(MapData& map, const std::vector<uint8_t>& stream, std::vector<uint8_t>& file) {
   map.compressedSize = static_cast<int32_t>(stream.size());
   file.insert(file.end(), stream.begin(), stream.end());
 }
 
+// The maps of a campaign are independent gzip streams: each is laid out in
+// turn (its console line and any message of its own in map order, as
+// before) and compressed on a thread of its own, as many at once as the
+// machine has cores; the streams are joined in map order.
+void AppendMaps(std::vector<MapData>& maps, int writeVersion, std::vector<uint8_t>& file) {
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<std::vector<uint8_t>> laidOut(maps.size());
+  std::vector<std::future<std::vector<uint8_t>>> streams(maps.size());
+  size_t joined = 0;
+  const auto join = [&] {
+    Append(maps[joined], streams[joined].get(), file);
+    laidOut[joined] = {};
+    ++joined;
+  };
+  for (size_t i = 0; i < maps.size(); ++i) {
+    Console() << Format("\n Map %zu ... ", i);
+    laidOut[i] = LayOut(maps[i], i, writeVersion);
+    if (i - joined >= cores) join();
+    streams[i] =
+        std::async(std::launch::async, Compress, std::cref(maps[i]), std::cref(laidOut[i]));
+    Console() << "done";
+  }
+  while (joined < maps.size()) join();
+}
+
 }  // namespace
 
-void SaveCampaign(CampaignFile& c, const std::string& resultName, int writeVersion) {
+void SaveCampaign(CampaignFile& c, StagedFile& result, int writeVersion) {
   // A file that was not a campaign (or not of the container version 22) left
   // the model empty; writing it would give a file that only looks like a
   // result.
@@ -44,8 +87,10 @@ void SaveCampaign(CampaignFile& c, const std::string& resultName, int writeVersi
 
   if (!c.IsCampaign()) {
     Console() << "\nSaving ... ";
-    for (MapData& map : c.maps) AppendMap(map, writeVersion, file);
-    WriteFileReplacing(resultName, file);
+    for (size_t i = 0; i < c.maps.size(); ++i) {
+      Append(c.maps[i], Compress(c.maps[i], LayOut(c.maps[i], i, writeVersion)), file);
+    }
+    result.Write(file);
     Console() << "done";
     return;
   }
@@ -58,16 +103,18 @@ void SaveCampaign(CampaignFile& c, const std::string& resultName, int writeVersi
   // The size table comes before the maps; it is filled in once they are written.
   const size_t table = file.size();
   for (size_t i = 0; i < c.maps.size(); ++i) io.I32(static_cast<int32_t>(i));
-  for (size_t i = 0; i < c.maps.size(); ++i) {
-    Console() << Format("\n Map %zu ... ", i);
-    AppendMap(c.maps[i], writeVersion, file);
-    Console() << "done";
-  }
+  AppendMaps(c.maps, writeVersion, file);
   for (size_t i = 0; i < c.maps.size(); ++i) {
     const uint32_t size = static_cast<uint32_t>(c.maps[i].compressedSize);
     for (int k = 0; k < 4; ++k) file[table + 4 * i + k] = static_cast<uint8_t>(size >> (8 * k));
   }
-  WriteFileReplacing(resultName, file);
+  result.Write(file);
+}
+
+void SaveCampaign(CampaignFile& campaign, const std::string& resultName, int writeVersion) {
+  StagedFile result(resultName);
+  SaveCampaign(campaign, result, writeVersion);
+  result.Commit();
 }
 
 }  // namespace mw

@@ -19,7 +19,9 @@ KeyWait g_keyWait = DefaultKeyWait;
 }  // namespace
 
 bool WaitForKeyPress() {
-  if (!isatty(STDIN_FILENO)) return false;
+  // Someone must see the prompt to answer it: with the output going to a file
+  // or a pipe the wait would be invisible.
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
   termios saved{};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return false;
   termios raw = saved;

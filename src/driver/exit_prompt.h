@@ -2,9 +2,10 @@
 // console, then one key press read without echo and without waiting for
 // Enter, so that a console window opened for the tool stays readable.
 //
-// The key is waited for only when standard input is a terminal; with input
-// from a file, a pipe or /dev/null the prompt is printed and the process ends
-// at once, so scripts and tests never hang on it.
+// The key is waited for only when standard input and standard output are both
+// terminals; with input from a file, a pipe or /dev/null, or output into a
+// file or a pipe, the prompt is printed and the process ends at once, so
+// scripts and tests never hang on it, and no run waits for a key unseen.
 #pragma once
 
 namespace mw {
@@ -12,7 +13,7 @@ namespace mw {
 // Prints the prompt on the console and waits for a key (see above).
 void RunExitPrompt();
 
-// Waits for one key press when standard input is a terminal: the terminal is
+// Waits for one key press when standard input and output are terminals: the terminal is
 // put into non-canonical mode without echo for the one read and restored
 // afterwards. Returns whether it waited.
 bool WaitForKeyPress();

@@ -1,19 +1,28 @@
-// Command-line reader. Each option argument is walked by one cursor: the
-// option letter picks a switch over its sub-letters, and the sub-letters that
-// take a value (a number or a quoted text) move the cursor past it. Whatever
-// character the switch does not know ends the argument, so the readers of
-// values never look past the end of the argument they were given.
+// Command-line reader. The options are one table, kOptionRows: a row per
+// option letter that sets a flag by itself and a row per sub-letter, each
+// naming its kind (a flag set or cleared, a number set to -1 for "all", a
+// number or a quoted text read from the argument) and the field of RunOptions
+// it sets. Reading an option argument is then one loop over one cursor: the
+// letter's own row is applied, and each following character is looked up among
+// the sub-letters of that letter only; a row that takes a value moves the
+// cursor past it. A character with no row, the closing quote of a text
+// included, ends the argument, and an unknown letter has no rows at all, so the
+// readers of values never look past the end of the argument they were given.
+// Keeping the letters in a table means the whole option syntax can be read,
+// and checked at compile time, in one place.
 #include "driver/options.h"
 
+#include <cstdint>
+#include <iterator>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <variant>
 
 #include "base/console.h"
 
 namespace mw {
 namespace {
-
-RunOptions g_options;
 
 constexpr int64_t kLargestMagnitude = int64_t{1} << 31;  // of INT32_MIN
 
@@ -71,157 +80,175 @@ size_t ReadQuotedText(std::string_view argument, size_t pos, std::string& value)
   return close;
 }
 
-// Calls `take(subLetter, pos)` for each sub-letter, `pos` pointing after it,
-// until one is not known (`take` returns false) or the argument ends.
-template <class Take>
-void ReadSubLetters(std::string_view argument, Take take) {
-  size_t pos = 2;
-  while (pos < argument.size()) {
-    char subLetter = argument[pos++];
-    if (!take(subLetter, pos)) return;
+// What a row does with its field.
+enum class Kind : uint8_t {
+  kSet,     // sets a flag
+  kClear,   // clears a flag
+  kAll,     // sets a number to -1, which selects all maps
+  kNumber,  // reads the number that follows the sub-letter
+  kText,    // reads the quoted text that follows the sub-letter
+};
+
+using FlagField = bool RunOptions::*;
+using NumberField = int32_t RunOptions::*;
+using TextField = std::string RunOptions::*;
+using Field = std::variant<FlagField, NumberField, TextField>;
+
+// The sub-letter of the row that the option letter itself applies. No
+// argument character is looked up as it (see FindRow).
+constexpr char kLetterItself = '\0';
+
+struct OptionRow {
+  char letter;
+  char subLetter;  // kLetterItself: applied as soon as the letter is read
+  Kind kind;
+  Field field;
+};
+
+// The letters e, s and t set no flag by themselves and so have no row of
+// their own; c and d have nothing but that row.
+// clang-format off
+constexpr OptionRow kOptionRows[] = {
+  // letter sub-letter     kind          field
+  {'a',    kLetterItself,  Kind::kSet,    &RunOptions::addScripts},
+  {'a',    'a',            Kind::kAll,    &RunOptions::addMapNumber},
+  {'a',    'm',            Kind::kNumber, &RunOptions::addMapNumber},
+  {'a',    'c',            Kind::kSet,    &RunOptions::clearBeforeAdd},
+  {'c',    kLetterItself,  Kind::kSet,    &RunOptions::copy},
+  {'d',    kLetterItself,  Kind::kSet,    &RunOptions::dump},
+  {'e',    't',            Kind::kNumber, &RunOptions::eventObjectType},
+  {'e',    's',            Kind::kNumber, &RunOptions::eventObjectSubtype},
+  {'e',    'm',            Kind::kNumber, &RunOptions::eventMapNumber},
+  {'e',    'n',            Kind::kText,   &RunOptions::eventNameTemplate},
+  {'p',    kLetterItself,  Kind::kSet,    &RunOptions::source},
+  {'p',    'a',            Kind::kAll,    &RunOptions::sourceMapFilter},
+  {'p',    'm',            Kind::kNumber, &RunOptions::sourceMapFilter},
+  {'p',    'u',            Kind::kClear,  &RunOptions::skipEmptyScriptBodies},
+  {'p',    'e',            Kind::kClear,  &RunOptions::skipEmptyEventBodies},
+  {'p',    'o',            Kind::kNumber, &RunOptions::sourceObjectFilter},
+  {'s',    'm',            Kind::kNumber, &RunOptions::sourceMap},
+  {'s',    'l',            Kind::kNumber, &RunOptions::sourceLevel},
+  {'s',    'X',            Kind::kNumber, &RunOptions::sourceTopX},
+  {'s',    'Y',            Kind::kNumber, &RunOptions::sourceTopY},
+  {'s',    'x',            Kind::kNumber, &RunOptions::sourceBottomX},
+  {'s',    'y',            Kind::kNumber, &RunOptions::sourceBottomY},
+  {'t',    'm',            Kind::kNumber, &RunOptions::targetMap},
+  {'t',    'l',            Kind::kNumber, &RunOptions::targetLevel},
+  {'t',    'X',            Kind::kNumber, &RunOptions::targetTopX},
+  {'t',    'Y',            Kind::kNumber, &RunOptions::targetTopY},
+  {'w',    kLetterItself,  Kind::kSet,    &RunOptions::write},
+  {'w',    'v',            Kind::kNumber, &RunOptions::writeVersion},
+  {'w',    'd',            Kind::kSet,    &RunOptions::decorator},
+};
+// clang-format on
+static_assert(std::size(kOptionRows) == 29);
+
+// The field's type fits the kind, no field is missing, and an option letter's
+// own row only sets a flag.
+constexpr bool RowIsConsistent(const OptionRow& row) {
+  bool fits = false;
+  switch (row.kind) {
+    case Kind::kSet:
+    case Kind::kClear:
+      fits = std::holds_alternative<FlagField>(row.field);
+      break;
+    case Kind::kAll:
+    case Kind::kNumber:
+      fits = std::holds_alternative<NumberField>(row.field);
+      break;
+    case Kind::kText:
+      fits = std::holds_alternative<TextField>(row.field);
+      break;
   }
+  bool present = std::visit([](auto field) { return field != nullptr; }, row.field);
+  bool letterRowIsFlag = row.subLetter != kLetterItself || row.kind == Kind::kSet;
+  return fits && present && letterRowIsFlag && row.letter != kLetterItself;
 }
 
-void ReadOption(std::string_view arg, RunOptions& o) {
-  if (arg.size() < 2) return;
-  switch (arg[1]) {
-    case 'a':
-      o.addScripts = true;
-      ReadSubLetters(arg, [&](char c, size_t& pos) {
-        switch (c) {
-          case 'a':
-            o.addMapNumber = -1;
-            return true;
-          case 'm':
-            pos = ReadNumber(arg, pos, o.addMapNumber);
-            return true;
-          case 'c':
-            o.clearBeforeAdd = true;
-            return true;
-          default:
-            return false;
-        }
-      });
-      break;
-    case 'c':
-      o.copy = true;
-      break;
-    case 'd':
-      o.dump = true;
-      break;
-    case 'e':
-      ReadSubLetters(arg, [&](char c, size_t& pos) {
-        switch (c) {
-          case 't':
-            pos = ReadNumber(arg, pos, o.eventObjectType);
-            return true;
-          case 's':
-            pos = ReadNumber(arg, pos, o.eventObjectSubtype);
-            return true;
-          case 'm':
-            pos = ReadNumber(arg, pos, o.eventMapNumber);
-            return true;
-          case 'n':
-            pos = ReadQuotedText(arg, pos, o.eventNameTemplate);
-            return true;
-          default:
-            return false;
-        }
-      });
-      break;
-    case 'p':
-      o.source = true;
-      ReadSubLetters(arg, [&](char c, size_t& pos) {
-        switch (c) {
-          case 'a':
-            o.sourceMapFilter = -1;
-            return true;
-          case 'm':
-            pos = ReadNumber(arg, pos, o.sourceMapFilter);
-            return true;
-          case 'u':
-            o.skipEmptyScriptBodies = false;
-            return true;
-          case 'e':
-            o.skipEmptyEventBodies = false;
-            return true;
-          case 'o':
-            pos = ReadNumber(arg, pos, o.sourceObjectFilter);
-            return true;
-          default:
-            return false;
-        }
-      });
-      break;
-    case 's':
-      ReadSubLetters(arg, [&](char c, size_t& pos) {
-        switch (c) {
-          case 'm':
-            pos = ReadNumber(arg, pos, o.sourceMap);
-            return true;
-          case 'l':
-            pos = ReadNumber(arg, pos, o.sourceLevel);
-            return true;
-          case 'X':
-            pos = ReadNumber(arg, pos, o.sourceTopX);
-            return true;
-          case 'Y':
-            pos = ReadNumber(arg, pos, o.sourceTopY);
-            return true;
-          case 'x':
-            pos = ReadNumber(arg, pos, o.sourceBottomX);
-            return true;
-          case 'y':
-            pos = ReadNumber(arg, pos, o.sourceBottomY);
-            return true;
-          default:
-            return false;
-        }
-      });
-      break;
-    case 't':
-      ReadSubLetters(arg, [&](char c, size_t& pos) {
-        switch (c) {
-          case 'm':
-            pos = ReadNumber(arg, pos, o.targetMap);
-            return true;
-          case 'l':
-            pos = ReadNumber(arg, pos, o.targetLevel);
-            return true;
-          case 'X':
-            pos = ReadNumber(arg, pos, o.targetTopX);
-            return true;
-          case 'Y':
-            pos = ReadNumber(arg, pos, o.targetTopY);
-            return true;
-          default:
-            return false;
-        }
-      });
-      break;
-    case 'w':
-      o.write = true;
-      ReadSubLetters(arg, [&](char c, size_t& pos) {
-        switch (c) {
-          case 'v':
-            pos = ReadNumber(arg, pos, o.writeVersion);
-            return true;
-          case 'd':
-            o.decorator = true;
-            return true;
-          default:
-            return false;
-        }
-      });
-      break;
-    default:
-      break;  // unknown option letter: the whole argument is ignored
+// Every row is consistent, no letter and sub-letter come twice, and the quote
+// is no sub-letter, so that a quoted text ends its argument.
+constexpr bool OptionRowsAreConsistent() {
+  for (size_t i = 0; i < std::size(kOptionRows); ++i) {
+    const OptionRow& row = kOptionRows[i];
+    if (!RowIsConsistent(row) || row.subLetter == '\'') return false;
+    for (size_t j = i + 1; j < std::size(kOptionRows); ++j) {
+      if (kOptionRows[j].letter == row.letter && kOptionRows[j].subLetter == row.subLetter) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(OptionRowsAreConsistent());
+
+// The row of `subLetter` under `letter`, or null when it has none.
+const OptionRow* FindRow(char letter, char subLetter) {
+  for (const OptionRow& row : kOptionRows) {
+    if (row.letter == letter && row.subLetter == subLetter) return &row;
+  }
+  return nullptr;
+}
+
+// Applies `row` to `o`, `pos` pointing after the row's sub-letter, and returns
+// the position where the next sub-letter is read.
+size_t ApplyRow(const OptionRow& row, std::string_view argument, size_t pos, RunOptions& o) {
+  switch (row.kind) {
+    case Kind::kSet:
+      o.*std::get<FlagField>(row.field) = true;
+      return pos;
+    case Kind::kClear:
+      o.*std::get<FlagField>(row.field) = false;
+      return pos;
+    case Kind::kAll:
+      o.*std::get<NumberField>(row.field) = -1;
+      return pos;
+    case Kind::kNumber:
+      return ReadNumber(argument, pos, o.*std::get<NumberField>(row.field));
+    case Kind::kText:
+      return ReadQuotedText(argument, pos, o.*std::get<TextField>(row.field));
+  }
+  return pos;
+}
+
+bool IsOptionLetter(char letter) {
+  for (const OptionRow& row : kOptionRows) {
+    if (row.letter == letter) return true;
+  }
+  return false;
+}
+
+// The rest of an argument is ignored from a letter the option does not know;
+// the user is told, since a mistyped sub-letter would otherwise go unnoticed.
+void WarnUnknownLetter(char letter, std::string_view argument) {
+  Console() << Format("\n*** Warning *** Unknown option letter '%c' in argument \"%.*s\" ignored",
+                      letter, static_cast<int>(argument.size()), argument.data());
+}
+
+void ReadOption(std::string_view argument, RunOptions& o) {
+  if (argument.size() < 2) return;
+  const char letter = argument[1];
+  if (!IsOptionLetter(letter)) {
+    WarnUnknownLetter(letter, argument);
+    return;
+  }
+  if (const OptionRow* own = FindRow(letter, kLetterItself)) ApplyRow(*own, argument, 2, o);
+  size_t pos = 2;
+  bool afterText = false;
+  while (pos < argument.size()) {
+    const char subLetter = argument[pos++];
+    const OptionRow* row = subLetter == kLetterItself ? nullptr : FindRow(letter, subLetter);
+    if (row == nullptr) {
+      // The closing quote of a text ends the argument by design.
+      if (!(afterText && subLetter == '\'')) WarnUnknownLetter(subLetter, argument);
+      return;  // the rest of the argument is ignored
+    }
+    const size_t start = pos;
+    pos = ApplyRow(*row, argument, pos, o);
+    afterText = row->kind == Kind::kText && pos > start;
   }
 }
 
 }  // namespace
-
-RunOptions& Options() { return g_options; }
 
 CommandLine ReadCommandLine(std::span<const std::string> arguments) {
   CommandLine line;

@@ -4,7 +4,11 @@
 // sub-letters read left to right, some of which take a number or a quoted
 // text directly after them. The first character that is not a sub-letter of
 // the option ends the argument and the rest of it is ignored, as is an
-// argument whose letter is unknown. Later values replace earlier ones, so
+// argument whose letter is unknown; both are reported by a warning on the
+// console ("*** Warning *** Unknown option letter ..."), except the closing
+// quote of a text, which ends its argument by design. Arguments that begin
+// with "--" are the tool's long options and are taken out before these are
+// read (driver/long_options.h). Later values replace earlier ones, so
 // options can be split over several arguments. Every other argument is a file
 // name; the second and third are classified by their ending only after all
 // arguments are read, so file names and options may come in any order.
@@ -20,7 +24,7 @@
 
 namespace mw {
 
-// The values the command line sets, process-wide for the stages of the run.
+// The values the command line sets. The run hands each stage the part it reads.
 struct RunOptions {
   // -a[a,m#,c]
   bool addScripts = false;
@@ -63,10 +67,6 @@ struct RunOptions {
 
 // The longest event name template (it must fit a 100-byte buffer with its NUL).
 inline constexpr size_t kMaxNameTemplateLength = 99;
-
-// The run's options. The driver fills them once, after reading the command
-// line; the stages only read them.
-RunOptions& Options();
 
 // The file arguments as given: the first, the second and the last of the
 // others (each later one replaces the one before). Empty when absent.

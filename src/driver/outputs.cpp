@@ -1,3 +1,5 @@
+// The run's text outputs, opened by an observer of the main campaign's load so
+// that each head line is written at the moment the console reports its part.
 #include "driver/outputs.h"
 
 #include <ostream>
@@ -21,32 +23,19 @@ class OutputWriter : public LoadObserver {
         outputs_(outputs) {}
 
   void FileRead(const CampaignFile&) override {
-    if (sourceFlag_) {
-      outputs_.source = OpenTextOutput(names_.source);
-      outputs_.include = OpenTextOutput(names_.include);
-      WriteSourceHead(*outputs_.source, fileName_);
-    } else {
-      outputs_.source = MakeNullStream();
-      outputs_.include = MakeNullStream();
-    }
-    if (dumpFlag_) {
-      outputs_.dump = OpenTextOutput(names_.dump);
-      DumpFileHead(*outputs_.dump, fileName_);
-    } else {
-      outputs_.dump = MakeNullStream();
-    }
+    outputs_.Open(names_, sourceFlag_, dumpFlag_);
+    if (sourceFlag_) WriteSourceHead(*outputs_.source, fileName_);
+    if (dumpFlag_) DumpFileHead(*outputs_.dump, fileName_);
   }
 
   void HeaderRead(const CampaignFile& campaign) override {
     DumpContainer(*outputs_.dump, campaign);
   }
 
-  void MapsFound(const CampaignFile& campaign) override {
-    DumpMapsFound(*outputs_.dump, campaign);
-  }
+  void MapsFound(const CampaignFile& campaign) override { DumpMapsFound(*outputs_.dump, campaign); }
 
   void MapRead(const MapData& map) override {
-    WriteIncludeFile(*outputs_.source, *outputs_.include, names_.include, map.version);
+    WriteIncludeFile(*outputs_.source, *outputs_.include, names_.include, map.TypeNumbering());
   }
 
  private:
@@ -58,6 +47,27 @@ class OutputWriter : public LoadObserver {
 };
 
 }  // namespace
+
+void TextOutputs::Open(const OutputNames& names, bool sourceFlag, bool dumpFlag) {
+  nowhere_ = MakeNullStream();
+  const auto stage = [&](std::unique_ptr<StagedFile>& file, const std::string& name, bool asked) {
+    file.reset();
+    if (!asked) return nowhere_.get();
+    file = std::make_unique<StagedFile>(name);
+    return &file->Text();
+  };
+  source = stage(sourceFile_, names.source, sourceFlag);
+  include = stage(includeFile_, names.include, sourceFlag);
+  dump = stage(dumpFile_, names.dump, dumpFlag);
+}
+
+void TextOutputs::Commit(std::vector<std::string>& written) {
+  for (StagedFile* file : {dumpFile_.get(), sourceFile_.get(), includeFile_.get()}) {
+    if (file == nullptr || file->Committed()) continue;
+    file->Commit();
+    written.push_back(file->Name());
+  }
+}
 
 void LoadCampaignWithOutputs(CampaignFile& campaign, const std::string& fileName, bool sourceFlag,
                              bool dumpFlag, const OutputNames& names, TextOutputs& outputs) {

@@ -8,18 +8,26 @@
 // leaves the disk as it found it.
 #include "driver/run.h"
 
+#include <ctime>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <ostream>
 
+#include "base/console.h"
 #include "campaign/model.h"
 #include "campaign/writer.h"
 #include "compiler/compiler.h"
-#include "base/console.h"
+#include "decor/catalogue.h"
+#include "decor/decorator.h"
 #include "driver/exit_prompt.h"
+#include "driver/long_options.h"
+#include "driver/preview.h"
+#include "driver/verify.h"
 #include "dump/dump.h"
 #include "edit/clear_scripts.h"
 #include "edit/copy_piece.h"
+#include "edit/marker.h"
 #include "edit/placement.h"
 #include "source/banner.h"
 #include "source/include_tail.h"
@@ -55,6 +63,49 @@ constexpr const char* kUsage =
 // The shortest campaign file name the derived-name rule has room for.
 constexpr size_t kShortestCampaignName = 4;
 
+// True when `s` is valid UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    size_t n = 0;
+    unsigned min = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if ((b & 0xE0) == 0xC0) {
+      n = 1, min = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      n = 2, min = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      n = 3, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + n >= s.size()) return false;  // the character's last bytes are missing
+    unsigned code = b & (0x3Fu >> n);
+    for (size_t k = 1; k <= n; ++k) {
+      const auto c = static_cast<unsigned char>(s[i + k]);
+      if ((c & 0xC0) != 0x80) return false;
+      code = (code << 6) | (c & 0x3F);
+    }
+    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+// Where the name is cut to take `replaced` bytes off its end. The bytes of a
+// ".h4c" name are cut as they are (its end is plain ASCII); another name that
+// is valid UTF-8 is cut at the start of the character the cut would split, so
+// that no output name ends in half a character.
+size_t CutAtCharacter(const std::string& name, size_t replaced) {
+  size_t cut = name.size() - replaced;
+  if (name.ends_with(".h4c") || !IsValidUtf8(name)) return cut;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
 // Same name, or two names of one existing file (links included).
 bool SameFile(const std::string& a, const std::string& b) {
   namespace fs = std::filesystem;
@@ -77,9 +128,9 @@ void CheckStagesHaveTheirFiles(const RunOptions& options, const InputFiles& inpu
 
 OutputContext MakeOutputContext(const RunOptions& options, const TextOutputs& outputs) {
   OutputContext context;
-  context.source = outputs.source.get();
-  context.include = outputs.include.get();
-  context.dump = outputs.dump.get();
+  context.source = outputs.source;
+  context.include = outputs.include;
+  context.dump = outputs.dump;
   context.skipEmptyScripts = options.skipEmptyScriptBodies;
   context.skipEmptyEvents = options.skipEmptyEventBodies;
   context.mapFilter = options.sourceMapFilter;
@@ -87,18 +138,64 @@ OutputContext MakeOutputContext(const RunOptions& options, const TextOutputs& ou
   return context;
 }
 
-int RunStages(std::span<const std::string> arguments) {
+// Each stage gets the settings it reads, named field by field.
+CopySettings CopySettingsOf(const RunOptions& o) {
+  return {.sourceMap = o.sourceMap,
+          .sourceLevel = o.sourceLevel,
+          .sourceTopX = o.sourceTopX,
+          .sourceTopY = o.sourceTopY,
+          .sourceBottomX = o.sourceBottomX,
+          .sourceBottomY = o.sourceBottomY,
+          .targetMap = o.targetMap,
+          .targetLevel = o.targetLevel,
+          .targetTopX = o.targetTopX,
+          .targetTopY = o.targetTopY};
+}
+
+PlacementSettings PlacementSettingsOf(const RunOptions& o) {
+  return {.objectType = o.eventObjectType,
+          .objectSubtype = o.eventObjectSubtype,
+          .mapNumber = o.eventMapNumber,
+          .nameTemplate = o.eventNameTemplate};
+}
+
+// Puts the marker's clock back when the run ends, so that a seeded run does
+// not outlive itself.
+struct SeededClock {
+  explicit SeededClock(const std::optional<uint32_t>& seed) : seeded(seed.has_value()) {
+    if (seeded) SetMarkerClock([n = *seed] { return static_cast<std::time_t>(n); });
+  }
+  ~SeededClock() {
+    if (seeded) SetMarkerClock(nullptr);
+  }
+  bool seeded;
+  SeededClock(const SeededClock&) = delete;
+  SeededClock& operator=(const SeededClock&) = delete;
+};
+
+// `written` collects the names of the files the run wrote, as each takes its place.
+int RunStages(std::span<const std::string> allArguments, std::vector<std::string>& written) {
+  std::vector<std::string> arguments;
+  const LongOptions longOptions = ReadLongOptions(allArguments, arguments);
+  if (longOptions.version) {
+    Console() << "\n" << VersionText();
+    return 0;
+  }
+  // A seed stands for the clock: it dates the map marker and seeds the
+  // generator, so two runs with one seed write the same bytes.
+  const SeededClock clock(longOptions.seed);
+
   WriteBanner();
   WriteAdLine();
-  if (arguments.empty()) {
+  if (allArguments.empty() || longOptions.help) {
     Console() << kUsage;
+    if (longOptions.help) Console() << LongOptionsHelp();
     WriteAdLine();
     return 0;
   }
 
   const CommandLine line = ReadCommandLine(arguments);
-  Options() = line.options;
-  const RunOptions& options = Options();
+  const RunOptions& options = line.options;
   const FileArguments& files = line.files;
   if (files.campaign.empty()) {
     StopRun(1, "\nYou must define at least one H4 campaign file like xxxx.h4c");
@@ -107,8 +204,17 @@ int RunStages(std::span<const std::string> arguments) {
   const InputFiles inputs = ClassifyFileArguments(files);
   CheckStagesHaveTheirFiles(options, inputs);
   CheckOutputsSpareInputs(options, inputs, names);
+  // A verify run loads the campaign, compares and ends: it writes no file.
+  if (longOptions.verify) {
+    Console() << Format("\nFile Name: \"%s\"", inputs.campaign.c_str());
+    CampaignFile campaign;
+    LoadCampaign(campaign, inputs.campaign);
+    const int status = VerifyCampaign(campaign);
+    WriteAdLine();
+    return status;
+  }
 
-  // Not built yet: fill the decorator's catalogue (every run).
+  FillDecorationTable();
 
   CampaignFile second;
   if (!inputs.secondCampaign.empty()) {
@@ -124,10 +230,13 @@ int RunStages(std::span<const std::string> arguments) {
   // The outputs of the main campaign's load are the run's; the variable and
   // triggerable tables in the context collect what the include file declares.
   OutputContext context = MakeOutputContext(options, outputs);
+  // Every tree the stages make (copied, cleared, compiled, placed) is the
+  // main campaign's.
+  ScriptNodePoolScope nodes(*campaign.nodes);
 
   if (options.copy) {
     Console() << "\nCopying ... ";
-    CopyMapPiece(campaign, second, options);
+    CopyMapPiece(campaign, second, CopySettingsOf(options));
     Console() << "done";
   }
   int scriptErrors = 0;
@@ -141,18 +250,37 @@ int RunStages(std::span<const std::string> arguments) {
     scriptErrors = CompileScriptSource(inputs.script, kCompilerDumpFileName, input).errors;
     Console() << "done";
   }
-  PlaceEventsInCampaign(campaign, options);
+  PlaceEventsInCampaign(campaign, PlacementSettingsOf(options));
 
   DumpCampaign(context, campaign);
 
-  if (options.write) SaveCampaign(campaign, names.result, options.writeVersion);
+  // Decorations join the model after the dump and before the writer lays the
+  // maps out (and the pictures show them).
+  if (options.write && options.decorator) DecorateCampaign(campaign);
+  std::vector<std::unique_ptr<StagedFile>> previews;
+  if (longOptions.preview) {
+    previews = WritePreviews(campaign, inputs.campaign, options.copy ? options.targetMap : -1);
+  }
+  std::optional<StagedFile> result;
+  if (options.write) {
+    result.emplace(names.result);
+    SaveCampaign(campaign, *result, options.writeVersion);
+  }
 
-  outputs.dump.reset();
-  outputs.source.reset();
   context.variables.WriteVariableDeclarations(*outputs.include);
   context.triggerables.WriteTriggerablePrototypes(*outputs.include);
   WriteCustomFunctionSection(*outputs.include);
-  outputs.include.reset();
+
+  // Everything was written in full: only now do the files take their names.
+  outputs.Commit(written);
+  if (result) {
+    result->Commit();
+    written.push_back(result->Name());
+  }
+  for (const auto& preview : previews) {
+    preview->Commit();
+    written.push_back(preview->Name());
+  }
 
   WriteAdLine();
   // Errors in the script source do not stop the run, but it did not do all
@@ -172,12 +300,12 @@ DerivedNames DeriveFileNames(const std::string& campaignFile) {
                       "files after it",
                       campaignFile.c_str()));
   }
-  const std::string stem3 = campaignFile.substr(0, campaignFile.size() - 3);
+  const std::string stem3 = campaignFile.substr(0, CutAtCharacter(campaignFile, 3));
   DerivedNames names;
   names.outputs.dump = stem3 + "txt";
   names.outputs.source = stem3 + "c";
   names.outputs.include = stem3 + "h";
-  names.result = campaignFile.substr(0, campaignFile.size() - 4) + "1.h4c";
+  names.result = campaignFile.substr(0, CutAtCharacter(campaignFile, 4)) + "1.h4c";
   return names;
 }
 
@@ -202,18 +330,24 @@ void CheckOutputsSpareInputs(const RunOptions& options, const InputFiles& inputs
 }
 
 int RunMapwright(std::span<const std::string> arguments) {
-  Options() = RunOptions{};
   int status = 0;
+  std::vector<std::string> written;
   try {
-    status = RunStages(arguments);
+    status = RunStages(arguments, written);
   } catch (const Stop& stop) {
-    (stop.toErrorStream ? ErrorConsole() : Console()) << stop.message;
+    std::ostream& stream = stop.toErrorStream ? ErrorConsole() : Console();
+    stream << stop.message;
+    if (!stop.place.empty()) stream << "\n  " << stop.place;
     status = stop.status;
   } catch (const std::bad_alloc&) {
     // An allocation that no reader reports under its own name.
     Console() << "\n *** Error *** Not enough memory.";
     status = -1;
   }
+  // Which files the run left, so that nobody has to guess after a stop.
+  Console() << "\nWritten:";
+  if (written.empty()) Console() << " none";
+  for (const std::string& name : written) Console() << ' ' << name;
   ErrorConsole().flush();
   RunExitPrompt();
   return status;

@@ -1,3 +1,4 @@
+// The dump's head lines: banner, file name and what the container holds.
 #include "dump/dump_head.h"
 
 #include <ostream>

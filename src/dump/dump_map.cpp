@@ -14,13 +14,13 @@
 #include <ostream>
 
 #include "base/console.h"
-#include "dump/dump.h"
 #include "base/emit.h"
-#include "script/lstring.h"
+#include "dump/dump.h"
 #include "dump/event_dump.h"
+#include "script/lstring.h"
 #include "source/event_blocks.h"
-#include "source/object_source.h"
 #include "source/names.h"
+#include "source/object_source.h"
 
 namespace mw {
 namespace {
@@ -168,6 +168,7 @@ void DumpCampaign(OutputContext& context, const CampaignFile& campaign) {
     Emit(*context.dump, "\nMap", i, " ");
     Emit(*context.source, "\n/* Map", i, " */", "\n#define MAP_NUMBER ", i);
     context.currentMap = static_cast<int>(i);
+    context.mapNumbering = campaign.maps[i].TypeNumbering();
     DumpMap(context, campaign.maps[i]);
   }
   Console() << "done";

@@ -8,21 +8,22 @@
 // dump, the object's source block is written when the source filters select
 // it. The object at 0/0/0 is the map marker and is never shown.
 //
-// The dispatch row and the plain-object test come from the object tables,
-// whose lookups are indexed by type code, so the per-object cost does not
+// The dispatch row and the plain-object test come from the object tables by
+// the object's kind (what its type name names, whatever the map's
+// numbering); their lookups are indexed, so the per-object cost does not
 // grow with the tables.
 #include <ostream>
 
 #include "base/console.h"
-#include "dump/dump.h"
 #include "base/emit.h"
 #include "campaign/object_record.h"
+#include "dump/dump.h"
+#include "dump/event_dump.h"
 #include "script/diagnostics.h"
 #include "script/lstring.h"
-#include "dump/event_dump.h"
 #include "source/event_blocks.h"
-#include "source/object_source.h"
 #include "source/names.h"
+#include "source/object_source.h"
 
 namespace mw {
 namespace {
@@ -90,9 +91,11 @@ void DumpQuoted(std::ostream& dump, const char* label, const LString& text) {
   Emit(dump, "\"");
 }
 
-// The further lines of a dispatch row.
+// The further lines of a dispatch row; none for an object whose record's
+// version holds nothing.
 void DumpRowLines(OutputContext& context, const MapObject& object, const DispatchRow& row) {
   std::ostream& dump = *context.dump;
+  if (!object.record) return;
   switch (row.lines) {
     case DumpLines::kNone:
       break;
@@ -230,14 +233,15 @@ void DumpObject(OutputContext& context, const MapObject& object, int formatVersi
   Emit(dump, ", ");
   WriteLStringLiteral(object.variantName, &dump);
 
-  const Numbering numbering = NumberingOf(formatVersion);
-  if (IsPlainObject(numbering, object.type, object.subtype, object.variant)) {
+  const Numbering numbering = context.TypeNumbering(formatVersion);
+  const TypeKind kind = object.KindOf(numbering);
+  if (IsPlainObject(numbering, kind, object.subtype, object.variant)) {
     Emit(dump, " === ");
     return;
   }
   Emit(dump, " === \n");
 
-  const DispatchRow* row = FindDispatch(numbering, object.type);
+  const DispatchRow* row = FindDispatch(kind);
   if (row == nullptr) {
     ReportUnknownType(formatVersion);
   } else {

@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "base/console.h"
+#include "base/emit.h"
 #include "script/diagnostics.h"
 #include "script/lstring.h"
 #include "source/names.h"
@@ -89,7 +90,6 @@ void DumpProperties(std::ostream& dump, const EventRecord& event, unsigned field
 
 // ---- Dump outline -------------------------------------------------------------
 
-inline constexpr int32_t kCodeSeq = 5;
 inline constexpr int32_t kHighestOutlinedCode = 243;
 
 // Which children of a command the outline shows.
@@ -171,7 +171,7 @@ void DumpEvent(OutputContext& context, const EventRecord& event) {
 
 void DumpScriptNode(std::ostream& dump, const ScriptNode& node) {
   dump << '\n';
-  for (int32_t i = 0; i < node.depth; ++i) dump << ' ';
+  EmitBlanks(dump, node.depth);
   dump << " Command : ";
   WriteLStringLiteral(node.name, &dump);
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/console.h"
+#include "campaign/record_scripts.h"
 #include "script/diagnostics.h"
 
 namespace mw {
@@ -71,95 +72,18 @@ class TreeCopier {
   std::vector<std::pair<const ScriptNode*, ScriptNode*>> pending_;
 };
 
-// Every script root an object's record holds, handed to `f` as a reference to
-// the pointer. Records without scripts are listed by name, so that a record
-// kind added later fails to compile here until it is placed in one group.
-template <class F>
-void ForEachEvent(EventList& list, F& f) {
-  for (EventRecord& e : list) f(e.root);
-}
-
-template <class F>
-void ForEachScript(HeroRecord& hero, F& f);
-
-template <class F>
-void ForEachScript(ArmyEvents& events, F& f) {
-  f(events.encountered.root);
-  f(events.defeated.root);
-  f(events.victorious.root);
-  ForEachEvent(events.timed, f);
-  ForEachEvent(events.triggerable, f);
-  ForEachEvent(events.continuous, f);
-}
-
-template <class F>
-void ForEachScript(Army& army, F& f) {
-  for (ArmySlot& slot : army) {
-    if (slot.hero) ForEachScript(*slot.hero, f);
+// Gives every script of a copied object's record a tree of its own.
+class CopyTrees : public RecordScriptVisitor {
+ public:
+  void Event(EventRecord& e) override { e.root = trees_.Copy(e.root); }
+  void List(EventList& list) override {
+    for (EventRecord& e : list) Event(e);
   }
-}
+  void BareScript(ScriptNode*& root) override { root = trees_.Copy(root); }
 
-template <class F>
-void ForEachScript(HeroRecord& hero, F& f) {
-  ForEachScript(hero.events, f);
-}
-
-template <class F>
-void ForEachScript(StandardEvents& events, F& f) {
-  f(events.attacked.root);
-  f(events.captured.root);
-  f(events.victorious.root);
-  f(events.entered.root);
-}
-
-template <class F>
-void ForEachScript(TownBody& body, F& f) {
-  ForEachScript(body.garrison.army, f);
-  ForEachScript(body.standard, f);
-  ForEachEvent(body.timed, f);
-  ForEachEvent(body.triggerable, f);
-  ForEachEvent(body.continuous, f);
-}
-
-template <class F>
-void ForEachScriptOfRecord(TypeRecord& record, F& f) {
-  std::visit(
-      [&f](auto& r) {
-        using R = std::decay_t<decltype(r)>;
-        if constexpr (std::is_same_v<R, ArmyRecord>) {
-          ForEachScript(r.army, f);
-          ForEachScript(r.events, f);
-        } else if constexpr (std::is_same_v<R, PrisonRecord>) {
-          ForEachScript(r.hero, f);
-        } else if constexpr (std::is_same_v<R, CarryoverHeroRecord> ||
-                             std::is_same_v<R, RandomMonsterRecord>) {
-          ForEachScript(r.events, f);
-        } else if constexpr (std::is_same_v<R, MineRecord>) {
-          ForEachScript(r.standard, f);
-          ForEachEvent(r.continuous, f);
-          ForEachEvent(r.timed, f);
-          ForEachEvent(r.triggerable, f);
-          ForEachScript(r.garrison.army, f);
-        } else if constexpr (std::is_same_v<R, TownRecord> || std::is_same_v<R, RandomTownRecord>) {
-          ForEachScript(r.body, f);
-        } else if constexpr (std::is_same_v<R, OwnedBuildingRecord> ||
-                             std::is_same_v<R, RandomDwellingRecord>) {
-          ForEachEvent(r.triggerable, f);
-        } else if constexpr (std::is_same_v<R, QuestRecord>) {
-          f(r.triggered);
-          f(r.requirement);
-          f(r.completion);
-        } else {
-          static_assert(std::is_same_v<R, std::monostate> || std::is_same_v<R, NameRecord> ||
-                            std::is_same_v<R, RandomShrineRecord> ||
-                            std::is_same_v<R, BoosterRecord> ||
-                            std::is_same_v<R, RandomScholarRecord> ||
-                            std::is_same_v<R, FixedRecord> || std::is_same_v<R, ObeliskRecord>,
-                        "a record kind that may hold scripts is not walked");
-        }
-      },
-      record);
-}
+ private:
+  TreeCopier trees_;
+};
 
 // ---- Positions ------------------------------------------------------------------
 
@@ -214,15 +138,16 @@ bool HasCell(const MapData& m, int level, int y, int x) {
   return at < grid.size() && !grid[at].empty();
 }
 
-// The object stands on the cell (x + 1, y + 1).
+// The object stands on the cell X = column + 1, Y = row + 1.
 bool ObjectInside(const MapObject& o, const MapData& m) {
-  return IsInsidePiece(int64_t{o.x} + 1, int64_t{o.y} + 1, m.size, m.copyRect);
+  return IsInsidePiece(int64_t{o.column()} + 1, int64_t{o.row()} + 1, m.size, m.copyRect);
 }
 
 // An object position lies on the map when its cell is one of the map's square
 // of cells, on one of its levels.
-bool ObjectOnMap(int64_t x, int64_t y, int level, const MapData& m) {
-  return x >= 0 && x < m.size && y >= 0 && y < m.size && level >= 0 && level < m.levels;
+bool ObjectOnMap(int64_t row, int64_t column, int level, const MapData& m) {
+  return row >= 0 && row < m.size && column >= 0 && column < m.size && level >= 0 &&
+         level < m.levels;
 }
 
 // A corner as given, or its default when its X is -1: the default is taken as a
@@ -234,8 +159,27 @@ void SetCorner(int32_t& x, int32_t& y, int32_t givenX, int32_t givenY, int32_t d
   y = useDefault ? defaultY : givenY;
 }
 
+// The levels a map has, for the stop that rejects another one.
+std::string LevelRange(const MapData& m) {
+  const int levels = m.levels < kMaxLevels ? m.levels : kMaxLevels;
+  if (levels <= 0) return "The map has no level";
+  return levels == 1 ? "The map has level 0 only" : Format("Levels are 0 to %i", levels - 1);
+}
+
 void RequireLevel(const MapData& m, int32_t level, const char* message) {
-  if (level < 0 || level >= m.levels || level >= kMaxLevels) StopRun(1, message);
+  if (level < 0 || level >= m.levels || level >= kMaxLevels) {
+    StopRunAt(1, message, Format("%s; %i was given", LevelRange(m).c_str(), level));
+  }
+}
+
+// The map numbers a campaign has, for the stop that rejects another one.
+void RequireMap(const CampaignFile& c, int32_t map, const char* message, const char* campaign) {
+  if (map >= 0 && static_cast<size_t>(map) < c.maps.size()) return;
+  const std::string range = c.maps.empty()       ? Format("The %s has no map", campaign)
+                            : c.maps.size() == 1 ? Format("The %s has map 0 only", campaign)
+                                                 : Format("Map numbers of the %s are 0 to %zu",
+                                                          campaign, c.maps.size() - 1);
+  StopRunAt(1, message, Format("%s; %i was given", range.c_str(), map));
 }
 
 // ---- The copy -------------------------------------------------------------------
@@ -268,21 +212,24 @@ void CopyCells(MapData& target, const MapData& source, PieceCopyCounts& counts) 
   }
 }
 
-// The type code an object takes in the target's numbering (2.x codes are the
-// 1.x codes plus 2 above 16), or nothing when the target's format has no such
-// type. An object keeps its record as it is, so it is taken over only when the
-// target's reader would expect exactly that record after the new code;
+// The type code an object takes in the target's numbering (1.x, 2.x or the
+// newest editor's), or nothing when the target's numbering has no such type.
+// An object keeps its record as it is, so it is taken over only when the
+// target's reader would expect exactly that record for its type there;
 // otherwise the copied map could not be read back.
 std::optional<int16_t> TypeCodeInTarget(const MapObject& o, Numbering from, Numbering to) {
   if (o.IsArmy() || from == to) return o.type;
   const std::optional<int16_t> type = RenumberType(o.type, from, to);
-  if (!type || RecordKindOf(to, *type, o.subtype, o.variant) != o.recordKind) return std::nullopt;
+  if (!type ||
+      !RecordFitsNumbering(to, o.KindOf(from), o.subtype, o.variant, o.objectValue, o.recordKind)) {
+    return std::nullopt;
+  }
   return type;
 }
 
 void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts) {
-  const Numbering from = NumberingOf(source.version);
-  const Numbering to = NumberingOf(target.version);
+  const Numbering from = source.TypeNumbering();
+  const Numbering to = target.TypeNumbering();
   const int64_t shiftX = int64_t{target.copyRect.topX} - source.copyRect.topX;
   const int64_t shiftY = int64_t{target.copyRect.topY} - source.copyRect.topY;
 
@@ -301,7 +248,7 @@ void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts
   for (size_t i = 0; i < source.objects.size(); ++i) {
     const MapObject& o = source.objects[i];
     if (o.level != source.copyLevel || !ObjectInside(o, source)) continue;
-    if (!ObjectOnMap(o.x + shiftX, o.y + shiftY, target.copyLevel, target)) {
+    if (!ObjectOnMap(o.row() + shiftY, o.column() + shiftX, target.copyLevel, target)) {
       ++counts.leftOut;
     } else if (const std::optional<int16_t> type = TypeCodeInTarget(o, from, to)) {
       taken.push_back({i, *type});
@@ -318,16 +265,15 @@ void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts
   for (MapObject& o : target.objects) {
     if (!o.copyMark) objects.push_back(std::move(o));
   }
-  TreeCopier trees;
-  const auto copyTree = [&trees](ScriptNode*& root) { root = trees.Copy(root); };
+  CopyTrees copyTrees;
   for (const Taken& t : taken) {
     MapObject& o = objects.emplace_back(source.objects[t.index]);
-    o.x = static_cast<int32_t>(o.x + shiftX);
-    o.y = static_cast<int32_t>(o.y + shiftY);
+    o.row() = static_cast<int32_t>(o.row() + shiftY);
+    o.column() = static_cast<int32_t>(o.column() + shiftX);
     o.level = static_cast<int8_t>(target.copyLevel);
     o.type = t.type;
     o.copyMark = false;
-    if (o.record) ForEachScriptOfRecord(*o.record, copyTree);
+    VisitObjectScripts(o, copyTrees);
   }
   if (objects.size() != total) FatalError("Wrong objects number");
   target.objects = std::move(objects);
@@ -352,37 +298,34 @@ PieceCopyCounts CopyPiece(MapData& target, const MapData& source) {
   CopyObjects(target, source, counts);
   // Counts of at most the source's object count, which the file gives as an int32.
   if (counts.leftOut > 0) {
-    Console() << Format("\n %i copied objects fell outside the target map and were left out",
+    Console() << Format("\n %i copied objects fell outside the target map and were left out\n",
                         static_cast<int>(counts.leftOut));
   }
   if (counts.notInFormat > 0) {
-    Console() << Format("\n %i copied objects have no type of theirs in the target map's format "
-                        "and were left out",
-                        static_cast<int>(counts.notInFormat));
+    Console() << Format(
+        "\n %i copied objects have no type of theirs in the target map's format "
+        "and were left out\n",
+        static_cast<int>(counts.notInFormat));
   }
   return counts;
 }
 
-void CopyMapPiece(CampaignFile& target, CampaignFile& source, const RunOptions& options) {
-  if (options.sourceMap < 0 || static_cast<size_t>(options.sourceMap) >= source.maps.size()) {
-    StopRun(1, "\nSource map number is incorrect");
-  }
-  if (options.targetMap < 0 || static_cast<size_t>(options.targetMap) >= target.maps.size()) {
-    StopRun(1, "\nTarget map number is incorrect");
-  }
-  MapData& from = source.maps[static_cast<size_t>(options.sourceMap)];
-  MapData& to = target.maps[static_cast<size_t>(options.targetMap)];
-  RequireLevel(from, options.sourceLevel, "\nSource map level is incorrect");
-  RequireLevel(to, options.targetLevel, "\nTarget map level is incorrect");
-  from.copyLevel = options.sourceLevel;
-  to.copyLevel = options.targetLevel;
+void CopyMapPiece(CampaignFile& target, CampaignFile& source, const CopySettings& settings) {
+  RequireMap(source, settings.sourceMap, "\nSource map number is incorrect", "second campaign");
+  RequireMap(target, settings.targetMap, "\nTarget map number is incorrect", "campaign");
+  MapData& from = source.maps[static_cast<size_t>(settings.sourceMap)];
+  MapData& to = target.maps[static_cast<size_t>(settings.targetMap)];
+  RequireLevel(from, settings.sourceLevel, "\nSource map level is incorrect");
+  RequireLevel(to, settings.targetLevel, "\nTarget map level is incorrect");
+  from.copyLevel = settings.sourceLevel;
+  to.copyLevel = settings.targetLevel;
 
   CopyRect& piece = from.copyRect;
-  SetCorner(piece.topX, piece.topY, options.sourceTopX, options.sourceTopY, from.size / 2, 0);
-  SetCorner(piece.bottomX, piece.bottomY, options.sourceBottomX, options.sourceBottomY,
+  SetCorner(piece.topX, piece.topY, settings.sourceTopX, settings.sourceTopY, from.size / 2, 0);
+  SetCorner(piece.bottomX, piece.bottomY, settings.sourceBottomX, settings.sourceBottomY,
             from.size / 2, from.size);
   CopyRect& place = to.copyRect;
-  SetCorner(place.topX, place.topY, options.targetTopX, options.targetTopY, to.size / 2, 0);
+  SetCorner(place.topX, place.topY, settings.targetTopX, settings.targetTopY, to.size / 2, 0);
   // The target's bottom corner keeps the piece's extent.
   StoreBottom(place, int64_t{place.topX} + piece.bottomX - piece.topX,
               int64_t{place.topY} + piece.bottomY - piece.topY);

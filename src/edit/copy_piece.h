@@ -7,12 +7,15 @@
 // row-block byte) and the objects that stand on them; the target loses the
 // objects that stood on the area the piece covers.
 //
-// Coordinates. Terrain cells are numbered from 1 to the map size; an object's
-// stored position is counted from 0, and the object at (x, y) stands on the
-// cell (x + 1, y + 1) (what the user sees as its position). The inside test of
-// an object is therefore made on its cell, so that a piece's objects are
-// exactly those standing on its cells. A map's objects lie on its square of
-// cells: positions 0 to size - 1 on a level below the level count.
+// Coordinates. Terrain cells are numbered from 1 to the map size, X the
+// column and Y the row; an object's stored position is counted from 0 and
+// names its row first (MapObject::row() and column()): the object stands on
+// the cell X = column + 1, Y = row + 1. The inside test of an object is made
+// on that cell, and a copied object moves by the piece's offsets on the same
+// axes (its row by the Y offset, its column by the X offset), so a piece's
+// objects are exactly those standing on its cells and they land on the cells
+// the piece's terrain lands on. A map's objects lie on its square of cells:
+// rows and columns 0 to size - 1 on a level below the level count.
 //
 // The source campaign is left as it was: copied objects are deep copies,
 // script trees included, and cells are shared only as read-only views of the
@@ -22,7 +25,6 @@
 #include <cstdint>
 
 #include "campaign/model.h"
-#include "driver/options.h"
 
 namespace mw {
 
@@ -47,15 +49,29 @@ struct PieceCopyCounts {
 // target are skipped; objects whose moved position lies outside the target are
 // left out, and the console says how many. Between maps of the two formats the
 // copied objects' type codes are renumbered for the target; an object whose
-// type the target's format lacks is left out and counted in the same way. `source` is not changed; it is a
-// map of another campaign, never `target` itself (each map holds one rectangle).
+// type the target's format lacks is left out and counted in the same way. `source` is not changed;
+// it is a map of another campaign, never `target` itself (each map holds one rectangle).
 PieceCopyCounts CopyPiece(MapData& target, const MapData& source);
 
-// The copy stage: checks the copy options against both campaigns (each check
+// Which piece goes where (the -s and -t options). A corner of -1 takes its
+// default.
+struct CopySettings {
+  int32_t sourceMap = 0;
+  int32_t sourceLevel = 0;
+  int32_t sourceTopX = -1;
+  int32_t sourceTopY = -1;
+  int32_t sourceBottomX = -1;
+  int32_t sourceBottomY = -1;
+  int32_t targetMap = 0;
+  int32_t targetLevel = 0;
+  int32_t targetTopX = -1;
+  int32_t targetTopY = -1;
+};
+
+// The copy stage: checks the settings against both campaigns (each check
 // stops the run with status 1 and its message), stores the levels and the
 // rectangles with their defaults in the two maps, and copies the piece from
 // the source campaign's map into the main campaign's map.
-void CopyMapPiece(CampaignFile& target, CampaignFile& source,
-                  const RunOptions& options = Options());
+void CopyMapPiece(CampaignFile& target, CampaignFile& source, const CopySettings& settings = {});
 
 }  // namespace mw

@@ -1,11 +1,14 @@
+// The map marker: a text of the run's date and time, scrambled with a key drawn
+// from the generator the marker seeds, left in the name record of the Event
+// object at 0/0/0 (or in a new event trigger there).
 #include "edit/marker.h"
 
 #include <array>
 #include <new>
 
 #include "base/console.h"
-#include "edit/placement.h"
 #include "base/random.h"
+#include "edit/placement.h"
 #include "script/diagnostics.h"
 
 namespace mw {
@@ -92,7 +95,7 @@ void PutMapMarker(MapData& map) {
     const uint8_t key = DrawMarkerKey();
     const std::string scrambled = ScrambleMarkerText(text, key);
 
-    const int eventType = EventTypeCode(NumberingOf(map.version));
+    const int eventType = EventTypeCode(map.TypeNumbering());
     for (MapObject& object : map.objects) {
       if (object.IsArmy() || object.x != 0 || object.y != 0 || object.level != 0 ||
           object.type != eventType) {

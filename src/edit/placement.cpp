@@ -1,3 +1,6 @@
+// Event placement: the placement classes and rings as tables, the lookup of an
+// object's triggerable list by its type, and the stage that renames the
+// chosen objects' events and rings them with triggers.
 #include "edit/placement.h"
 
 #include <array>
@@ -96,35 +99,37 @@ enum class ListHolder : uint8_t {
   kRandomDwelling
 };
 
+// Written in the 1.x numbering; the codes of the other numberings follow
+// from the renumbering rules.
 struct TriggerableRow {
-  int16_t code[kNumberingCount];
+  int16_t code1x;
   ListHolder holder;
 };
 
 // clang-format off
 constexpr std::array<TriggerableRow, 15> kTriggerableRows = {{
-  {{  0,   0}, ListHolder::kMine},
-  {{ 30,  32}, ListHolder::kMine},
-  {{ 42,  44}, ListHolder::kMine},
-  {{ 13,  13}, ListHolder::kCarryoverHero},
-  {{ 61,  63}, ListHolder::kRandomMonster},
-  {{ 63,  65}, ListHolder::kRandomMonster},
-  {{ 69,  71}, ListHolder::kRandomTown},
-  {{ 92,  94}, ListHolder::kTown},
-  {{ 19,  21}, ListHolder::kOwnedBuilding},
-  {{ 36,  38}, ListHolder::kOwnedBuilding},
-  {{ 59,  61}, ListHolder::kRandomDwelling},
-  {{ 70,  72}, ListHolder::kOwnedBuilding},
-  {{ 78,  80}, ListHolder::kOwnedBuilding},
-  {{ 99, 101}, ListHolder::kOwnedBuilding},
-  {{100, 102}, ListHolder::kOwnedBuilding},
+  {  0, ListHolder::kMine},
+  { 30, ListHolder::kMine},
+  { 42, ListHolder::kMine},
+  { 13, ListHolder::kCarryoverHero},
+  { 61, ListHolder::kRandomMonster},
+  { 63, ListHolder::kRandomMonster},
+  { 69, ListHolder::kRandomTown},
+  { 92, ListHolder::kTown},
+  { 19, ListHolder::kOwnedBuilding},
+  { 36, ListHolder::kOwnedBuilding},
+  { 59, ListHolder::kRandomDwelling},
+  { 70, ListHolder::kOwnedBuilding},
+  { 78, ListHolder::kOwnedBuilding},
+  { 99, ListHolder::kOwnedBuilding},
+  {100, ListHolder::kOwnedBuilding},
 }};
 // clang-format on
 
 constexpr bool TriggerableCodesAreDistinct() {
   for (size_t i = 0; i < kTriggerableRows.size(); ++i) {
     for (size_t j = i + 1; j < kTriggerableRows.size(); ++j) {
-      if (kTriggerableRows[i].code[0] == kTriggerableRows[j].code[0]) return false;
+      if (kTriggerableRows[i].code1x == kTriggerableRows[j].code1x) return false;
     }
   }
   return true;
@@ -211,7 +216,9 @@ EventList* FindTriggerableList(MapObject& object, int type, Numbering numbering)
                               [](ArmyRecord& r) -> EventList& { return r.events.triggerable; });
   }
   for (const TriggerableRow& row : kTriggerableRows) {
-    if (row.code[numbering] == type) return ListOfHolder(object, row.holder);
+    if (RenumberType(row.code1x, kNumbering1x, numbering) == type) {
+      return ListOfHolder(object, row.holder);
+    }
   }
   return nullptr;
 }
@@ -237,7 +244,7 @@ void PlaceTriggers(MapData& map, int32_t x, int32_t y, int level, int type, int 
   // brought to it first, so that its dwellings find their rows. The 2.x types
   // 17 and 18, which 1.x lacks, have no class.
   const std::optional<int16_t> type1x =
-      RenumberType(static_cast<int16_t>(type), NumberingOf(map.version), kNumbering1x);
+      RenumberType(static_cast<int16_t>(type), map.TypeNumbering(), kNumbering1x);
   const int placementClass = type1x ? PlacementClass(*type1x, subtype) : 0;
   if (placementClass == 0) {
     Console() << Format("*** Error *** Unknown Size of the Object at X=%lld,Y=%lld,L=%i",
@@ -259,7 +266,7 @@ void PlaceTriggers(MapData& map, int32_t x, int32_t y, int level, int type, int 
 
 int AddTriggerObject(MapData& map, int32_t x, int32_t y, int level, int size, const LString& name) {
   if (size < 1 || size > 3) FatalError("Unknown Size of an Event Trigger.");
-  const Numbering numbering = NumberingOf(map.version);
+  const Numbering numbering = map.TypeNumbering();
   try {
     MapObject trigger;
     trigger.x = x;
@@ -274,7 +281,8 @@ int AddTriggerObject(MapData& map, int32_t x, int32_t y, int level, int size, co
     trigger.objectValue = 1;
     // The record kind is the one the reader gives this type, so the writer
     // lays the trigger out as the game and our reader expect it.
-    trigger.recordKind = RecordKindOf(numbering, trigger.type, 0, 0);
+    trigger.kind = KindOfCode(numbering, trigger.type);
+    trigger.recordKind = RecordKindOf(numbering, *trigger.kind, 0, 0, trigger.objectValue);
     if (trigger.recordKind == RecordKind::kNone) FatalNullPointer();
     trigger.record = Box<TypeRecord>(TypeRecord{NameRecord{name}});
     map.addedObjects.push_back(std::move(trigger));
@@ -301,10 +309,10 @@ int AddPlacedEvent(MapData& map, const LString& name) {
   return static_cast<int>(map.addedPlacedEvents.size());
 }
 
-void PlaceEventsInMap(MapData& map, const RunOptions& options) {
-  const Numbering numbering = NumberingOf(map.version);
-  const LString& nameTemplate = options.eventNameTemplate;
-  const bool searchMode = options.eventObjectType == -1;
+void PlaceEventsInMap(MapData& map, const PlacementSettings& settings) {
+  const Numbering numbering = map.TypeNumbering();
+  const LString& nameTemplate = settings.nameTemplate;
+  const bool searchMode = settings.objectType == -1;
   // Added objects go to their own list, so the array does not grow here.
   const size_t count = map.objects.size();
   for (size_t i = 0; i < count; ++i) {
@@ -314,8 +322,8 @@ void PlaceEventsInMap(MapData& map, const RunOptions& options) {
     const int32_t x = object.x;
     const int32_t y = object.y;
     const int level = object.level;
-    if (!searchMode && type != options.eventObjectType) continue;
-    const int32_t wanted = options.eventObjectSubtype;
+    if (!searchMode && type != settings.objectType) continue;
+    const int32_t wanted = settings.objectSubtype;
     if (searchMode || wanted == -1) {
       if (auto name = RenameObjectEvent(object, type, numbering, x, y, level, nameTemplate)) {
         PlaceTriggers(map, x, y, level, type, subtype, *name);
@@ -327,13 +335,13 @@ void PlaceEventsInMap(MapData& map, const RunOptions& options) {
   }
 }
 
-void PlaceEventsInCampaign(CampaignFile& campaign, const RunOptions& options) {
+void PlaceEventsInCampaign(CampaignFile& campaign, const PlacementSettings& settings) {
   for (size_t i = 0; i < campaign.maps.size(); ++i) {
     MapData& map = campaign.maps[i];
     map.addedObjects.clear();
     map.addedPlacedEvents.clear();
-    if (options.eventMapNumber == -1 || options.eventMapNumber == static_cast<int64_t>(i)) {
-      PlaceEventsInMap(map, options);
+    if (settings.mapNumber == -1 || settings.mapNumber == static_cast<int64_t>(i)) {
+      PlaceEventsInMap(map, settings);
     }
     PutMapMarker(map);
   }

@@ -32,17 +32,24 @@
 #include <span>
 
 #include "campaign/model.h"
-#include "driver/options.h"
 
 namespace mw {
 
+// What the stage is asked to do (the -e options).
+struct PlacementSettings {
+  int32_t objectType = -1;     // -1: search mode (every object with a template-named event)
+  int32_t objectSubtype = -1;  // -2: any; -1: only objects with a template-named event
+  int32_t mapNumber = -1;      // -1: every map
+  LString nameTemplate = "KRT_Auto_Event";
+};
+
 // The placement stage of the run: for every map, empties both added lists,
-// treats the map when the event map number is -1 or the map's number, and
-// leaves the map marker in every map.
-void PlaceEventsInCampaign(CampaignFile& campaign, const RunOptions& options = Options());
+// treats the map when the map number is -1 or the map's number, and leaves
+// the map marker in every map.
+void PlaceEventsInCampaign(CampaignFile& campaign, const PlacementSettings& settings);
 
 // Treats the objects of one map's stored object array, in order.
-void PlaceEventsInMap(MapData& map, const RunOptions& options);
+void PlaceEventsInMap(MapData& map, const PlacementSettings& settings);
 
 // The object's triggerable event list, or nullptr when its type has none.
 // `type` is the object's type for this stage (9 for armies) in the numbering

@@ -84,8 +84,7 @@ void BuildSetBool(ScriptNode& node, const LString& name, const LString& variable
 }
 
 void BuildBinary(ScriptNode& node, const LString& name, ScriptNode* left, ScriptNode* right) {
-  if (!BeginBuild(node, name, true,
-                  {100, 101, 102, 103, 104, 116, 117, 118, 119, 120, 121, 243})) {
+  if (!BeginBuild(node, name, true, {100, 101, 102, 103, 104, 116, 117, 118, 119, 120, 121, 243})) {
     return;
   }
   node.children = {left, right};

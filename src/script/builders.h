@@ -24,8 +24,8 @@ namespace mw {
 void BuildLiteral(ScriptNode& node, const LString& name, int32_t value);             // "lit"
 void BuildVariable(ScriptNode& node, const LString& name, const LString& variable);  // "var"
 void BuildGosub(ScriptNode& node, const LString& name, const LString& script);       // "gosub"
-void BuildString(ScriptNode& node, const LString& name, const LString& text);  // "krt_string"
-void BuildBoolConstant(ScriptNode& node, const LString& name);                 // "false", "true"
+void BuildString(ScriptNode& node, const LString& name, const LString& text);        // "krt_string"
+void BuildBoolConstant(ScriptNode& node, const LString& name);  // "false", "true"
 // "seq": `count` children chained from `first` through their `next` fields.
 void BuildSequence(ScriptNode& node, const LString& name, int16_t count, ScriptNode* first);
 // "if": all three children are required (FatalNullPointer otherwise).

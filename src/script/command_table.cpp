@@ -20,7 +20,7 @@
 namespace mw {
 
 // clang-format off
-const CommandInfo ScriptCommandTable[kCommandCount + 1] = {
+constexpr CommandInfo ScriptCommandTable[kCommandCount + 1] = {
   // code  kind       name                 fields
   {   0, kAction,   "ask",               "scc"      },
   {   1, kAction,   "text",              "sL"       },
@@ -126,7 +126,7 @@ const CommandInfo ScriptCommandTable[kCommandCount + 1] = {
   {  -1, kAction,   "",                  ""         },
 };
 
-const StdFunctionInfo StdFunctionTable[kCommandCount + 1] = {
+constexpr StdFunctionInfo StdFunctionTable[kCommandCount + 1] = {
   // code  function                         variadic  params  kinds
   {   0, "f_Ask",                           0,   1, "2"        },
   {   1, "f_Text",                          0,   1, "2"        },
@@ -235,6 +235,29 @@ const StdFunctionInfo StdFunctionTable[kCommandCount + 1] = {
 
 static_assert(sizeof(ScriptCommandTable) / sizeof(ScriptCommandTable[0]) == kCommandCount + 1);
 static_assert(sizeof(StdFunctionTable) / sizeof(StdFunctionTable[0]) == kCommandCount + 1);
+
+// The library functions stand row for row beside the commands they build: a
+// function's number is the position of its command.
+constexpr bool FunctionRowsMatchCommandRows() {
+  for (int i = 0; i <= kCommandCount; ++i) {
+    if (StdFunctionTable[i].code != ScriptCommandTable[i].code) return false;
+  }
+  return true;
+}
+static_assert(FunctionRowsMatchCommandRows(), "a library-function row is out of step");
+
+// A function of fixed parameters lists exactly as many parameter kinds as it
+// has parameters (variadic ones check their arguments themselves).
+constexpr bool ParameterKindsMatchCounts() {
+  for (const StdFunctionInfo& f : StdFunctionTable) {
+    if (f.variadic) continue;
+    int n = 0;
+    while (f.paramKinds[n] != '\0') ++n;
+    if (n != f.paramCount) return false;
+  }
+  return true;
+}
+static_assert(ParameterKindsMatchCounts(), "a library function's kinds and count differ");
 
 namespace {
 

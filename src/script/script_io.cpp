@@ -32,28 +32,26 @@
 
 namespace mw {
 
-int ReadDepth = 0;
-
 namespace {
 
-int g_readNesting = 0;  // ReadScriptNode calls active at the moment
-
-// One level of reading: raises ReadDepth and the nesting count, and puts both
-// back however the level is left (a refused map throws through it).
+// One level of reading: raises the reader's script depth and nesting count,
+// and puts both back however the level is left (a refused map throws through
+// it).
 class ReadLevel {
  public:
-  ReadLevel() : savedDepth_(ReadDepth) {
-    ++ReadDepth;
-    ++g_readNesting;
+  explicit ReadLevel(ReadIO& io) : io_(io), savedDepth_(io.scriptDepth) {
+    ++io_.scriptDepth;
+    ++io_.scriptNesting;
   }
   ~ReadLevel() {
-    ReadDepth = savedDepth_;
-    --g_readNesting;
+    io_.scriptDepth = savedDepth_;
+    --io_.scriptNesting;
   }
   ReadLevel(const ReadLevel&) = delete;
   ReadLevel& operator=(const ReadLevel&) = delete;
 
  private:
+  ReadIO& io_;
   int savedDepth_;
 };
 
@@ -133,11 +131,11 @@ int32_t NextValue(const ScriptNode& n, FieldCursor& c) {
   return n.values[c.value++];
 }
 
-void Value(ReadIO& io, ScriptNode& n, FieldCursor&, char width) {
+[[gnu::noinline]] void Value(ReadIO& io, ScriptNode& n, FieldCursor&, char width) {
   n.values.push_back(ReadValue(io, width));
 }
 
-void Value(WriteIO& io, const ScriptNode& n, FieldCursor& c, char width) {
+[[gnu::noinline]] void Value(WriteIO& io, const ScriptNode& n, FieldCursor& c, char width) {
   WriteValue(io, width, NextValue(n, c));
 }
 
@@ -188,7 +186,7 @@ void CountedList(WriteIO& io, const ScriptNode& n) {
 // ---- artifact entries of "give_artifact" / "rem_artifact" ('A'): the count
 // counts entries; artifacts 124 and 166 carry one more int16.
 
-void ArtifactEntries(ReadIO& io, ScriptNode& n) {
+[[gnu::noinline]] void ArtifactEntries(ReadIO& io, ScriptNode& n) {
   n.count = ReadCount(io);
   for (int i = 0; i < n.count; ++i) {
     int16_t artifact;
@@ -202,7 +200,7 @@ void ArtifactEntries(ReadIO& io, ScriptNode& n) {
   }
 }
 
-void ArtifactEntries(WriteIO& io, const ScriptNode& n) {
+[[gnu::noinline]] void ArtifactEntries(WriteIO& io, const ScriptNode& n) {
   CheckCount(io, n.count);
   io.I16(n.count);
   size_t k = 0;
@@ -220,13 +218,13 @@ void ArtifactEntries(WriteIO& io, const ScriptNode& n) {
 // ---- the artifact of "has_artifact" ('H'), with its extra value for 124 and
 // 166; both go to `values` after the two int8 fields.
 
-void HasArtifact(ReadIO& io, ScriptNode& n, FieldCursor&) {
+[[gnu::noinline]] void HasArtifact(ReadIO& io, ScriptNode& n, FieldCursor&) {
   const int32_t artifact = ReadValue(io, 'w');
   n.values.push_back(artifact);
   if (IsArtifactWithExtra(artifact)) n.values.push_back(ReadValue(io, 'w'));
 }
 
-void HasArtifact(WriteIO& io, const ScriptNode& n, FieldCursor& c) {
+[[gnu::noinline]] void HasArtifact(WriteIO& io, const ScriptNode& n, FieldCursor& c) {
   const int16_t artifact = static_cast<int16_t>(NextValue(n, c));
   io.I16(artifact);
   if (IsArtifactWithExtra(artifact)) WriteValue(io, 'w', NextValue(n, c));
@@ -246,17 +244,23 @@ void TransferSlot(IO& io, Slot& s) {
   for (auto& e : s.extras) io.I16(e);
 }
 
-void ArmySlots(ReadIO& io, ScriptNode& n) {
+[[gnu::noinline]] void ArmySlots(ReadIO& io, ScriptNode& n) {
   n.slots = std::make_unique<std::array<CombatSlot, 7>>();
   for (CombatSlot& s : *n.slots) TransferSlot(io, s);
 }
 
-void ArmySlots(WriteIO& io, const ScriptNode& n) {
+[[gnu::noinline]] void ArmySlots(WriteIO& io, const ScriptNode& n) {
   if (!n.slots) FatalNullPointer();
   for (const CombatSlot& s : *n.slots) TransferSlot(io, s);
 }
 
 // The argument fields of a command, in signature order, in either direction.
+//
+// Reading and writing recurse once per nesting level through ReadScriptNode
+// or WriteScriptNode, Child or CountedList and this function. The field
+// transfers that need locals of their own are kept out of line, and so are
+// the rare paths of ReadScriptNode, so that a level takes little stack: the
+// deepest script the reader accepts fits a 1 MB stack in every build.
 template <class IO, class Node>
 void TransferFields(IO& io, Node& node, std::string_view fields) {
   FieldCursor cursor;
@@ -293,26 +297,41 @@ void TransferFields(IO& io, Node& node, std::string_view fields) {
 
 }  // namespace
 
+namespace {
+
+[[gnu::noinline]] void ResetNode(ScriptNode& node) { node = ScriptNode{}; }
+
+[[gnu::noinline, noreturn]] void WriteTooDeep() {
+  StopRun(1, Format("\n*** Error *** Script nested deeper than %d levels cannot be written",
+                    kMaxScriptNesting));
+}
+
+[[gnu::noinline, noreturn]] void RefuseTooDeep(ReadIO& io) {
+  io.Refuse(Format("script nested deeper than %d levels", kMaxScriptNesting));
+}
+
+// Report, show the bytes, report again; the name alone is taken.
+[[gnu::noinline]] size_t SkipUnknown(const ScriptNode& node, ReadIO& io, size_t start) {
+  const size_t position = io.Offset() - start;
+  PrintUnknownCommand(node.name, position);
+  DumpBytes(io.Bytes(), start);
+  PrintUnknownCommand(node.name, position);
+  return position;
+}
+
+}  // namespace
+
 size_t ReadScriptNode(ScriptNode& node, ReadIO& io) {
   const size_t start = io.Offset();
-  node = ScriptNode{};
-  node.depth = ReadDepth;
-  ReadLevel level;
-  if (g_readNesting > kMaxScriptNesting) {
-    io.Refuse(Format("script nested deeper than %d levels", kMaxScriptNesting));
-  }
+  ResetNode(node);
+  node.depth = io.scriptDepth;
+  ReadLevel level(io);
+  if (io.scriptNesting > kMaxScriptNesting) RefuseTooDeep(io);
 
   io.Str(node.name);
   node.code = FindCommandCode(node.name);
   const CommandInfo* info = FindCommand(node.code);
-  if (info == nullptr) {
-    // Report, show the bytes, report again; the name alone is taken.
-    const size_t position = io.Offset() - start;
-    PrintUnknownCommand(node.name, position);
-    DumpBytes(io.Bytes(), start);
-    PrintUnknownCommand(node.name, position);
-    return position;
-  }
+  if (info == nullptr) return SkipUnknown(node, io, start);
   if (node.code == kCodeKrtString) {
     // A compiler-only command that a map should not hold; it has no encoding
     // beyond its name.
@@ -324,6 +343,11 @@ size_t ReadScriptNode(ScriptNode& node, ReadIO& io) {
 }
 
 size_t WriteScriptNode(const ScriptNode& node, WriteIO& io) {
+  struct Level {
+    WriteIO& io;
+    ~Level() { --io.scriptNesting; }
+  } level{io};
+  if (++io.scriptNesting > kMaxScriptNesting) WriteTooDeep();
   const size_t start = io.Offset();
   WriteLStringTo(node.name, io);
   const CommandInfo* info = FindCommand(node.code);

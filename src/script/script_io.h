@@ -15,22 +15,24 @@
 
 namespace mw {
 
-// Nesting depth of the command being read. An event body sets it to 3 before
-// its script is read; each command takes the current value as its depth and
-// raises it for its children. Bare scripts of objects start from whatever
-// value it has (0 before the first event body of the run, 3 after).
-extern int ReadDepth;
-
-// Deepest nesting the reader accepts; a deeper script is refused (a real
-// script is a few dozen levels deep at most, and the reader recurses).
-inline constexpr int kMaxScriptNesting = 2000;
+// Deepest nesting the reader accepts and the writer writes; a deeper script
+// is refused by both, so that the tool never writes a map it cannot read
+// back. A real script is a few dozen levels deep at most; every walk over a
+// tree of this depth (reading, writing, the source and the dump) fits a 1 MB
+// stack in every build, sanitizers included.
+inline constexpr int kMaxScriptNesting = 500;
 
 // Decodes the command at the reader's offset, with all its children, into
-// `node`; returns the number of bytes taken. An unknown command name is
+// `node`; returns the number of bytes taken. The command takes the reader's
+// scriptDepth as its depth and raises it for its children (an event body sets
+// it to 3 before its script is read; bare scripts of objects start from
+// whatever value the last event body left in the map). An unknown command name is
 // reported (message, byte dump, message) and takes only its name.
 size_t ReadScriptNode(ScriptNode& node, ReadIO& io);
 
-// Encodes `node` and its subtree; returns the number of bytes written.
+// Encodes `node` and its subtree; returns the number of bytes written. A tree
+// nested deeper than kMaxScriptNesting stops the run with "\n*** Error ***
+// Script nested deeper than 500 levels cannot be written" (status 1).
 size_t WriteScriptNode(const ScriptNode& node, WriteIO& io);
 
 }  // namespace mw

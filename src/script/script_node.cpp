@@ -1,23 +1,30 @@
-// Script nodes and their pool.
+// Script nodes and their pools.
 //
-// Trees live until the end of the run, like the map buffers they come from,
-// and are shared between stages without owners; so nodes come from one
-// process-wide pool that never gives them back. A deque keeps every node at
-// its address while the pool grows.
+// Trees are shared between stages without owners, so nodes come from a pool
+// that gives them back only as a whole. A deque keeps every node at its
+// address while the pool grows.
 #include "script/script_node.h"
-
-#include <deque>
 
 namespace mw {
 
 namespace {
-std::deque<ScriptNode>& Pool() {
-  static std::deque<ScriptNode> pool;
+
+ScriptNodePool* g_current = nullptr;
+
+ScriptNodePool& ProcessPool() {
+  static ScriptNodePool pool;
   return pool;
 }
+
 }  // namespace
 
-ScriptNode* NewScriptNode() { return &Pool().emplace_back(); }
+ScriptNodePoolScope::ScriptNodePoolScope(ScriptNodePool& pool) : previous_(g_current) {
+  g_current = &pool;
+}
+
+ScriptNodePoolScope::~ScriptNodePoolScope() { g_current = previous_; }
+
+ScriptNode* NewScriptNode() { return (g_current != nullptr ? *g_current : ProcessPool()).New(); }
 
 std::vector<const ScriptNode*> ScriptNode::CountedChildren() const {
   // At most `count` children; a chain or array that holds fewer gives fewer

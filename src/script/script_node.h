@@ -15,12 +15,16 @@
 //   slots     - the seven army slots of "combat".
 // Which fields a code has is given by its field signature (command_table.h).
 //
-// Nodes are allocated from a process-wide pool and never freed, like the maps
-// they may come from; trees can therefore be shared freely between stages.
+// Nodes are allocated from a pool and freed only with it, all at once; trees
+// can therefore be shared freely between the stages that work on the pool's
+// campaign. Each loaded campaign owns a pool (the loader and the run make it
+// the current one), so a process that loads campaign after campaign gives
+// each one's nodes back with it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -55,7 +59,31 @@ struct ScriptNode {
   std::vector<const ScriptNode*> CountedChildren() const;
 };
 
-// A new empty node from the process-wide pool (never freed).
+// Nodes kept at their addresses until the pool goes.
+class ScriptNodePool {
+ public:
+  ScriptNode* New() { return &nodes_.emplace_back(); }
+  size_t Size() const { return nodes_.size(); }
+
+ private:
+  std::deque<ScriptNode> nodes_;
+};
+
+// Makes `pool` the one NewScriptNode() takes nodes from while the scope
+// lasts; scopes nest, the innermost wins.
+class ScriptNodePoolScope {
+ public:
+  explicit ScriptNodePoolScope(ScriptNodePool& pool);
+  ~ScriptNodePoolScope();
+  ScriptNodePoolScope(const ScriptNodePoolScope&) = delete;
+  ScriptNodePoolScope& operator=(const ScriptNodePoolScope&) = delete;
+
+ private:
+  ScriptNodePool* previous_;
+};
+
+// A new empty node from the current pool: the innermost scope's, or, outside
+// every scope, a process-wide pool that lasts until the process ends.
 ScriptNode* NewScriptNode();
 
 }  // namespace mw

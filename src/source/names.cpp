@@ -7,9 +7,9 @@
 // including the "(0...2)" of skill levels and base classes.
 //
 // The include file is written once per map, right after the map is read, with
-// the object-type numbers of that map's layout: a campaign mixing 1.x and 2.x
-// maps gets each copy with its own numbers, and the compiler, reading the
-// copies in order, holds the last ones.
+// the object-type numbers of that map's numbering: a campaign mixing 1.x, 2.x
+// and newest-editor maps gets each copy with its own numbers, and the
+// compiler, reading the copies in order, holds the last ones.
 #include "source/names.h"
 
 #include <array>
@@ -165,25 +165,57 @@ int SpellNumberAt(int i) {
   return kSpells[i].number;
 }
 
+namespace {
+
+// An EVENT_OBJECT row's code in a numbering: the newest code follows from
+// the 2.x one by the renumbering rule; HERO, which is no map object, keeps
+// its number everywhere.
+constexpr int kHeroCode = 500;
+
+int ObjectTypeCode(const ObjectTypeRow& row, Numbering numbering) {
+  switch (numbering) {
+    case kNumbering1x:
+      return row.type1x;
+    case kNumbering2x:
+      return row.type2x;
+    default:
+      return row.type2x == kHeroCode ? row.type2x : RenumberedNewest(row.type2x);
+  }
+}
+
+}  // namespace
+
 const char* ObjectTypeName(int formatVersion, int type) {
+  return ObjectTypeName(NumberingOf(formatVersion), type);
+}
+
+const char* ObjectTypeName(Numbering numbering, int type) {
   // The per-object output asks for a name for every scripted object, so the
-  // table's first-match search is done once per layout, into an index by code.
+  // table's first-match search is done once per numbering, into an index by code.
   using Index = std::unordered_map<int, const char*>;
-  static const std::array<Index, 2> kIndex = [] {
-    std::array<Index, 2> index;
+  static const std::array<Index, kNumberingCount> kIndex = [] {
+    std::array<Index, kNumberingCount> index;
     for (const ObjectTypeRow* row = kObjectTypes; row->name != nullptr; ++row) {
-      index[0].emplace(row->type1x, row->name);  // emplace keeps the first row of a code
-      index[1].emplace(row->type2x, row->name);
+      for (int n = 0; n < kNumberingCount; ++n) {
+        // emplace keeps the first row of a code
+        index[static_cast<size_t>(n)].emplace(ObjectTypeCode(*row, static_cast<Numbering>(n)),
+                                              row->name);
+      }
     }
     return index;
   }();
-  const Index& index = kIndex[formatVersion < 29 ? 0 : 1];
+  const Index& index = kIndex[static_cast<size_t>(numbering)];
   const auto found = index.find(type);
   return found == index.end() ? nullptr : found->second;
 }
 
 void WriteIncludeFile(std::ostream& source, std::ostream& include, const std::string& includeName,
                       int formatVersion) {
+  WriteIncludeFile(source, include, includeName, NumberingOf(formatVersion));
+}
+
+void WriteIncludeFile(std::ostream& source, std::ostream& include, const std::string& includeName,
+                      Numbering numbering) {
   source << "\n\n/********** Common Include Part and Local Variables **********/";
   source << "\n#include " << includeName << '\n';
 
@@ -194,7 +226,7 @@ void WriteIncludeFile(std::ostream& source, std::ostream& include, const std::st
 
   include << "\n/********** EVENT_OBJECT **********/";
   for (const ObjectTypeRow* row = kObjectTypes; row->name != nullptr; ++row) {
-    include << "\n#define " << row->name << ' ' << (formatVersion < 29 ? row->type1x : row->type2x);
+    include << "\n#define " << row->name << ' ' << ObjectTypeCode(*row, numbering);
   }
 
   include << "\n/********** EVENT_WANDER (for armies and monsters) **********/";

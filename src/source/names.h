@@ -6,19 +6,21 @@
 #include <iosfwd>
 #include <string>
 
+#include "campaign/object_tables.h"
+
 namespace mw {
 
 // Each writer writes the value's name into `out` (nothing else); for a value
 // outside its table it writes nothing and prints its range message on the
 // console. None of them stops the run.
-void WriteSkillName(std::ostream& out, int skill);           // "SKILL_%s", 0..35
-void WriteSkillLevelName(std::ostream& out, int level);      // 0..4
-void WriteBaseClassName(std::ostream& out, int baseClass);   // 0..11
-void WriteGenderName(std::ostream& out, int gender);         // 0..2
-void WriteHumanAIName(std::ostream& out, int bits);          // 0..3, "HUMAN + AI"
-void WriteArmyHeroName(std::ostream& out, int selector);     // 0..9
-void WriteDurationName(std::ostream& out, int duration);     // 0..1
-void WriteCreatureName(std::ostream& out, int creature);     // 0..66
+void WriteSkillName(std::ostream& out, int skill);          // "SKILL_%s", 0..35
+void WriteSkillLevelName(std::ostream& out, int level);     // 0..4
+void WriteBaseClassName(std::ostream& out, int baseClass);  // 0..11
+void WriteGenderName(std::ostream& out, int gender);        // 0..2
+void WriteHumanAIName(std::ostream& out, int bits);         // 0..3, "HUMAN + AI"
+void WriteArmyHeroName(std::ostream& out, int selector);    // 0..9
+void WriteDurationName(std::ostream& out, int duration);    // 0..1
+void WriteCreatureName(std::ostream& out, int creature);    // 0..66
 
 enum ColorNameMode : int { kColorIndex = 0, kColorBits = 1, kColorPlayer = 2 };
 // Mode 1: colour bits 1..0x7F as "B_RED + B_GREEN"; mode 2: players 0..9 as
@@ -35,11 +37,16 @@ int SpellNumberAt(int i);
 // The EVENT_OBJECT name of an object type in a map of `formatVersion`
 // (tables for versions below 29 and from 29), or nullptr.
 const char* ObjectTypeName(int formatVersion, int type);
+// The same for a type code of a numbering (1.x, 2.x or the newest editor's).
+const char* ObjectTypeName(Numbering numbering, int type);
 
 // The include part of one map: two lines into the source file (a heading and
 // "#include <includeName>"), and into the include file the definitions of
-// every named constant for a map of `formatVersion`.
+// every named constant for a map of `formatVersion`, its object types in the
+// map's numbering (by default the one of its format version).
 void WriteIncludeFile(std::ostream& source, std::ostream& include, const std::string& includeName,
                       int formatVersion);
+void WriteIncludeFile(std::ostream& source, std::ostream& include, const std::string& includeName,
+                      Numbering numbering);
 
 }  // namespace mw

@@ -13,11 +13,12 @@
 // Objects whose events would all be left out as empty get no block at all;
 // armies, prisons and the placed-event objects always get theirs, because
 // their head alone tells the compiler where the object is.
+#include "source/object_source.h"
+
 #include <array>
 #include <ostream>
 
 #include "base/console.h"
-#include "source/object_source.h"
 #include "base/emit.h"
 #include "campaign/object_record.h"
 #include "script/diagnostics.h"
@@ -216,10 +217,14 @@ void WriteHeroSource(OutputContext& context, const HeroRecord& hero, int formatV
 
 void WriteObjectSource(OutputContext& context, const MapObject& object, int formatVersion,
                        int typeCode) {
-  const DispatchRow* row =
-      object.IsArmy() ? &kArmyRow : FindDispatch(NumberingOf(formatVersion), typeCode);
+  // The block follows the object's kind; the name, the code as the map
+  // numbers it, so that the source compiled again finds the object.
+  const Numbering numbering = context.TypeNumbering(formatVersion);
+  const DispatchRow* row = object.IsArmy() ? &kArmyRow : FindDispatch(object.KindOf(numbering));
   if (row == nullptr || row->block == SourceBlock::kNone) return;
-  const char* name = ObjectTypeName(formatVersion, typeCode);
+  // A record whose version holds nothing has no events or scripts.
+  if (!object.record) return;
+  const char* name = ObjectTypeName(numbering, typeCode);
   RequireNotNull(name);
 
   using B = SourceBlock;

@@ -1,3 +1,6 @@
+// The output context starts with every output on a shared stream that writes
+// nowhere, so a writer called before the run set up its files loses nothing
+// it should have kept and writes nowhere it should not.
 #include "source/output_context.h"
 
 #include <ostream>

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 
+#include "campaign/object_tables.h"
 #include "script/bookkeeping.h"
 
 namespace mw {
@@ -24,12 +26,18 @@ struct OutputContext {
                                  // else a type code (9 for armies)
 
   int currentMap = -1;  // set by the dump driver before each map
+  // How the current map numbers its object types, set by the dump driver
+  // before each map; unset, the format version's numbering holds.
+  std::optional<Numbering> mapNumbering;
 
   VariableTable variables;
   TriggerableList triggerables;
 
   // The map filter: all maps, or the current one is the one asked for.
   bool MapSelected() const { return mapFilter == -1 || mapFilter == currentMap; }
+  Numbering TypeNumbering(int formatVersion) const {
+    return mapNumbering ? *mapNumbering : NumberingOf(formatVersion);
+  }
 };
 
 }  // namespace mw

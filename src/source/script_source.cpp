@@ -37,6 +37,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "base/emit.h"
 #include "script/command_table.h"
 #include "script/diagnostics.h"
 #include "script/lstring.h"
@@ -350,7 +351,7 @@ void WriteScriptSource(OutputContext& context, const ScriptNode* node) {
 
 void WriteIndent(std::ostream& out, const ScriptNode& node) {
   out << '\n';
-  for (int32_t i = 0; i < node.depth; ++i) out << ' ';
+  EmitBlanks(out, node.depth);
 }
 
 bool IsSkippedEmptyScript(const OutputContext& context, const ScriptNode* node) {

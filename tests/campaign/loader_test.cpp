@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "base/console.h"
@@ -68,7 +70,9 @@ TEST_F(LoaderTest, CampaignOfTwoMapsInBothLayouts) {
     void HeaderRead(const CampaignFile& c) override { Mark("[header " + c.description + "]"); }
     void MapsFound(const CampaignFile& c) override { Mark(Format("[%zu maps]", c.maps.size())); }
     void MapRead(const MapData& m) override { Mark(Format("[map %i]", m.version)); }
-    void Mark(const std::string& what) { seen += what + "@" + std::to_string(console.str().size()); }
+    void Mark(const std::string& what) {
+      seen += what + "@" + std::to_string(console.str().size());
+    }
     std::ostringstream& console;
     std::string seen;
   } recorder(console_);
@@ -87,8 +91,8 @@ TEST_F(LoaderTest, CampaignOfTwoMapsInBothLayouts) {
     return std::to_string(console_.str().find(text) + std::string_view(text).size());
   };
   EXPECT_EQ(recorder.seen, "[file]@0[header Line\nnext]@" + at("Big\" One") + "[2 maps]@" +
-                               at("Found  : 2") + "[map 27]@" + at("Map 0 ... ") +
-                               "[map 29]@" + at("Map 1 ... "));
+                               at("Found  : 2") + "[map 27]@" + at("Map 0 ... ") + "[map 29]@" +
+                               at("Map 1 ... "));
 }
 
 // A map stored without compression is read as it is, as zlib's gzip file
@@ -107,11 +111,13 @@ TEST_F(LoaderTest, CampaignWithoutMaps) {
   EXPECT_TRUE(campaign_.maps.empty());
 }
 
-TEST_F(LoaderTest, FilesThatAreNoCampaignStopTheLoadOnly) {
+// Nothing in such a file can be worked on: the run ends with status 1 after
+// the message, with no maps in the model.
+TEST_F(LoaderTest, FilesThatAreNoCampaignStopTheRun) {
   const struct {
     const char* label;
     Bytes file;
-    const char* console;
+    const char* message;
   } kCases[] = {
       {"other magic", CampaignBuilder().Magic("H4CAMPAIGX").Build(), "\nNot H4 map"},
       {"too short for the magic", Bytes{'H', '4'}, "\nNot H4 map"},
@@ -122,8 +128,10 @@ TEST_F(LoaderTest, FilesThatAreNoCampaignStopTheLoadOnly) {
     SCOPED_TRACE(c.label);
     console_.str("");
     campaign_ = CampaignFile{};
-    EXPECT_FALSE(Load(Put(c.file)));
-    EXPECT_EQ(console_.str(), c.console);
+    std::optional<Stop> stop = Load(Put(c.file));
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->status, 1);
+    EXPECT_EQ(stop->message, c.message);
     EXPECT_TRUE(campaign_.maps.empty());
   }
 }
@@ -162,12 +170,30 @@ TEST_F(LoaderTest, DamagedFilesAreRefused) {
   }
 }
 
-TEST_F(LoaderTest, MissingFileStopsWithTheOpenMessage) {
-  std::optional<Stop> stop = Load(dir_.File("absent.h4c"));
-  ASSERT_TRUE(stop);
-  EXPECT_EQ(stop->status, -1);
-  EXPECT_EQ(stop->message, "\nError:_open failed.\n  Filename:\"" + dir_.File("absent.h4c") +
-                               "\"\n  Mode=" + std::to_string(ReadOnlyOpenFlags()));
+// The open message, then the system's reason on a line of its own.
+TEST_F(LoaderTest, FileThatCannotBeOpenedStopsWithTheOpenMessageAndTheReason) {
+  const std::string locked = dir_.File("locked.h4c");
+  std::filesystem::create_directory(dir_.File("folder.h4c"));
+  { std::ofstream(locked) << "H4CAMPAIGN"; }
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  const bool rootReadsAnything = std::ifstream(locked).good();
+  const struct {
+    std::string name;
+    const char* reason;
+  } kCases[] = {
+      {dir_.File("absent.h4c"), "No such file or directory"},
+      {dir_.File("folder.h4c"), "Is a directory"},
+      {locked, "Permission denied"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (c.name == locked && rootReadsAnything) continue;  // permissions do not bind root
+    std::optional<Stop> stop = Load(c.name);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->status, -1);
+    EXPECT_EQ(stop->message, "\nError:_open failed.\n  Filename:\"" + c.name + "\"\n  Mode=" +
+                                 std::to_string(ReadOnlyOpenFlags()) + "\n  " + c.reason);
+  }
 }
 
 TEST_F(LoaderTest, SameFileLoadsTwiceIndependently) {
@@ -178,6 +204,27 @@ TEST_F(LoaderTest, SameFileLoadsTwiceIndependently) {
   ASSERT_EQ(other.maps.size(), 1u);
   EXPECT_EQ(other.maps[0].bytes, campaign_.maps[0].bytes);
   EXPECT_NE(other.maps[0].bytes.data(), campaign_.maps[0].bytes.data());
+}
+
+// The trees read belong to the campaign: its pool holds their nodes (and
+// only theirs), and they go with the last copy of the campaign.
+TEST_F(LoaderTest, ScriptNodesBelongToTheirCampaign) {
+  Bytes map = MapBuilder(29)
+                  .Timed(Event().Body(sc::Seq({sc::NoOp(), sc::NoOp()})))
+                  .Triggerable(Event().Body(sc::Seq({})))
+                  .Build();
+  std::weak_ptr<ScriptNodePool> pool;
+  {
+    CampaignFile campaign;
+    LoadCampaign(campaign, Put(SingleMapFile(map)));
+    pool = campaign.nodes;
+    EXPECT_EQ(campaign.nodes->Size(), 4u);  // seq, no_op, no_op; seq
+    EXPECT_EQ(campaign.maps[0].timed[0].root->children[1]->name, "no_op");
+    CampaignFile copy = campaign;
+    campaign = CampaignFile{};
+    EXPECT_FALSE(pool.expired());
+  }
+  EXPECT_TRUE(pool.expired());
 }
 
 }  // namespace

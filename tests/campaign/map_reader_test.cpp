@@ -6,8 +6,8 @@
 
 #include <sstream>
 
-#include "campaign/loader.h"
 #include "base/console.h"
+#include "campaign/loader.h"
 #include "fixture/builder.h"
 #include "fixture/record_cases.h"
 

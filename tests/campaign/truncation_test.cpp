@@ -10,9 +10,10 @@
 #include <optional>
 #include <sstream>
 
-#include "campaign/loader.h"
 #include "base/console.h"
+#include "campaign/loader.h"
 #include "fixture/example.h"
+#include "fixture/newest_map.h"
 
 namespace mw {
 namespace {
@@ -67,6 +68,24 @@ TEST_F(TruncationTest, EveryPrefixOfTheExampleMapsIsRefused) {
       ASSERT_FALSE(stop->message.empty()) << "prefix of " << length;
     }
     EXPECT_GT(tried, exhaustiveUpTo);
+  }
+}
+
+// A newest-editor map with counted blocks of other counts than the editor's
+// and every versioned record: each prefix through its objects is refused.
+TEST_F(TruncationTest, EveryPrefixOfANewestEditorMapIsRefused) {
+  fx::MapBuilder b = fx::WithNewestEditorObjects(fx::MapBuilder(29).Newest());
+  b.BlockACounted(0, 250, {0xFF}).BlockBCounted(fx::Bytes(40, 7)).BlockDCounted(185, {1});
+  b.ArtifactSets({3, 9, {1, 1}}, {4, 20, {2}}).AiArtifact(5, 1);
+  b.AiSpellTables(0, {{12, 1}}, 0, {{13, 2}, {14, 1}});
+  b.Add(fx::ConservatoryObject({4, 20, 0}, std::array<std::array<uint8_t, 25>, 2>{}));
+  const fx::MapImage image = b.Assemble();
+  const fx::Bytes& full = image.bytes;
+  ASSERT_FALSE(Read(full).has_value()) << "the whole map must load";
+  for (size_t length = 0; length < full.size(); length += length < image.terrainAt ? 1 : 97) {
+    const auto stop = Read(fx::Bytes(full.begin(), full.begin() + static_cast<ptrdiff_t>(length)));
+    ASSERT_TRUE(stop.has_value()) << "prefix of " << length << " bytes was accepted";
+    ASSERT_EQ(stop->status, 1) << "prefix of " << length << ": " << stop->message;
   }
 }
 

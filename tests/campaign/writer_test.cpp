@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "campaign/loader.h"
 #include "base/console.h"
 #include "base/files.h"
+#include "campaign/loader.h"
 #include "fixture/builder.h"
 #include "fixture/record_cases.h"
 #include "fixture/stops.h"
@@ -185,7 +185,8 @@ TEST_F(WriterTest, WriteVersionsAndTheBytesTheyGive) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    MapData map = Read(WithBlocks(FullMap(c.version).Subversion(3).Multiplayer(true), true).Build());
+    MapData map =
+        Read(WithBlocks(FullMap(c.version).Subversion(3).Multiplayer(true), true).Build());
     const Bytes expected =
         WithBlocks(FullMap(c.expected).Subversion(3).Multiplayer(true), c.bit4Kept).Build();
     EXPECT_EQ(WriteMapBytes(map, c.writeVersion), expected);
@@ -201,18 +202,27 @@ TEST_F(WriterTest, ConversionsThatCannotBeWritten) {
     Bytes map;
     int writeVersion;
     std::string message;
+    std::string place;  // the line after the message: the object met, if any
   };
   const std::string newType =
       "\n*** Error *** New Type of Object found. Map cannot be written in Old map format";
   const Case cases[] = {
-      {"type 17", MapBuilder(29).Add(PlainObject(p, 0).RawType(17)).Build(), 1, newType},
-      {"type 18", MapBuilder(29).Add(PlainObject(p, 0).RawType(18)).Build(), 1, newType},
+      {"type 17", MapBuilder(29).Add(PlainObject(p, 0).RawType(17)).Build(), 1, newType,
+       "object 0 (type 17) at X 4, Y 4, level 0"},
+      {"type 18 after another object",
+       MapBuilder(29)
+           .Add(SignObject({5, 6, 0}, "a sign"))
+           .Add(PlainObject({7, 8, 0}, 0).RawType(18))
+           .Build(),
+       1, newType, "object 1 (type 18) at X 8, Y 9, level 0"},
       {"1.x as 2.x", MapBuilder(28).Build(), 2,
-       "\n*** Error *** Map in the 1.x format (version 28) cannot be written in the 2.x format"},
+       "\n*** Error *** Map in the 1.x format (version 28) cannot be written in the 2.x format",
+       ""},
       {"a scroll plain in 2.x only needs a record in 1.x",
        MapBuilder(29).Add(PlainObject(p, 4, 232)).Build(), 1,
        "\n*** Error *** Object 4,232,0 at position 4,4,0 has no record of its type in the Old map "
-       "format. Map cannot be written in Old map format"},
+       "format. Map cannot be written in Old map format",
+       "object 0 (type 4) at X 4, Y 4, level 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -220,6 +230,7 @@ TEST_F(WriterTest, ConversionsThatCannotBeWritten) {
     const Stop s = StopOf([&] { WriteMapBytes(map, c.writeVersion); });
     EXPECT_EQ(s.status, 1);
     EXPECT_EQ(s.message, c.message);
+    EXPECT_EQ(s.place, c.place);
   }
 }
 
@@ -237,6 +248,7 @@ TEST_F(WriterTest, FailureAtTheLastMapLeavesTheEarlierResultAsItWas) {
   const Stop s = StopOf([&] { SaveCampaign(campaign_, Result(), 1); });
   EXPECT_EQ(s.status, 1);
   EXPECT_EQ(console_.str(), "\nSaving\n Map 0 ... done\n Map 1 ... done\n Map 2 ... ");
+  EXPECT_EQ(s.place, "Map 2, object 0 (type 17) at X 2, Y 2, level 0");
   EXPECT_EQ(ReadFile(Result()), earlier);
   EXPECT_EQ(dir_.Listing(), (std::vector<std::string>{"in.h4c", "in1.h4c"}));
 }
@@ -299,23 +311,18 @@ TEST_F(WriterTest, ResultInAFolderThatDoesNotExistIsTheCreateMessage) {
   const Stop s = StopOf([&] { SaveCampaign(campaign_, name, 0); });
   EXPECT_EQ(s.status, -1);
   EXPECT_EQ(s.message, "\nError:_open failed.\n  Filename:\"" + name + "\"\n  Mode=" +
-                           std::to_string(CreateOpenFlags()));
+                           std::to_string(CreateOpenFlags()) + "\n  No such file or directory");
 }
 
-TEST_F(WriterTest, NothingIsWrittenForAFileThatIsNoCampaign) {
-  // The load reports such files and goes on; a result made of the empty model
-  // would only look like a campaign.
-  const Bytes notACampaign = {'N', 'O', 'T', ' ', 'A', ' ', 'M', 'A', 'P', '!', 22, 0, 0, 0, 0};
-  const Bytes oldVersion = CampaignBuilder().ContainerVersion(21).Build();
-  for (const Bytes& file : {notACampaign, oldVersion}) {
-    campaign_ = CampaignFile{};
-    Load(file);
-    const Stop s = StopOf([&] { SaveCampaign(campaign_, Result(), 0); });
-    EXPECT_EQ(s.status, 1);
-    EXPECT_EQ(s.message,
-              "\n*** Error *** No result written: the file is not a campaign this program reads");
-    EXPECT_FALSE(std::filesystem::exists(Result()));
-  }
+// A model that holds no campaign (one assembled in code, or left by a load
+// that stopped) is not written: the result would only look like a campaign.
+TEST_F(WriterTest, NothingIsWrittenForAModelThatIsNoCampaign) {
+  campaign_ = CampaignFile{};
+  const Stop s = StopOf([&] { SaveCampaign(campaign_, Result(), 0); });
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.message,
+            "\n*** Error *** No result written: the file is not a campaign this program reads");
+  EXPECT_FALSE(std::filesystem::exists(Result()));
 }
 
 }  // namespace

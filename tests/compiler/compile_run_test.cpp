@@ -25,7 +25,9 @@ class CompileRun : public ::testing::Test {
   }
   ~CompileRun() override { fs::current_path(previous_); }
 
-  void Script(const std::string& text) { std::ofstream(dir_.File("s.c"), std::ios::binary) << text; }
+  void Script(const std::string& text) {
+    std::ofstream(dir_.File("s.c"), std::ios::binary) << text;
+  }
   std::string DumpText() const {
     std::ifstream in(dir_.File(kCompilerDumpFileName), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -39,7 +41,8 @@ TEST_F(CompileRun, CleanSourceEndsNormally) {
   Script("#define MAP_NUMBER 1\nint gold;\nF(){gold = 2;}\n");
   const RunResult r = RunInProcess({"-a", "-w", "demo.h4c", "s.c"});
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("\nProcessing Script ... done\nDumping ... done"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nProcessing Script ... done\nDumping ... done"), std::string::npos)
+      << r.out;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(DumpText(), ";;\n;#define MAP_NUMBER 1\n;int gold;\n;F(){gold = 2;}\n");
   EXPECT_TRUE(fs::exists(dir_.File("demo1.h4c")));
@@ -51,7 +54,8 @@ TEST_F(CompileRun, ErrorsEndTheRunWithStatusOne) {
   EXPECT_EQ(r.status, 1);
   // Every stage still ran and the result was written; the last line says why
   // the status is 1.
-  EXPECT_TRUE(r.out.ends_with("\n*** Error *** 4 errors in script file \"s.c\"" + std::string(kPrompt)))
+  EXPECT_TRUE(r.out.ends_with(
+      "\n*** Error *** 4 errors in script file \"s.c\"\nWritten: demo1.h4c" + std::string(kPrompt)))
       << r.out;
   EXPECT_NE(r.out.find("\nDumping ... done"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir_.File("demo1.h4c")));
@@ -60,8 +64,9 @@ TEST_F(CompileRun, ErrorsEndTheRunWithStatusOne) {
             "s.c:3:1: error: missing semicolon\n"
             "s.c:4:9: error: not a variable\n"
             "s.c:4:10: error: missing semicolon\n");
-  EXPECT_NE(DumpText().find(";int x;F(){f_Win(x);\n;                 ^- cannot be a variable parameter"),
-            std::string::npos)
+  EXPECT_NE(
+      DumpText().find(";int x;F(){f_Win(x);\n;                 ^- cannot be a variable parameter"),
+      std::string::npos)
       << DumpText();
 }
 
@@ -84,7 +89,8 @@ TEST_F(CompileRun, DumpFileIsNeverAnInput) {
 TEST_F(CompileRun, MissingScriptFileIsFatal) {
   const RunResult r = RunInProcess({"-a", "demo.h4c", "none.c"});
   EXPECT_EQ(r.status, -1);
-  EXPECT_TRUE(r.out.ends_with("\n *** Error *** Script source file open failure" + std::string(kPrompt)))
+  EXPECT_TRUE(r.out.ends_with("\n *** Error *** Script source file open failure" +
+                              std::string(fx::kNoneWritten) + kPrompt))
       << r.out;
 }
 

@@ -5,11 +5,15 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
+#include "base/console.h"
 #include "base/files.h"
+#include "campaign/loader.h"
 #include "fixture/builder.h"
 #include "fixture/example.h"
+#include "fixture/newest_map.h"
 #include "source/banner.h"
 
 namespace mw {
@@ -39,7 +43,8 @@ TEST(BinaryTest, StatusesAndMessages) {
   std::string adLine = "\n";
   adLine += AdText();
   const std::string head = std::string(BannerText()) + adLine;
-  const std::string prompt = "\n *** Press any key ***";
+  // None of these runs writes a file.
+  const std::string prompt = "\nWritten: none\n *** Press any key ***";
   const struct {
     std::string arguments;
     int status;
@@ -49,7 +54,7 @@ TEST(BinaryTest, StatusesAndMessages) {
       {"-d -wv2", 1, "\nYou must define at least one H4 campaign file like xxxx.h4c"},
       {"missing.h4c", 255,
        "\nError:_open failed.\n  Filename:\"missing.h4c\"\n  Mode=" +
-           std::to_string(ReadOnlyOpenFlags())},
+           std::to_string(ReadOnlyOpenFlags()) + "\n  No such file or directory"},
       {"-p -a castle.h4c castle.c", 1,
        "\n*** Error *** Output file \"castle.c\" would overwrite input file \"castle.c\""},
       {"castle.h4c", 0, adLine},
@@ -83,6 +88,41 @@ TEST(BinaryTest, CommittedExampleOutputsAreCurrent) {
     EXPECT_EQ(std::string(written.begin(), written.end()),
               std::string(committed.begin(), committed.end()));
   }
+}
+
+// A map of the newest editor through the whole run: loaded without a message,
+// dumped and its source written with its own codes, and written as 1.x.
+TEST(BinaryTest, ANewestEditorMapIsDumpedAndConvertedTo1x) {
+  fx::TempDir dir;
+  const fx::MapBuilder newest = fx::WithNewestEditorObjects(fx::MapBuilder(29).Newest());
+  fx::WriteFile(dir.File("newest.h4c"), fx::SingleMapFile(newest.Build()));
+  const ProcessResult r = RunBinary(dir, "-d -p -wv1 newest.h4c");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.find("Unknown"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Error"), std::string::npos) << r.out;
+  const fx::Bytes include = fx::ReadFile(dir.File("newest.h"));
+  EXPECT_NE(std::string(include.begin(), include.end()).find("\n#define TOWN 95\n"),
+            std::string::npos);
+  const fx::Bytes dump = fx::ReadFile(dir.File("newest.txt"));
+  EXPECT_NE(std::string(dump.begin(), dump.end()).find(" === Town ==="), std::string::npos);
+
+  // The result: the 1.x map with the marker the run adds at 0/0/0.
+  const fx::Bytes written = fx::ReadFile(dir.File("newest1.h4c"));
+  ASSERT_GT(written.size(), 15u);
+  MapData map;
+  map.bytes = fx::GunzipForTest(fx::Bytes(written.begin() + 15, written.end()));
+  std::ostringstream console;
+  SetConsole(&console, &console);
+  ReadMap(map);
+  SetConsole(nullptr);
+  EXPECT_EQ(map.version, 27);
+  const std::vector<fx::NamedObject> objects = fx::NewestEditorObjects();
+  ASSERT_EQ(map.objects.size(), objects.size() + 1);
+  for (size_t i = 0; i < objects.size(); ++i) {
+    SCOPED_TRACE(objects[i].object.typeName);
+    EXPECT_EQ(map.objects[i].type, objects[i].object.TypeCode(27));
+  }
+  EXPECT_EQ(console.str(), "");
 }
 
 }  // namespace

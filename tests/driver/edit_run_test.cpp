@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "campaign/loader.h"
 #include "base/console.h"
+#include "campaign/loader.h"
 #include "fixture/builder.h"
 #include "fixture/example.h"
 #include "fixture/run_in_process.h"
@@ -29,9 +29,9 @@ CampaignFile LoadQuietly(const std::string& path) {
 }
 
 int ObjectsAtOrigin(const MapData& map) {
-  return static_cast<int>(std::count_if(map.objects.begin(), map.objects.end(), [](const MapObject& o) {
-    return o.x == 0 && o.y == 0 && o.level == 0;
-  }));
+  return static_cast<int>(
+      std::count_if(map.objects.begin(), map.objects.end(),
+                    [](const MapObject& o) { return o.x == 0 && o.y == 0 && o.level == 0; }));
 }
 
 size_t Occurrences(const std::string& text, const std::string& what) {
@@ -131,7 +131,8 @@ TEST_F(EditRunTest, UnknownTypeStopsClearingButNotTheDump) {
   EXPECT_EQ(RunInProcess({"-d", file}).status, 0);
   const RunResult r = RunInProcess({"-ac", "-w", file, dir_.File("s.c")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(r.out.ends_with("\n*** Error *** Unknown Description of Object" + std::string(kPrompt)))
+  EXPECT_TRUE(r.out.ends_with("\n*** Error *** Unknown Description of Object" +
+                              std::string(fx::kNoneWritten) + kPrompt))
       << r.out;
   EXPECT_FALSE(fs::exists(dir_.File("odd1.h4c")));
 }

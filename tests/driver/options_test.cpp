@@ -73,6 +73,13 @@ TEST(OptionsTest, SubLettersNumbersAndTexts) {
       {{"-sX-2147483648"}, [](RunOptions& o) { o.sourceTopX = INT32_MIN; }},
       {{"-sX2147483647"}, [](RunOptions& o) { o.sourceTopX = INT32_MAX; }},
       {{"-sm2am3"}, [](RunOptions& o) { o.sourceMap = 2; }},
+      {{"-em3o5"}, [](RunOptions& o) { o.eventMapNumber = 3; }},
+      // A sub-letter given twice in one argument: the later value counts.
+      {{"-sm1m2"}, [](RunOptions& o) { o.sourceMap = 2; }},
+      // The option letter is no sub-letter of itself, nor is a NUL character.
+      {{"-wwd"}, [](RunOptions& o) { o.write = true; }},
+      {{"-ssm1"}, [](RunOptions&) {}},
+      {{std::string("-a\0c", 4)}, [](RunOptions& o) { o.addScripts = true; }},
       {{"-tm2l1X5Y6x9"},
        [](RunOptions& o) {
          o.targetMap = 2, o.targetLevel = 1, o.targetTopX = 5, o.targetTopY = 6;
@@ -204,6 +211,36 @@ TEST(OptionsTest, FileArgumentsAreClassifiedByTheirEnding) {
     EXPECT_EQ(inputs.script, c.script);
     EXPECT_EQ(console.str(), c.console);
   }
+}
+
+// A letter the reader does not know ends its argument as before, and the
+// console says so; the closing quote of a text ends it by design and silently.
+TEST(OptionsTest, UnknownLettersAreReportedAndIgnored) {
+  const char kWarning[] = "\n*** Warning *** Unknown option letter '%c' in argument \"%s\" ignored";
+  const struct {
+    std::string argument;
+    char letter;  // 0: no warning
+  } kCases[] = {
+      {"-x", 'x'},    {"-wz", 'z'},    {"-cd", 'd'},
+      {"-pm2q", 'q'}, {"-sX4-2", '-'}, {"-en'Patrol't5", 0},
+      {"-en''", 0},   {"-enX", 'X'},   {"-sm1l1X10Y5", 0},
+      {"-d", 0},      {"-", 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.argument);
+    std::ostringstream console;
+    SetConsole(&console);
+    ReadCommandLine(Args{c.argument, "map.h4c"});
+    SetConsole(nullptr);
+    EXPECT_EQ(console.str(), c.letter ? Format(kWarning, c.letter, c.argument.c_str()) : "");
+  }
+  // The values read before the unknown letter are kept.
+  std::ostringstream console;
+  SetConsole(&console);
+  const RunOptions o = ReadCommandLine(Args{"-pm2q"}).options;
+  SetConsole(nullptr);
+  EXPECT_TRUE(o.source);
+  EXPECT_EQ(o.sourceMapFilter, 2);
 }
 
 }  // namespace

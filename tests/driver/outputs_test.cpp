@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "base/console.h"
 #include "fixture/builder.h"
@@ -28,9 +30,12 @@ class OutputsTest : public testing::Test {
     return name;
   }
 
+  // Loads and commits the outputs, as a run that ends well does.
   void Load(const std::string& name, bool source, bool dump) {
     LoadCampaignWithOutputs(campaign_, name, source, dump, Names(), outputs_);
-    outputs_ = TextOutputs{};  // closes the files
+    written_.clear();
+    outputs_.Commit(written_);
+    outputs_ = TextOutputs{};
   }
 
   std::string Text(const char* file) const {
@@ -43,6 +48,7 @@ class OutputsTest : public testing::Test {
   TempDir dir_;
   CampaignFile campaign_;
   TextOutputs outputs_;
+  std::vector<std::string> written_;
   std::ostringstream console_;
 };
 
@@ -51,9 +57,32 @@ TEST_F(OutputsTest, OutputsNotAskedForAreNotCreated) {
   EXPECT_FALSE(Exists("c.txt"));
   EXPECT_FALSE(Exists("c.c"));
   EXPECT_FALSE(Exists("c.h"));
+  EXPECT_TRUE(written_.empty());
   Load(Put(SingleMapFile(MapBuilder(28).Build())), false, true);
   EXPECT_TRUE(Exists("c.txt"));
   EXPECT_FALSE(Exists("c.c"));
+  EXPECT_EQ(written_, std::vector<std::string>{dir_.File("c.txt")});
+}
+
+// Until the run commits them, the outputs are not there under their names,
+// and what was there stays as it was; given up, they leave nothing behind.
+TEST_F(OutputsTest, OutputsTakeTheirNamesOnlyWhenCommitted) {
+  WriteFile(dir_.File("c.txt"), Bytes{'o', 'l', 'd'});
+  const std::string name = Put(SingleMapFile(MapBuilder(28).Build()));
+  {
+    TextOutputs outputs;
+    LoadCampaignWithOutputs(campaign_, name, true, true, Names(), outputs);
+    *outputs.dump << "more text";
+    EXPECT_EQ(Text("c.txt"), "old");
+    EXPECT_FALSE(Exists("c.c"));
+    EXPECT_FALSE(Exists("c.h"));
+  }
+  EXPECT_EQ(Text("c.txt"), "old");
+  EXPECT_FALSE(Exists("c.c"));
+  // Nothing but the campaign and the earlier dump is in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()),
+                          std::filesystem::directory_iterator()),
+            2);
 }
 
 TEST_F(OutputsTest, HeadLinesAndIncludePartsFollowTheLoad) {

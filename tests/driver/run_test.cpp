@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/console.h"
-#include "driver/exit_prompt.h"
 #include "base/files.h"
+#include "driver/exit_prompt.h"
 #include "fixture/builder.h"
 #include "fixture/run_in_process.h"
 #include "source/banner.h"
@@ -23,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using fx::Args;
+using fx::kNoneWritten;
 using fx::kPrompt;
 using fx::RunInProcess;
 using fx::RunResult;
@@ -67,25 +68,25 @@ fx::Bytes DemoCampaign() {
 TEST(RunTest, NoArgumentPrintsUsageAndAdLine) {
   const RunResult r = RunInProcess({});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, Head() + kUsageText + AdLine() + kPrompt);
+  EXPECT_EQ(r.out, Head() + kUsageText + AdLine() + kNoneWritten + kPrompt);
   EXPECT_EQ(r.err, "");
 }
 
 TEST(RunTest, OptionsWithoutCampaignFileStop) {
-  for (const Args& args : {Args{"-d"}, Args{"-d", "-p", "-wv2", "-x"}, Args{""}}) {
+  for (const Args& args : {Args{"-d"}, Args{"-d", "-p", "-wv2", "-c"}, Args{""}}) {
     SCOPED_TRACE(::testing::PrintToString(args));
     const RunResult r = RunInProcess(args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out,
-              Head() + "\nYou must define at least one H4 campaign file like xxxx.h4c" + kPrompt);
+    EXPECT_EQ(r.out, Head() + "\nYou must define at least one H4 campaign file like xxxx.h4c" +
+                         kNoneWritten + kPrompt);
   }
 }
 
 TEST(RunTest, ReaderRefusalEndsTheRunWithStatusOne) {
   const RunResult r = RunInProcess({"map.h4c", "-en'Open"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out,
-            Head() + "\n*** Error *** Closing quote missing in argument \"-en'Open\"" + kPrompt);
+  EXPECT_EQ(r.out, Head() + "\n*** Error *** Closing quote missing in argument \"-en'Open\"" +
+                       kNoneWritten + kPrompt);
 }
 
 TEST(RunTest, DerivedNamesReplaceTheEndOfTheName) {
@@ -97,6 +98,20 @@ TEST(RunTest, DerivedNamesReplaceTheEndOfTheName) {
       {"maps/castle.cam", "maps/castle.txt", "maps/castle.c", "maps/castle.h", "maps/castle1.h4c"},
       {"CASTLE", "CAStxt", "CASc", "CASh", "CA1.h4c"},
       {"a.h4", "atxt", "ac", "ah", "1.h4c"},
+      // A name in UTF-8 is cut at a character's start, never inside one.
+      {"замок", "замtxt", "замc", "замh", "зам1.h4c"},
+      {"замок.h4c", "замок.txt", "замок.c", "замок.h", "замок1.h4c"},
+      {"ab€", "abtxt", "abc", "abh", "a1.h4c"},
+      {"a€bc", "atxt", "ac", "ah", "a1.h4c"},
+      // Bytes that are not UTF-8 are cut as they are.
+      {"ab\x80\x80\x80\x80",
+       "ab\x80"
+       "txt",
+       "ab\x80"
+       "c",
+       "ab\x80"
+       "h",
+       "ab1.h4c"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.campaign);
@@ -151,7 +166,7 @@ TEST(RunTest, RefusalsComeBeforeAnythingIsReadOrWritten) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     const RunResult r = RunInProcess(c.args);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, Head() + c.message + kPrompt);
+    EXPECT_EQ(r.out, Head() + c.message + kNoneWritten + kPrompt);
     EXPECT_EQ(dir.Listing(), before);
     EXPECT_EQ(fx::ReadFile(castle), castleBytes);
     EXPECT_EQ(fx::ReadFile(dir.File("castle.c")), (fx::Bytes{'/', '/'}));
@@ -225,10 +240,8 @@ TEST(RunTest, SecondCampaignIsLoadedBeforeTheMainOne) {
   ASSERT_NE(mainLine, std::string::npos) << r.out;
   EXPECT_LT(secondLine, mainLine);
   EXPECT_TRUE(r.out.starts_with(Head()));
-  EXPECT_TRUE(r.out.ends_with(AdLine() + kPrompt)) << r.out;
-  // The stages read the options of this run.
-  EXPECT_TRUE(Options().copy);
-  EXPECT_EQ(Options().sourceTopX, 3);
+  EXPECT_TRUE(r.out.ends_with(AdLine() + kNoneWritten + kPrompt)) << r.out;
+  EXPECT_NE(r.out.find("\nCopying ... done"), std::string::npos) << r.out;
 }
 
 TEST(RunTest, MissingFileStopsWithTheOpenMessage) {
@@ -237,17 +250,20 @@ TEST(RunTest, MissingFileStopsWithTheOpenMessage) {
   const std::string missing = dir.File("missing.h4c");
   fx::WriteFile(castle, DemoCampaign());
   const std::string openFailed = "\nError:_open failed.\n  Filename:\"" + missing +
-                                 "\"\n  Mode=" + std::to_string(ReadOnlyOpenFlags());
+                                 "\"\n  Mode=" + std::to_string(ReadOnlyOpenFlags()) +
+                                 "\n  No such file or directory";
   {
     const RunResult r = RunInProcess({missing});
     EXPECT_EQ(r.status, -1);
-    EXPECT_EQ(r.out, Head() + "\nFile Name: \"" + missing + "\"" + openFailed + kPrompt);
+    EXPECT_EQ(r.out,
+              Head() + "\nFile Name: \"" + missing + "\"" + openFailed + kNoneWritten + kPrompt);
   }
   {
     // The second campaign is read first; the main one is never reached.
     const RunResult r = RunInProcess({castle, missing});
     EXPECT_EQ(r.status, -1);
-    EXPECT_EQ(r.out, Head() + "\nSecond File Name: \"" + missing + "\"" + openFailed + kPrompt);
+    EXPECT_EQ(r.out, Head() + "\nSecond File Name: \"" + missing + "\"" + openFailed +
+                         kNoneWritten + kPrompt);
   }
 }
 
@@ -289,6 +305,67 @@ TEST(ExitPromptTest, PrintsThePromptThenWaits) {
   SetConsole(nullptr);
   EXPECT_EQ(console.str(), kPrompt);
   EXPECT_EQ(seenAtWait, kPrompt);
+}
+
+}  // namespace
+}  // namespace mw
+
+namespace mw {
+namespace {
+
+std::string TextOf(const std::string& path) {
+  const fx::Bytes b = fx::ReadFile(path);
+  return std::string(b.begin(), b.end());
+}
+
+// A run names the files it wrote, in the order they took their places.
+TEST(RunOutputsTest, TheLastLineNamesTheFilesWritten) {
+  fx::TempDir dir;
+  const std::string castle = dir.File("castle.h4c");
+  fx::WriteFile(castle, fx::SingleMapFile(fx::MapBuilder(29).Build()));
+  const RunResult r = RunInProcess({"-d", "-p", "-w", castle});
+  ASSERT_EQ(r.status, 0) << r.out;
+  EXPECT_TRUE(r.out.ends_with("\nWritten: " + dir.File("castle.txt") + " " + dir.File("castle.c") +
+                              " " + dir.File("castle.h") + " " + dir.File("castle1.h4c") + kPrompt))
+      << r.out;
+}
+
+// A run that stops after it began the dump and the source leaves every
+// earlier output as it was and adds nothing to the folder.
+TEST(RunOutputsTest, AStoppedRunChangesNoFile) {
+  fx::TempDir dir;
+  const std::string castle = dir.File("castle.h4c");
+  fx::Bytes cut = fx::MapBuilder(28).Build();
+  cut.resize(cut.size() / 2);
+  fx::WriteFile(castle, fx::CampaignBuilder().Map(fx::MapBuilder(28).Build()).Map(cut).Build());
+  fx::WriteFile(dir.File("castle.txt"), fx::Bytes{'o', 'l', 'd'});
+  fx::WriteFile(dir.File("castle1.h4c"), fx::Bytes{'r', 'e', 's'});
+  const RunResult r = RunInProcess({"-d", "-p", "-w", castle});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("\n Map 1 ... \n*** Error *** Map data ends early"), std::string::npos)
+      << r.out;
+  EXPECT_TRUE(r.out.ends_with(std::string(kNoneWritten) + kPrompt)) << r.out;
+  EXPECT_EQ(TextOf(dir.File("castle.txt")), "old");
+  EXPECT_EQ(TextOf(dir.File("castle1.h4c")), "res");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"castle.h4c", "castle.txt", "castle1.h4c"}));
+}
+
+// A file that is no campaign ends the run before any output takes a name.
+TEST(RunOutputsTest, AFileThatIsNoCampaignLeavesNoOutput) {
+  fx::TempDir dir;
+  const std::string castle = dir.File("castle.h4c");
+  fx::WriteFile(castle, fx::Bytes{'n', 'o', 't', ' ', 'a', ' ', 'm', 'a', 'p'});
+  const RunResult r = RunInProcess({"-d", "-p", "-w", castle});
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_TRUE(r.out.ends_with("\nNot H4 map" + std::string(kNoneWritten) + kPrompt)) << r.out;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "campaign/loader.h"
 #include "base/console.h"
+#include "campaign/loader.h"
 #include "dump/dump.h"
 #include "dump/expected_text.h"
 #include "fixture/builder.h"

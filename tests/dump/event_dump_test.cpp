@@ -12,6 +12,7 @@
 #include "base/console.h"
 #include "fixture/builder.h"
 #include "fixture/event_samples.h"
+#include "fixture/small_stack.h"
 #include "fixture/stops.h"
 
 namespace mw {
@@ -20,11 +21,10 @@ namespace {
 using fx::Built;
 using fx::ReadTree;
 using fx::SampleEvent;
-using fx::StopOf;
 using fx::Script;
+using fx::StopOf;
 namespace sc = fx::sc;
 using EventBlocksTest = fx::EventBlocksTest;
-
 
 const std::string kDumpName = "\n  Script Name : Gate Open";
 const std::string kDumpId = ", ID : 00012345";
@@ -195,6 +195,24 @@ TEST(DumpScriptNode, BuiltTreesAndMissingChildren) {
     EXPECT_EQ(s.status, c.status);
     EXPECT_EQ(s.message, c.message);
   }
+}
+
+}  // namespace
+}  // namespace mw
+
+namespace mw {
+namespace {
+
+// The outline of the deepest script the reader accepts fits a 1 MB stack.
+TEST(DumpScriptNode, TheDeepestScriptFitsASmallStack) {
+  fx::Script script = fx::sc::True();
+  for (int i = 1; i < kMaxScriptNesting; ++i) script = fx::sc::Not(script);
+  const ScriptNode* root = fx::ReadTree(script, 0);
+  std::ostringstream dump;
+  fx::RunOnStack(fx::kOneMegabyte, [&] { DumpScriptNode(dump, *root); });
+  const std::string text = dump.str();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kMaxScriptNesting);
+  EXPECT_TRUE(text.ends_with(std::string(kMaxScriptNesting - 1, ' ') + " Command : true"));
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 
 #include <sstream>
 
-#include "campaign/loader.h"
 #include "base/console.h"
+#include "campaign/loader.h"
 #include "fixture/builder.h"
 #include "fixture/stops.h"
 #include "script/command_table.h"
@@ -326,6 +326,24 @@ TEST_F(ClearScriptsTest, EachObjectLosesWhatItsTypeSays) {
       ReadMap(back);
       EXPECT_EQ(WriteMapBytes(back), expected);
     }
+  }
+  EXPECT_EQ(console_.str(), "");
+}
+
+// In a newest-editor map (its first object, a town of code 95, says so) each
+// object is cleared by its type, whatever its code is in the 2.x numbering.
+TEST_F(ClearScriptsTest, ANewestEditorMapsObjectsLoseWhatTheirTypesSay) {
+  for (const ObjectCase& c : kObjectCases) {
+    SCOPED_TRACE(c.label);
+    const auto build = [&c](bool cleared) {
+      MapBuilder b(29);
+      b.Newest().Add(TownObject({30, 30, 0}, {})).Add(c.make(cleared));
+      return b;
+    };
+    MapData map = Read(build(false));
+    ASSERT_EQ(map.TypeNumbering(), kNumberingNewest);
+    ClearMapScripts(map);
+    EXPECT_TRUE(WriteMapBytes(map) == build(true).Build()) << "cleared object not as described";
   }
   EXPECT_EQ(console_.str(), "");
 }

@@ -5,10 +5,11 @@
 
 #include <sstream>
 
-#include "campaign/loader.h"
 #include "base/console.h"
+#include "campaign/loader.h"
 #include "edit/copy_piece.h"
 #include "fixture/builder.h"
+#include "fixture/newest_map.h"
 #include "fixture/record_cases.h"
 
 namespace mw::fx {
@@ -46,7 +47,7 @@ TEST_F(CopyFormatsTest, ObjectsTakeTheTargetsNumbering) {
     SCOPED_TRACE(testing::Message() << from << " into " << to);
     CampaignFile source = OneMap(Piece(from).Build());
     CampaignFile target = OneMap(MapBuilder(to).Add(PlainObject({20, 20, 0}, 2)).Build());
-    CopyMapPiece(target, source, RunOptions{});
+    CopyMapPiece(target, source, CopySettings{});
 
     MapData back;
     back.bytes = WriteMapBytes(target.maps[0]);
@@ -78,16 +79,51 @@ TEST_F(CopyFormatsTest, TypesTheOldFormatLacksAreLeftOut) {
       .Add(PlainObject({21, 21, 0}, 4, 232));
   CampaignFile source = OneMap(piece.Build());
   CampaignFile target = OneMap(MapBuilder(27).Build());
-  CopyMapPiece(target, source, RunOptions{});
+  CopyMapPiece(target, source, CopySettings{});
   EXPECT_EQ(console_.str(),
             "\n 2 copied objects have no type of theirs in the target map's format and were left "
-            "out");
+            "out\n");
   MapData back;
   back.bytes = WriteMapBytes(target.maps[0]);
   ReadMap(back);
   ASSERT_EQ(back.objects.size(), 1u);
   EXPECT_EQ(back.objects[0].type, 2);
   EXPECT_EQ(source.maps[0].objects.size(), 3u) << "the source keeps its objects";
+}
+
+// The newest editor numbers every type from 62 on one higher than 2.x; a piece
+// copied between such a map and a 1.x or 2.x one is renumbered by type.
+TEST_F(CopyFormatsTest, NewestEditorMapsExchangePiecesWithTheOthers) {
+  struct Side {
+    int version;
+    bool newest;
+  };
+  const Side newest{29, true}, old{27, false}, twoX{29, false};
+  for (const auto& [from, to] : {std::pair{newest, old}, std::pair{old, newest},
+                                 std::pair{newest, twoX}, std::pair{twoX, newest}}) {
+    SCOPED_TRACE(testing::Message() << from.version << (from.newest ? " newest" : "") << " into "
+                                    << to.version << (to.newest ? " newest" : ""));
+    CampaignFile source =
+        OneMap(WithNewestEditorObjects(MapBuilder(from.version).Newest(from.newest)).Build());
+    // The target's own town tells its numbering; the copy replaces it.
+    CampaignFile target =
+        OneMap(MapBuilder(to.version).Newest(to.newest).Add(TownObject({20, 20, 0}, {})).Build());
+    CopyMapPiece(target, source, CopySettings{});
+    EXPECT_EQ(console_.str().find("left out"), std::string::npos) << console_.str();
+
+    MapData back;
+    back.bytes = WriteMapBytes(target.maps[0]);
+    ReadMap(back);
+    const std::vector<NamedObject> objects = NewestEditorObjects();
+    ASSERT_EQ(back.objects.size(), objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+      SCOPED_TRACE(objects[i].object.typeName);
+      EXPECT_EQ(back.objects[i].type, objects[i].object.TypeCode(to.version, to.newest));
+      EXPECT_EQ(back.objects[i].kind, source.maps[0].objects[i].kind);
+      EXPECT_EQ(back.objects[i].recordKind, source.maps[0].objects[i].recordKind);
+    }
+    console_.str("");
+  }
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include <limits>
 #include <sstream>
 
-#include "campaign/loader.h"
 #include "base/console.h"
+#include "campaign/loader.h"
 #include "edit/clear_scripts.h"
 #include "fixture/builder.h"
 #include "fixture/stops.h"
@@ -180,6 +180,15 @@ Object Moved(Object o, int32_t x, int32_t y, int8_t level) {
   return o;
 }
 
+// The position of an object standing on the cell (column, row): its first
+// stored int32 is the row and its second the column, both counted from 0.
+Pos OnCell(int32_t column, int32_t row, int8_t level) { return {row - 1, column - 1, level}; }
+
+Object MovedTo(Object o, Pos p) {
+  o.pos = p;
+  return o;
+}
+
 // Byte strings compared, with the place where they part in the failure.
 testing::AssertionResult SameBytes(const Bytes& a, const Bytes& b) {
   size_t i = 0;
@@ -208,7 +217,7 @@ class CopyPieceTest : public testing::Test {
 
   // Copies with `options` and checks the written target against `expected`
   // and the written source against its own bytes.
-  void CopyAndCheck(const Side& targetSide, const Side& sourceSide, const RunOptions& options,
+  void CopyAndCheck(const Side& targetSide, const Side& sourceSide, const CopySettings& options,
                     const MapBuilder& expected) {
     const Bytes sourceBytes = BuilderOf(sourceSide).Build();
     CampaignFile target = CampaignOf({BuilderOf(targetSide).Build()});
@@ -256,7 +265,7 @@ TEST_F(CopyPieceTest, DefaultsReplaceTheWholeLevel) {
         objects.push_back(Moved(o, o.pos.x, o.pos.y, static_cast<int8_t>(c.targetLevel)));
       }
     }
-    RunOptions options;
+    CopySettings options;
     options.sourceLevel = c.sourceLevel;
     options.targetLevel = c.targetLevel;
     CopyAndCheck(target, source, options,
@@ -274,7 +283,7 @@ TEST_F(CopyPieceTest, ACornerDefaultReplacesBothCoordinates) {
   Side target;
   target.tag = 4;
   target.objects = {SignObject({10, 0, 0}, "replaced")};
-  RunOptions options;
+  CopySettings options;
   options.sourceTopY = 7;
   options.sourceBottomY = 3;
   options.targetTopY = 5;
@@ -287,35 +296,36 @@ TEST_F(CopyPieceTest, ACornerDefaultReplacesBothCoordinates) {
 TEST_F(CopyPieceTest, APieceShiftedPartlyOffTheTargetKeepsWhatLands) {
   // Both maps 20 wide (H 10); the target's top corner (16, 4) moves the whole
   // source level by (6, 4).
+  // Objects named by the cells (column, row) they stand on.
   Side source;
   source.tag = 5;
   source.objects = {
-      SignObject({9, 0, 0}, "lands at 15,4"),
-      SignObject({14, 9, 0}, "moves to column 20: off"),
-      SignObject({17, 12, 0}, "moves to 23,16: off"),
-      SignObject({3, 9, 0}, "lands at 9,13"),
-      SignObject({0, 0, 0}, "off the piece"),
-      SignObject({9, 9, 1}, "other level"),
+      SignObject(OnCell(10, 1, 0), "lands on 16,5"),
+      SignObject(OnCell(15, 10, 0), "moves to column 21: off"),
+      SignObject(OnCell(18, 13, 0), "moves to 24,17: off"),
+      SignObject(OnCell(4, 10, 0), "lands on 10,14"),
+      SignObject(OnCell(1, 1, 0), "off the piece"),
+      SignObject(OnCell(10, 10, 1), "other level"),
   };
   Side target;
   target.tag = 6;
   // The target area, on cells: X + Y from 20 to 41, X - Y from -8 to 12.
   target.objects = {
-      SignObject({15, 4, 0}, "removed"),
-      SignObject({2, 2, 0}, "kept: above"),
-      SignObject({19, 10, 0}, "removed"),
-      SignObject({10, 17, 0}, "removed"),
-      SignObject({5, 17, 0}, "kept: left of the area"),
-      SignObject({15, 4, 1}, "kept: other level"),
+      SignObject(OnCell(16, 5, 0), "removed"),
+      SignObject(OnCell(3, 3, 0), "kept: above"),
+      SignObject(OnCell(20, 11, 0), "removed"),
+      SignObject(OnCell(11, 18, 0), "removed"),
+      SignObject(OnCell(6, 18, 0), "kept: left of the area"),
+      SignObject(OnCell(16, 5, 1), "kept: other level"),
   };
-  RunOptions options;
+  CopySettings options;
   options.targetTopX = 16;
   options.targetTopY = 4;
   const std::vector<Object> objects = {target.objects[1], target.objects[4], target.objects[5],
-                                       Moved(source.objects[0], 15, 4, 0),
-                                       Moved(source.objects[3], 9, 13, 0)};
+                                       MovedTo(source.objects[0], OnCell(16, 5, 0)),
+                                       MovedTo(source.objects[3], OnCell(10, 14, 0))};
   CopyAndCheck(target, source, options, ExpectedTarget(target, source, 0, 0, 6, 4, objects));
-  EXPECT_EQ(console_.str(), "\n 2 copied objects fell outside the target map and were left out");
+  EXPECT_EQ(console_.str(), "\n 2 copied objects fell outside the target map and were left out\n");
 }
 
 TEST_F(CopyPieceTest, CellsLandOnlyWhereTheTargetHasCells) {
@@ -343,7 +353,7 @@ TEST_F(CopyPieceTest, CellsLandOnlyWhereTheTargetHasCells) {
     target.size = c.targetSize;
     target.levels = 1;
     target.tag = 8;
-    RunOptions options;
+    CopySettings options;
     options.targetTopX = c.targetX;
     options.targetTopY = c.targetY;
     const int64_t tx = c.targetX == -1 ? c.targetSize / 2 : c.targetX;
@@ -363,11 +373,11 @@ TEST_F(CopyPieceTest, APieceMovedFarOffChangesNothingAndLeavesEveryObjectOut) {
   target.levels = 1;
   target.tag = 10;
   target.objects = {SignObject({10, 10, 0}, "stays"), SignObject({9, 0, 0}, "stays too")};
-  RunOptions options;
+  CopySettings options;
   options.targetTopX = std::numeric_limits<int32_t>::max();
   options.targetTopY = std::numeric_limits<int32_t>::max();
   CopyAndCheck(target, source, options, BuilderOf(target));
-  EXPECT_EQ(console_.str(), "\n 3 copied objects fell outside the target map and were left out");
+  EXPECT_EQ(console_.str(), "\n 3 copied objects fell outside the target map and were left out\n");
 }
 
 TEST_F(CopyPieceTest, ASourceRectangleTakesOnlyItsPiece) {
@@ -376,16 +386,16 @@ TEST_F(CopyPieceTest, ASourceRectangleTakesOnlyItsPiece) {
   Side source;
   source.levels = 1;
   source.tag = 11;
-  source.objects = {SignObject({8, 2, 0}, "cell 9,3: X - Y 6, X + Y 12: in"),
-                    SignObject({7, 2, 0}, "cell 8,3: X + Y 11: out"),
-                    SignObject({12, 3, 0}, "cell 13,4: X - Y 9: out"),
-                    SignObject({10, 5, 0}, "cell 11,6: X + Y 17: in")};
+  source.objects = {SignObject(OnCell(9, 3, 0), "cell 9,3: X - Y 6, X + Y 12: in"),
+                    SignObject(OnCell(8, 3, 0), "cell 8,3: X + Y 11: out"),
+                    SignObject(OnCell(13, 4, 0), "cell 13,4: X - Y 9: out"),
+                    SignObject(OnCell(11, 6, 0), "cell 11,6: X + Y 17: in")};
   Side target;
   target.levels = 1;
   target.tag = 12;
-  target.objects = {SignObject({8, 12, 0}, "cell 9,13: in the area"),
-                    SignObject({8, 11, 0}, "cell 9,12: above it")};
-  RunOptions options;
+  target.objects = {SignObject(OnCell(9, 13, 0), "cell 9,13: in the area"),
+                    SignObject(OnCell(9, 12, 0), "cell 9,12: above it")};
+  CopySettings options;
   options.sourceTopX = 10;
   options.sourceTopY = 2;
   options.sourceBottomX = 10;
@@ -398,11 +408,12 @@ TEST_F(CopyPieceTest, ASourceRectangleTakesOnlyItsPiece) {
   CampaignFile from = CampaignOf({sourceBytes});
   CopyMapPiece(to, from, options);
 
-  MapBuilder expected = BuilderOf(Side{20,
-                                       1,
-                                       12,
-                                       {target.objects[1], Moved(source.objects[0], 8, 12, 0),
-                                        Moved(source.objects[3], 10, 15, 0)}});
+  MapBuilder expected =
+      BuilderOf(Side{20,
+                     1,
+                     12,
+                     {target.objects[1], MovedTo(source.objects[0], OnCell(9, 13, 0)),
+                      MovedTo(source.objects[3], OnCell(11, 16, 0))}});
   const auto inPiece = [](int x, int y) {
     return x + y >= 12 && x + y <= 17 && x - y <= 8 && x - y >= 4;
   };
@@ -423,6 +434,55 @@ TEST_F(CopyPieceTest, ASourceRectangleTakesOnlyItsPiece) {
   EXPECT_TRUE(SameBytes(WriteMapBytes(from.maps[0]), sourceBytes));
 }
 
+TEST_F(CopyPieceTest, APieceFarFromTheDiagonalCarriesItsObjectsWithItsTerrain) {
+  // Source top (20, 2), bottom (22, 14): X + Y from 22 to 37, X - Y from 8 to
+  // 18, a piece right of the diagonal X = Y. The cell (6, 20) is its mirror
+  // image across that diagonal, outside the piece. Moved to the target corner
+  // (24, 10): X + 4, Y + 8.
+  Side source;
+  source.size = 36;
+  source.levels = 1;
+  source.tag = 13;
+  source.objects = {SignObject(OnCell(20, 6, 0), "on the piece"),
+                    SignObject(OnCell(6, 20, 0), "on the mirrored cell"),
+                    SignObject(OnCell(21, 10, 0), "on the piece too")};
+  Side target;
+  target.size = 36;
+  target.levels = 1;
+  target.tag = 14;
+  target.objects = {SignObject(OnCell(24, 14, 0), "under the piece"),
+                    SignObject(OnCell(14, 24, 0), "on the mirrored cell of the area")};
+  CopySettings options;
+  options.sourceTopX = 20;
+  options.sourceTopY = 2;
+  options.sourceBottomX = 22;
+  options.sourceBottomY = 14;
+  options.targetTopX = 24;
+  options.targetTopY = 10;
+  CampaignFile to = CampaignOf({BuilderOf(target).Build()});
+  CampaignFile from = CampaignOf({BuilderOf(source).Build()});
+  CopyMapPiece(to, from, options);
+
+  const MapData& result = to.maps[0];
+  ASSERT_EQ(result.objects.size(), 3u);
+  EXPECT_EQ(result.objects[0].RecordAs<NameRecord>()->name, "on the mirrored cell of the area");
+  const struct {
+    size_t index;
+    const char* name;
+    int column, row;  // the source cell
+  } copied[] = {{1, "on the piece", 20, 6}, {2, "on the piece too", 21, 10}};
+  for (const auto& c : copied) {
+    SCOPED_TRACE(c.name);
+    const MapObject& o = result.objects[c.index];
+    EXPECT_EQ(o.RecordAs<NameRecord>()->name, c.name);
+    EXPECT_EQ(o.column() + 1, c.column + 4);
+    EXPECT_EQ(o.row() + 1, c.row + 8);
+    // The object stands on the very cell its source cell's terrain went to.
+    EXPECT_EQ(result.Cell(0, o.row() + 1, o.column() + 1).data(),
+              from.maps[0].Cell(0, c.row, c.column).data());
+  }
+}
+
 // ---- Parameter checks ------------------------------------------------------------------
 
 TEST_F(CopyPieceTest, WrongParametersStopInTheirOrder) {
@@ -431,18 +491,30 @@ TEST_F(CopyPieceTest, WrongParametersStopInTheirOrder) {
     const char* label;
     int32_t sourceMap, targetMap, sourceLevel, targetLevel;
     const char* message;
+    const char* place;  // the line after the message: the valid range
   } cases[] = {
-      {"source map = count", 2, 0, 0, 0, "\nSource map number is incorrect"},
-      {"source map negative", -1, 0, 0, 0, "\nSource map number is incorrect"},
-      {"target map = count", 0, 3, 0, 0, "\nTarget map number is incorrect"},
-      {"target map negative", 1, -1, 0, 0, "\nTarget map number is incorrect"},
-      {"source level 1 on a one-level map", 1, 2, 1, 0, "\nSource map level is incorrect"},
-      {"source level negative", 0, 0, -1, 0, "\nSource map level is incorrect"},
-      {"target level 1 on a one-level map", 0, 1, 0, 1, "\nTarget map level is incorrect"},
-      {"target level negative", 0, 0, 0, -1, "\nTarget map level is incorrect"},
-      {"source map before target map", 5, 5, 0, 0, "\nSource map number is incorrect"},
-      {"target map before source level", 0, 7, 1, 1, "\nTarget map number is incorrect"},
-      {"source level before target level", 0, 0, 3, 3, "\nSource map level is incorrect"},
+      {"source map = count", 2, 0, 0, 0, "\nSource map number is incorrect",
+       "Map numbers of the second campaign are 0 to 1; 2 was given"},
+      {"source map negative", -1, 0, 0, 0, "\nSource map number is incorrect",
+       "Map numbers of the second campaign are 0 to 1; -1 was given"},
+      {"target map = count", 0, 3, 0, 0, "\nTarget map number is incorrect",
+       "Map numbers of the campaign are 0 to 2; 3 was given"},
+      {"target map negative", 1, -1, 0, 0, "\nTarget map number is incorrect",
+       "Map numbers of the campaign are 0 to 2; -1 was given"},
+      {"source level 1 on a one-level map", 1, 2, 1, 0, "\nSource map level is incorrect",
+       "The map has level 0 only; 1 was given"},
+      {"source level negative", 0, 0, -1, 0, "\nSource map level is incorrect",
+       "The map has level 0 only; -1 was given"},
+      {"target level 1 on a one-level map", 0, 1, 0, 1, "\nTarget map level is incorrect",
+       "The map has level 0 only; 1 was given"},
+      {"target level negative", 0, 0, 0, -1, "\nTarget map level is incorrect",
+       "The map has level 0 only; -1 was given"},
+      {"source map before target map", 5, 5, 0, 0, "\nSource map number is incorrect",
+       "Map numbers of the second campaign are 0 to 1; 5 was given"},
+      {"target map before source level", 0, 7, 1, 1, "\nTarget map number is incorrect",
+       "Map numbers of the campaign are 0 to 2; 7 was given"},
+      {"source level before target level", 0, 0, 3, 3, "\nSource map level is incorrect",
+       "The map has level 0 only; 3 was given"},
   };
   const Side oneLevel{20, 1, 1, {SignObject({10, 10, 0}, "x")}};
   const Bytes bytes = BuilderOf(oneLevel).Build();
@@ -450,7 +522,7 @@ TEST_F(CopyPieceTest, WrongParametersStopInTheirOrder) {
     SCOPED_TRACE(c.label);
     CampaignFile target = CampaignOf({bytes, bytes, bytes});
     CampaignFile source = CampaignOf({bytes, bytes});
-    RunOptions options;
+    CopySettings options;
     options.sourceMap = c.sourceMap;
     options.targetMap = c.targetMap;
     options.sourceLevel = c.sourceLevel;
@@ -458,6 +530,7 @@ TEST_F(CopyPieceTest, WrongParametersStopInTheirOrder) {
     const Stop stop = StopOf([&] { CopyMapPiece(target, source, options); });
     EXPECT_EQ(stop.status, 1);
     EXPECT_EQ(stop.message, c.message);
+    EXPECT_EQ(stop.place, c.place);
     for (MapData& m : target.maps)
       EXPECT_TRUE(SameBytes(WriteMapBytes(m), bytes)) << "target changed";
   }
@@ -469,7 +542,7 @@ TEST_F(CopyPieceTest, TheMapNumbersPickTheMaps) {
   const Side third{20, 1, 23, {}};
   CampaignFile target = CampaignOf({BuilderOf(first).Build(), BuilderOf(third).Build()});
   CampaignFile source = CampaignOf({BuilderOf(first).Build(), BuilderOf(second).Build()});
-  RunOptions options;
+  CopySettings options;
   options.sourceMap = 1;
   options.targetMap = 1;
   CopyMapPiece(target, source, options);

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "edit/placement.h"
 #include "edit/placement_fixture.h"
-#include "base/random.h"
 #include "fixture/builder.h"
 
 namespace mw::fx {
@@ -227,14 +227,14 @@ TEST_F(MarkerTest, RunsOnTheirOwnResultKeepOneMarker) {
     b.Add(SignObject({0, 0, 0}, "Welcome")).Add(EventTrigger({4, 4, 0}, "x"));
     CampaignFile campaign;
     campaign.maps.push_back(Load(b.Build()));
-    PlaceEventsInCampaign(campaign, RunOptions{});
+    PlaceEventsInCampaign(campaign, PlacementSettings{});
     MapData first = WriteAndRead(campaign.maps[0]);
 
     const std::time_t later = kFixedTime + 3600 * 24 * 40 + 17;
     SetMarkerClock([later] { return later; });
     CampaignFile again;
     again.maps.push_back(std::move(first));
-    PlaceEventsInCampaign(again, RunOptions{});
+    PlaceEventsInCampaign(again, PlacementSettings{});
     const MapData second = WriteAndRead(again.maps[0]);
 
     ASSERT_EQ(second.objects.size(), 3u);

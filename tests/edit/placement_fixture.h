@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "base/console.h"
 #include "campaign/loader.h"
 #include "campaign/model.h"
-#include "base/console.h"
 #include "edit/marker.h"
 #include "fixture/builder.h"
 

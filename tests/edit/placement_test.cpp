@@ -121,10 +121,10 @@ void ExpectWrittenPlaced(const MapData& back, size_t stored,
   }
 }
 
-RunOptions TypeMode(int type, int subtype) {
-  RunOptions o;
-  o.eventObjectType = type;
-  o.eventObjectSubtype = subtype;
+PlacementSettings TypeMode(int type, int subtype) {
+  PlacementSettings o;
+  o.objectType = type;
+  o.objectSubtype = subtype;
   return o;
 }
 
@@ -156,7 +156,7 @@ TEST_F(PlacementTest, ArmyInSearchModeGetsWideRingAndPlacedEventOfItsPositionNam
     CampaignFile campaign = CampaignOf({});
     campaign.maps.push_back(Load(input.Build()));
 
-    PlaceEventsInCampaign(campaign, RunOptions{});
+    PlaceEventsInCampaign(campaign, PlacementSettings{});
     MapData& map = campaign.maps[0];
     ASSERT_EQ(map.addedObjects.size(), 21u);
 
@@ -330,7 +330,7 @@ TEST_F(PlacementTest, SecondTreatedObjectsPlacedEventIsWrittenFirstAmongTheAdded
   b.Add(RandomMonsterObject({3, 4, 1}, monster));
   CampaignFile campaign = CampaignOf({});
   campaign.maps.push_back(Load(b.Build()));
-  PlaceEventsInCampaign(campaign, RunOptions{});
+  PlaceEventsInCampaign(campaign, PlacementSettings{});
 
   const std::string first = "KRT_Auto_Event_011_021_0", second = "KRT_Auto_Event_004_005_1";
   const MapData back = WriteAndRead(campaign.maps[0]);
@@ -363,8 +363,8 @@ TEST_F(PlacementTest, EventMapNumberSelectsMapsAndEveryMapGetsItsMarker) {
     // Entries of an earlier pass over the campaign are dropped first.
     AddPlacedEvent(campaign.maps[0], "stale");
     AddTriggerObject(campaign.maps[0], 1, 1, 0, 1, "stale");
-    RunOptions options;
-    options.eventMapNumber = c.mapNumber;
+    PlacementSettings options;
+    options.mapNumber = c.mapNumber;
     PlaceEventsInCampaign(campaign, options);
 
     for (size_t i = 0; i < campaign.maps.size(); ++i) {
@@ -400,7 +400,7 @@ TEST_F(PlacementTest, WithoutMatchingEventsOnlyTheMarkerIsAdded) {
   const Bytes input = b.Build();
   CampaignFile campaign = CampaignOf({});
   campaign.maps.push_back(Load(input));
-  PlaceEventsInCampaign(campaign, RunOptions{});
+  PlaceEventsInCampaign(campaign, PlacementSettings{});
 
   MapData& map = campaign.maps[0];
   EXPECT_TRUE(map.addedPlacedEvents.empty());
@@ -568,7 +568,7 @@ TEST_F(PlacementTest, EachKindsTriggerableListIsSearchedAndNoOtherList) {
     b.Add(SignObject({41, 1, 0}, kTemplate + "_sign"));
     CampaignFile campaign = CampaignOf({});
     campaign.maps.push_back(Load(b.Build()));
-    PlaceEventsInCampaign(campaign, RunOptions{});
+    PlaceEventsInCampaign(campaign, PlacementSettings{});
 
     const MapData back = WriteAndRead(campaign.maps[0]);
     ASSERT_GE(back.objects.size(), cases.size() + 2);
@@ -584,6 +584,34 @@ TEST_F(PlacementTest, EachKindsTriggerableListIsSearchedAndNoOtherList) {
     EXPECT_EQ(NameOf(back.objects[cases.size()]), kTemplate + "_trigger");
     EXPECT_EQ(NameOf(back.objects[cases.size() + 1]), kTemplate + "_sign");
   }
+}
+
+// In a newest-editor map the types from 2.x code 62 on are one higher; each
+// object's list is found under the code its map gives it.
+TEST_F(PlacementTest, ANewestEditorMapsListsAreFoundUnderItsOwnCodes) {
+  const auto& cases = ListCases();
+  MapBuilder b(29);
+  b.Newest().Add(TownObject({30, 30, 0}, {}));  // its name and code say: newest
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Pos p{static_cast<int32_t>(i + 1), static_cast<int32_t>(2 * i + 1), 0};
+    b.Add(cases[i].make(p, kTemplate + "_list", kTemplate + "_decoy"));
+  }
+  CampaignFile campaign = CampaignOf({});
+  campaign.maps.push_back(Load(b.Build()));
+  ASSERT_EQ(campaign.maps[0].TypeNumbering(), kNumberingNewest);
+  PlaceEventsInCampaign(campaign, PlacementSettings{});
+
+  const MapData back = WriteAndRead(campaign.maps[0]);
+  ASSERT_GE(back.objects.size(), cases.size() + 1);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].label);
+    const MapObject& o = back.objects[i + 1];
+    ASSERT_EQ(cases[i].list(o).size(), 1u);
+    EXPECT_EQ(cases[i].list(o)[0].name, PlacedName(kTemplate, o.x, o.y, 0));
+  }
+  MapData towns = Load(MapBuilder(29).Newest().Add(TownObject({1, 1, 0}, TownRec{})).Build());
+  EXPECT_NE(FindTriggerableList(towns.objects[0], 95, kNumberingNewest), nullptr);
+  EXPECT_EQ(FindTriggerableList(towns.objects[0], 94, kNumberingNewest), nullptr);
 }
 
 TEST_F(PlacementTest, TriggerableListIsFoundByTheCodeOfTheMapsNumbering) {
@@ -606,7 +634,7 @@ TEST_F(PlacementTest, TriggersBeyondTheInt32RangeAreLeftOutAndPositionsShownWide
   b.Add(MineObject({kMax, kMax, 1}, mine));
   CampaignFile campaign = CampaignOf({});
   campaign.maps.push_back(Load(b.Build()));
-  PlaceEventsInCampaign(campaign, RunOptions{});
+  PlaceEventsInCampaign(campaign, PlacementSettings{});
 
   EXPECT_EQ(console_.str(),
             "*** Error *** Unknown Size of the Object at X=2147483648,Y=2147483648,L=1");
@@ -704,6 +732,23 @@ TEST_F(PlacementTest, DwellingsOfA2xMapFindTheirClassesUnderTheirOwnCodes) {
   const MapData back = WriteAndRead(map);
   ExpectWrittenTriggers(back, 3, want, 29, /*withMarker=*/false);
   ExpectWrittenPlaced(back, 0, {kTemplate, kTemplate, kTemplate});
+}
+
+// The class table is kept in the 1.x numbering: a newest map's random
+// monsters (64 and 66) find the monsters' ring under their 1.x codes.
+TEST_F(PlacementTest, ANewestEditorMapsMonstersFindTheirClass) {
+  MapBuilder b(29);
+  b.Newest().Add(RandomMonsterObject({8, 20, 0}, {}));
+  b.Add(RandomMonsterObject({20, 8, 0}, {}).Type(63)).Add(TownObject({30, 30, 0}, {}));
+  MapData map = Load(b.Build());
+  ASSERT_EQ(map.TypeNumbering(), kNumberingNewest);
+  for (int type : {64, 66}) PlaceEventsInMap(map, TypeMode(type, -2));
+  EXPECT_EQ(console_.str(), "");
+  std::vector<Trigger> want = RingAround(3, 8, 20, 0, kTemplate);
+  const std::vector<Trigger> second = RingAround(3, 20, 8, 0, kTemplate);
+  want.insert(want.end(), second.begin(), second.end());
+  const MapData back = WriteAndRead(map);
+  ExpectWrittenTriggers(back, 3, want, 29, /*withMarker=*/false);
 }
 
 }  // namespace

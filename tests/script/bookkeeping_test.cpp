@@ -102,7 +102,8 @@ TEST(VariableTable, IndexAgreesWithFirstMatchWalk) {
 
 TEST(VariableTable, FullTableStopsTheRunWithStatusOne) {
   VariableTable table;
-  for (int i = 0; i < kMaxVariables; ++i) table.RegisterVariable(LString("v").append(std::to_string(i)), 0);
+  for (int i = 0; i < kMaxVariables; ++i)
+    table.RegisterVariable(LString("v").append(std::to_string(i)), 0);
   // Names already there are still found and re-kinded.
   table.RegisterVariable("v9999", 2);
   EXPECT_EQ(table.Entries().back().kind, 2);
@@ -170,7 +171,8 @@ class TriggerableListFull : public testing::Test {
 
 TEST_F(TriggerableListFull, DropsNewEventsWithAMessage) {
   TriggerableList list;
-  for (int i = 0; i < kMaxTriggerables; ++i) list.AddTriggerable(LString("e").append(std::to_string(i)), 0);
+  for (int i = 0; i < kMaxTriggerables; ++i)
+    list.AddTriggerable(LString("e").append(std::to_string(i)), 0);
   EXPECT_EQ(console_.str(), "");
   // A name already listed is not new: nothing to say even when full.
   list.AddTriggerable("e0", 1);

@@ -106,7 +106,6 @@ Bytes Write(const ScriptNode& node) {
 
 ScriptNode ReadBack(const Bytes& bytes) {
   ScriptNode node;
-  ReadDepth = 0;
   ReadIO io(bytes);
   EXPECT_EQ(ReadScriptNode(node, io), bytes.size());
   return node;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/console.h"
+#include "fixture/small_stack.h"
 #include "fixture/stops.h"
 #include "script/command_table.h"
 
@@ -66,16 +67,21 @@ std::string UnknownMessage(const std::string& name, const char* position) {
 
 class ScriptIoTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    SetConsole(&console_);
-    ReadDepth = 0;
-  }
+  void SetUp() override { SetConsole(&console_); }
   void TearDown() override { SetConsole(nullptr); }
 
-  // Reads one script from `bytes`; `size` receives the bytes taken.
+  // Reads one script from `bytes`, its root at depth_; `size` receives the
+  // bytes taken. depthAfter_ receives the reader's depth once the read is
+  // over, however it ended.
   ScriptNode Read(const Bytes& bytes, size_t* size = nullptr, size_t at = 0) {
     ScriptNode node;
     ReadIO io(bytes, at);
+    io.scriptDepth = depth_;
+    struct DepthAfter {
+      ReadIO& io;
+      int& after;
+      ~DepthAfter() { after = io.scriptDepth; }
+    } record{io, depthAfter_};
     const size_t n = ReadScriptNode(node, io);
     EXPECT_EQ(n, io.Offset() - at) << "returned size and bytes taken differ";
     if (size) *size = n;
@@ -99,16 +105,18 @@ class ScriptIoTest : public ::testing::Test {
   }
 
   std::ostringstream console_;
+  int depth_ = 0;
+  int depthAfter_ = -1;
 };
 
 TEST_F(ScriptIoTest, WorkedExampleReadsAndWritesBack) {
   const Bytes bytes = {0x03, 0x00, 0x73, 0x65, 0x71, 0x02, 0x00, 0x04, 0x00, 0x74, 0x65, 0x78, 0x74,
                        0x02, 0x00, 0x48, 0x69, 0x00, 0x00, 0x03, 0x00, 0x77, 0x69, 0x6E, 0x03};
-  ReadDepth = 3;  // as an event body sets it
+  depth_ = 3;  // as an event body sets it
   size_t size = 0;
   const ScriptNode seq = Read(bytes, &size);
   EXPECT_EQ(size, 25u);
-  EXPECT_EQ(ReadDepth, 3);
+  EXPECT_EQ(depthAfter_, 3);
 
   EXPECT_EQ(seq.name, "seq");
   EXPECT_EQ(seq.code, 5);
@@ -135,7 +143,7 @@ TEST_F(ScriptIoTest, WorkedExampleReadsAndWritesBack) {
 TEST_F(ScriptIoTest, DepthsFollowNesting) {
   const Enc script = Enc("seq").W(1).Sub(
       Enc("if").Sub(Enc("is_human").B(1)).Sub(EmptySeq()).Sub(Enc("seq").W(1).Sub(Enc("no_op"))));
-  ReadDepth = 3;
+  depth_ = 3;
   const ScriptNode seq = Read(script);
   const ScriptNode& branch = *seq.children[0];
   EXPECT_EQ(seq.depth, 3);
@@ -143,7 +151,7 @@ TEST_F(ScriptIoTest, DepthsFollowNesting) {
   ASSERT_EQ(branch.children.size(), 3u);
   for (const ScriptNode* c : branch.children) EXPECT_EQ(c->depth, 5);
   EXPECT_EQ(branch.children[2]->children[0]->depth, 6);
-  EXPECT_EQ(ReadDepth, 3);
+  EXPECT_EQ(depthAfter_, 3);
 }
 
 TEST_F(ScriptIoTest, FieldLayouts) {
@@ -288,12 +296,12 @@ TEST_F(ScriptIoTest, TruncatedScriptIsRefusedAtEveryLength) {
     for (size_t len = 0; len < full.size(); ++len) {
       SCOPED_TRACE(std::string(c.label) + " cut to " + std::to_string(len));
       const Bytes cut(full.begin(), full.begin() + static_cast<long>(len));
-      ReadDepth = 3;
+      depth_ = 3;
       const Stop s = StopOf([&] { Read(cut); });
       EXPECT_EQ(s.status, 1);
       EXPECT_EQ(s.message.rfind("\n*** Error *** ", 0), 0u) << s.message;
       EXPECT_NE(s.message.find(" ends early: "), std::string::npos) << s.message;
-      EXPECT_EQ(ReadDepth, 3);
+      EXPECT_EQ(depthAfter_, 3);
     }
   }
   EXPECT_EQ(console_.str(), "");
@@ -322,32 +330,52 @@ TEST_F(ScriptIoTest, NegativeCountsAreRefused) {
                 "negative string length -1 in map at offset 0");
 }
 
+// `levels` commands nested inside each other: "not" ... "not" "true".
+Bytes Nested(int levels) {
+  Bytes out;
+  for (int i = 0; i < levels - 1; ++i) {
+    const Bytes& n = Enc("not");
+    out.insert(out.end(), n.begin(), n.end());
+  }
+  const Bytes& t = Enc("true");
+  out.insert(out.end(), t.begin(), t.end());
+  return out;
+}
+
 TEST_F(ScriptIoTest, NestingIsLimited) {
-  auto nested = [](int levels) {
-    Bytes out;
-    for (int i = 0; i < levels - 1; ++i) {
-      const Bytes& n = Enc("not");
-      out.insert(out.end(), n.begin(), n.end());
-    }
-    const Bytes& t = Enc("true");
-    out.insert(out.end(), t.begin(), t.end());
-    return out;
-  };
-  const Bytes deepest = nested(kMaxScriptNesting);
-  const Bytes tooDeep = nested(kMaxScriptNesting + 1);
+  const Bytes deepest = Nested(kMaxScriptNesting);
+  const Bytes tooDeep = Nested(kMaxScriptNesting + 1);
 
-  ReadDepth = 3;
+  depth_ = 3;
   ExpectRefused(StopOf([&] { Read(tooDeep); }),
-                "script nested deeper than 2000 levels in map at offset " +
+                "script nested deeper than 500 levels in map at offset " +
                     std::to_string(kMaxScriptNesting * 5));
-  EXPECT_EQ(ReadDepth, 3);
+  EXPECT_EQ(depthAfter_, 3);
 
-  // After the refusal the full depth is available again.
-  size_t size = 0;
-  const ScriptNode root = Read(deepest, &size);
-  EXPECT_EQ(size, deepest.size());
-  EXPECT_EQ(ReadDepth, 3);
-  EXPECT_EQ(Write(root), deepest);
+  // After the refusal the full depth is available again; reading and writing
+  // the deepest script each fit a stack of 1 MB.
+  fx::RunOnStack(fx::kOneMegabyte, [&] {
+    size_t size = 0;
+    const ScriptNode root = Read(deepest, &size);
+    EXPECT_EQ(size, deepest.size());
+    EXPECT_EQ(depthAfter_, 3);
+    EXPECT_EQ(Write(root), deepest);
+  });
+}
+
+// A tree deeper than the reader accepts (a compiled one, say) is not written.
+TEST_F(ScriptIoTest, TheWriterRefusesWhatTheReaderWouldRefuse) {
+  ScriptNode* root = Built("true");
+  for (int i = 1; i <= kMaxScriptNesting; ++i) {
+    ScriptNode* outer = Built("not");
+    outer->children.push_back(root);
+    root = outer;
+  }
+  const Stop s = StopOf([&] { Write(*root); });
+  EXPECT_EQ(s.status, 1);
+  EXPECT_EQ(s.message, "\n*** Error *** Script nested deeper than 500 levels cannot be written");
+  // One level less is written, and the writer's count starts afresh.
+  EXPECT_EQ(Write(*root->children[0]), Nested(kMaxScriptNesting));
 }
 
 TEST_F(ScriptIoTest, UnknownNameIsReportedAroundADumpAndSkipped) {
@@ -371,7 +399,7 @@ TEST_F(ScriptIoTest, UnknownNameIsReportedAroundADumpAndSkipped) {
 
 TEST_F(ScriptIoTest, UnknownChildKeepsItsPlace) {
   const Bytes bytes = Enc("seq").W(2).Sub(Enc("Win")).Sub(Enc("win").B(2));
-  ReadDepth = 3;
+  depth_ = 3;
   size_t size = 0;
   const ScriptNode seq = Read(bytes, &size);
   EXPECT_EQ(size, bytes.size());
@@ -381,7 +409,7 @@ TEST_F(ScriptIoTest, UnknownChildKeepsItsPlace) {
   EXPECT_EQ(seq.children[0]->depth, 4);
   EXPECT_EQ(seq.children[1]->code, 25);
   EXPECT_EQ(seq.children[1]->values, std::vector<int32_t>{2});
-  EXPECT_EQ(ReadDepth, 3);
+  EXPECT_EQ(depthAfter_, 3);
   const std::string message = UnknownMessage("Win", "5");
   EXPECT_EQ(console_.str(), message +
                                 "\n Dump:\n03 00 57 69 6e 03 00 77 69 6e 02 "

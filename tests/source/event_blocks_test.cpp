@@ -21,11 +21,10 @@ namespace {
 using fx::Built;
 using fx::ReadTree;
 using fx::SampleEvent;
-using fx::StopOf;
 using fx::Script;
+using fx::StopOf;
 namespace sc = fx::sc;
 using EventBlocksTest = fx::EventBlocksTest;
-
 
 // The lines of SampleEvent's block.
 const std::string kObject = "\n#define EVENT_OBJECT     TOWN";

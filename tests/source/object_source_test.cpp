@@ -4,14 +4,15 @@
 // writes and in which order (the mines store their lists in another order
 // than they are written); empty events show the empty test under the -p
 // options u and e.
+#include "source/object_source.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "campaign/loader.h"
 #include "base/console.h"
+#include "campaign/loader.h"
 #include "dump/dump.h"
-#include "source/object_source.h"
 #include "dump/expected_text.h"
 #include "fixture/builder.h"
 #include "script/script_io.h"
@@ -35,8 +36,7 @@ class ObjectSourceTest : public testing::Test {
   MapData Read(int version, const Object& object) {
     MapData map;
     map.bytes = MapBuilder(version).Levels(2).Add(object).Build();
-    ReadDepth = 3;  // bare quest scripts start at the depth the last event left
-    ReadMap(map);
+    ReadMap(map, 3);  // bare quest scripts start at the depth the last event left
     return map;
   }
 

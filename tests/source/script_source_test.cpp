@@ -16,6 +16,7 @@
 
 #include "base/console.h"
 #include "fixture/builder.h"
+#include "fixture/small_stack.h"
 #include "fixture/stops.h"
 #include "script/command_table.h"
 #include "script/script_io.h"
@@ -41,10 +42,8 @@ Bytes I8s(std::initializer_list<int> values) {
 const ScriptNode* ReadTree(const Script& script, int depth) {
   ScriptNode* node = NewScriptNode();
   ReadIO io(script.Encoded());
-  const int saved = ReadDepth;
-  ReadDepth = depth;
+  io.scriptDepth = depth;
   ReadScriptNode(*node, io);
-  ReadDepth = saved;
   return node;
 }
 
@@ -494,6 +493,19 @@ TEST(WriteIndent, NewlineThenOneBlankPerLevel) {
     WriteIndent(out, node);
     EXPECT_EQ(out.str(), c.text);
   }
+}
+
+// The source of the deepest script the reader accepts fits a 1 MB stack.
+TEST_F(ScriptSourceTest, TheDeepestScriptFitsASmallStack) {
+  Script script = sc::True();
+  for (int i = 1; i < kMaxScriptNesting; ++i) script = sc::Not(script);
+  const ScriptNode* root = ReadTree(script, 0);
+  std::string text;
+  fx::RunOnStack(fx::kOneMegabyte, [&] { text = Render(root); });
+  std::string expected;
+  for (int i = 1; i < kMaxScriptNesting; ++i) expected += "!(";
+  expected += "TRUE" + std::string(kMaxScriptNesting - 1, ')');
+  EXPECT_EQ(text, expected);
 }
 
 }  // namespace

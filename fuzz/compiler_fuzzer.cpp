@@ -12,10 +12,13 @@
 
 #include "base/console.h"
 #include "compiler/compiler.h"
+#include "script/script_node.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::ostringstream console;
   mw::SetConsole(&console, &console);
+  mw::ScriptNodePool pool;  // this input's trees go with it
+  mw::ScriptNodePoolScope scope(pool);
   std::ostringstream dump;
   mw::VariableTable variables;
   mw::CompileInput input;

@@ -1,0 +1,44 @@
+// The tool's own long options: every argument that begins with "--". The
+// option letters of the command line never take that form, so the long
+// options are taken out of the arguments before the letters are read, and
+// the rest of the command line is read as it always was.
+//
+//   --help      the usage text and a list of the long options
+//   --version   the tool's name, version and source revision
+//   --verify    check that every map of the campaign lays out again byte for
+//               byte as it was read; writes no file
+//   --preview   one PNG picture per map and level next to the campaign
+//   --seed=N    seed the random generator with N instead of the clock
+//
+// An unknown long option, or a --seed without a number it can hold, stops the
+// run with status 1 before any file is read.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+struct LongOptions {
+  bool help = false;
+  bool version = false;
+  bool verify = false;
+  bool preview = false;
+  std::optional<uint32_t> seed;
+};
+
+// Splits the arguments: long options into the result, everything else, in
+// its order, into `rest`.
+LongOptions ReadLongOptions(std::span<const std::string> arguments, std::vector<std::string>& rest);
+
+// The lines that --help prints after the usage text, each begun by a newline.
+const char* LongOptionsHelp();
+
+// "mapwright VERSION", with the source revision when the tool was built from a
+// checkout: "mapwright 1.0.0 (git 1a2b3c4)".
+std::string VersionText();
+
+}  // namespace mw

@@ -1,0 +1,108 @@
+// Verifying a campaign. The parts are marked while the map is laid out again:
+// the bytes before the first difference are the same on both sides and the
+// writer mirrors the reader field for field, so the part that holds the first
+// differing byte of the written layout is the part of the read bytes that
+// holds it.
+#include "driver/verify.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "base/byte_io.h"
+#include "base/console.h"
+#include "campaign/loader.h"
+
+namespace mw {
+namespace {
+
+std::vector<uint8_t> BytesFrom(const std::vector<uint8_t>& bytes, size_t offset) {
+  const size_t end = std::min(bytes.size(), offset + kShownBytes);
+  if (offset >= end) return {};
+  return std::vector<uint8_t>(bytes.begin() + static_cast<long>(offset),
+                              bytes.begin() + static_cast<long>(end));
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return "(end of map)";
+  std::string text;
+  for (uint8_t b : bytes) text += Format("%s%02x", text.empty() ? "" : " ", b);
+  return text;
+}
+
+}  // namespace
+
+MapVerdict VerifyMap(MapData& map) {
+  std::vector<PartStart> parts;
+  const std::vector<uint8_t> written = WriteMapBytes(map, 0, &parts);
+  const std::vector<uint8_t>& read = map.bytes;
+  MapVerdict verdict;
+  verdict.readSize = read.size();
+  verdict.writtenSize = written.size();
+  const auto [r, w] = std::mismatch(read.begin(), read.end(), written.begin(), written.end());
+  if (r == read.end() && w == written.end()) return verdict;
+
+  verdict.identical = false;
+  verdict.offset = static_cast<size_t>(r - read.begin());
+  verdict.read = BytesFrom(read, verdict.offset);
+  verdict.written = BytesFrom(written, verdict.offset);
+  // The last part that starts at or before the offset holds it; in the
+  // objects, past the count, the object follows from their sizes.
+  size_t partStart = 0;
+  for (const PartStart& part : parts) {
+    if (part.offset > verdict.offset) break;
+    verdict.part = part.name;
+    partStart = part.offset;
+  }
+  if (verdict.part == "objects" && verdict.offset >= partStart + 4) {
+    size_t at = partStart + 4;
+    const std::vector<size_t> sizes = WrittenObjectSizes(map);
+    for (size_t i = 0; i < sizes.size(); ++i) {
+      if (verdict.offset < at + sizes[i]) {
+        verdict.part = "object";
+        verdict.object = static_cast<int64_t>(i);
+        break;
+      }
+      at += sizes[i];
+    }
+  }
+  // Objects are laid out stored ones first, then those the run added.
+  if (verdict.object >= 0) {
+    size_t i = static_cast<size_t>(verdict.object);
+    const MapObject* object = nullptr;
+    if (i < map.objects.size()) {
+      object = &map.objects[i];
+    } else if ((i -= map.objects.size()) < map.addedObjects.size()) {
+      object = &map.addedObjects[map.addedObjects.size() - 1 - i];  // newest first
+    }
+    if (object != nullptr) {
+      verdict.objectType = object->IsArmy() ? object->armyMarker : object->type;
+    }
+  }
+  return verdict;
+}
+
+std::string VerdictText(size_t mapIndex, const MapVerdict& v) {
+  if (v.identical) return Format("\nMap %zu: identical (%zu bytes)", mapIndex, v.readSize);
+  std::string where = "the " + v.part;
+  if (v.object >= 0) {
+    where = Format("object %lld (type %i)", static_cast<long long>(v.object), v.objectType);
+  }
+  return Format(
+      "\nMap %zu: differs at offset %zu, in %s (read %zu bytes, written %zu)"
+      "\n  read    : %s\n  written : %s",
+      mapIndex, v.offset, where.c_str(), v.readSize, v.writtenSize, Hex(v.read).c_str(),
+      Hex(v.written).c_str());
+}
+
+int VerifyCampaign(CampaignFile& campaign) {
+  Console() << "\nVerifying";
+  int status = 0;
+  for (size_t i = 0; i < campaign.maps.size(); ++i) {
+    const MapVerdict verdict = VerifyMap(campaign.maps[i]);
+    Console() << VerdictText(i, verdict);
+    if (!verdict.identical) status = 1;
+  }
+  return status;
+}
+
+}  // namespace mw

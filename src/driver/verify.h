@@ -1,0 +1,47 @@
+// The verify run: every map of the loaded campaign is laid out again from the
+// model and compared byte for byte with its decompressed bytes as read. A map
+// that comes out identical is one the tool understands completely, so edits
+// and rewrites keep every byte the tool does not change; the first difference
+// of one that does not is reported with the part of the layout it lies in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "campaign/model.h"
+
+namespace mw {
+
+struct MapVerdict {
+  bool identical = true;
+  size_t readSize = 0;
+  size_t writtenSize = 0;
+  // Where the two first differ (when not identical): the offset, the part of
+  // the layout ("header", "events", "bonus records", "rule blocks", "objects",
+  // "object", "terrain", "row block"), and for an object its index and type.
+  size_t offset = 0;
+  std::string part;
+  int64_t object = -1;
+  int objectType = 0;
+  // Up to kShownBytes from the offset on each side (fewer at the end).
+  std::vector<uint8_t> read;
+  std::vector<uint8_t> written;
+};
+
+inline constexpr size_t kShownBytes = 8;
+
+// Lays `map` out in its own format and compares it with the bytes it was read
+// from. The model is not changed.
+MapVerdict VerifyMap(MapData& map);
+
+// The console line of one map: "\nMap %i: identical (N bytes)" or the
+// difference with its part and the bytes on both sides.
+std::string VerdictText(size_t mapIndex, const MapVerdict& verdict);
+
+// Verifies every map and prints its line; returns the run's status, 0 when
+// every map is identical and 1 otherwise.
+int VerifyCampaign(CampaignFile& campaign);
+
+}  // namespace mw
