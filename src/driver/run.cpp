@@ -13,10 +13,12 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "base/console.h"
 #include "campaign/model.h"
 #include "campaign/writer.h"
+#include "compiler/attach.h"
 #include "compiler/compiler.h"
 #include "decor/catalogue.h"
 #include "decor/decorator.h"
@@ -240,14 +242,21 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
     Console() << "done";
   }
   int scriptErrors = 0;
+  // The functions the include file declares at the end of the run.
+  std::vector<CustomFunctionEntry> customFunctions;
   if (options.addScripts) {
     Console() << "\nProcessing Script ... ";
     if (options.clearBeforeAdd) ClearAllScripts(campaign);
+    ScriptAttacher attacher(campaign);
     CompileInput input;
     input.mapCount = static_cast<int32_t>(campaign.maps.size());
     input.variables = &context.variables;
-    input.keepFunctions = false;  // placing the trees is the observer's business
+    input.observer = &attacher;
+    input.keepFunctions = false;  // the attacher places each tree as it is compiled
     scriptErrors = CompileScriptSource(inputs.script, kCompilerDumpFileName, input).errors;
+    for (const CustomFunctionInfo& f : attacher.CustomFunctions()) {
+      customFunctions.push_back({f.mapNumber, f.name, f.parameters});
+    }
     Console() << "done";
   }
   PlaceEventsInCampaign(campaign, PlacementSettingsOf(options));
@@ -269,7 +278,7 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
 
   context.variables.WriteVariableDeclarations(*outputs.include);
   context.triggerables.WriteTriggerablePrototypes(*outputs.include);
-  WriteCustomFunctionSection(*outputs.include);
+  WriteCustomFunctionSection(*outputs.include, customFunctions);
 
   // Everything was written in full: only now do the files take their names.
   outputs.Commit(written);
