@@ -7,12 +7,14 @@
 #include "compiler/attach.h"
 
 #include <optional>
+#include <sstream>
 #include <string_view>
 #include <utility>
 
 #include "base/error.h"
 #include "compiler/script_compiler.h"
 #include "script/builders.h"
+#include "script/lstring.h"
 #include "script/script_io.h"
 
 namespace mw {
@@ -52,6 +54,20 @@ constexpr const char* kResourceMacros[] = {
 static_assert(std::size(kResourceMacros) == std::tuple_size_v<decltype(EventRecord::resources)>);
 
 struct Refused {};
+
+// A name as the source writes it: the identifier form of the stored text.
+std::string IdentifierOf(const std::string& name) {
+  std::ostringstream out;
+  WriteLStringIdentifier(name, &out);
+  return out.str();
+}
+
+// The name a link keeps or takes from the called `written`: its old text when
+// the source wrote that text (the identifier form is all the language can
+// express of it), else what was written.
+void SetLinkName(std::string& name, const std::string& written) {
+  if (name != written && IdentifierOf(name) != written) name = written;
+}
 
 // An event list of the model and what its new events are.
 struct ListTarget {
@@ -497,7 +513,7 @@ class Placement {
         if (type != PLACEDEVENT_ACTION) return;
         NameRecord* r = object.RecordAs<NameRecord>();
         if (r == nullptr) Fail("unsupported object type");
-        AttachLink(*r, f.tree);
+        AttachLink(map, *r, f.tree);
         return;
       }
       default:
@@ -507,7 +523,7 @@ class Placement {
 
   // The tree of a link is a block holding one call of a function without
   // arguments, or an empty block (no placed event is run).
-  void AttachLink(NameRecord& record, const ScriptNode* tree) {
+  void AttachLink(const MapData& map, NameRecord& record, const ScriptNode* tree) {
     constexpr const char* kNotACall = "Must be a call for customer/triggered/placed script";
     if (tree == nullptr || tree->code != kCodeSeq) Fail(kNotACall);
     const std::vector<const ScriptNode*> body = tree->CountedChildren();
@@ -518,7 +534,16 @@ class Placement {
     if (body.size() == 1 && body[0]->code == kCodeSeq) {
       const std::vector<const ScriptNode*> call = body[0]->CountedChildren();
       if (call.size() == 1 && call[0]->code == kCodeGosub) {
-        record.name = call[0]->text;
+        // A link names a placed event: the called event's own name, when the
+        // call is its identifier form (an event left out of the source, its
+        // script empty, keeps a name that is no identifier).
+        for (const EventRecord& e : map.placed) {
+          if (IdentifierOf(e.name) == call[0]->text) {
+            record.name = e.name;
+            return;
+          }
+        }
+        SetLinkName(record.name, call[0]->text);
         return;
       }
     }
