@@ -83,9 +83,12 @@ class Placement {
 
   [[noreturn]] void Fail(std::string_view message) {
     c_.Reader().ReportError(message);
-    c_.Reader().SkipLine();
+    if (skipLineOnError_) c_.Reader().SkipLine();
     throw Refused{};
   }
+  // A bomb declaration's ";" follows on its line, and the caller expects it:
+  // a refused bomb leaves the line alone, so that it gives one report.
+  void KeepLineOnError() { skipLineOnError_ = false; }
 
   const std::string* Find(const char* macro) { return c_.Reader().FindMacro(macro); }
 
@@ -648,6 +651,7 @@ class Placement {
  private:
   ScriptCompiler& c_;
   CampaignFile& campaign_;
+  bool skipLineOnError_ = true;
 };
 
 }  // namespace
@@ -694,6 +698,7 @@ void ScriptAttacher::FunctionCompiled(ScriptCompiler& compiler, const CompiledFu
 
 void ScriptAttacher::BombDeclared(ScriptCompiler& compiler, const BombDeclaration& bomb) {
   Placement placement(compiler, campaign_);
+  placement.KeepLineOnError();
   try {
     placement.Bind(bomb);
   } catch (const Refused&) {
