@@ -327,5 +327,53 @@ TEST_F(RoundTripTest, ASecondCycleChangesNoByte) {
   }
 }
 
+// The cycle with an edit: one event's message and one object's script
+// changed in demo.c, then -a -w. Against the same cycle without the edit,
+// the dump of the result differs in exactly those two places.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_F(RoundTripTest, AnEditOfTheExampleShowsInTheDumpAndNothingElse) {
+  std::vector<std::string> dumps;
+  for (const bool edit : {false, true}) {
+    const std::string demo = dir_.File("demo.h4c");
+    WriteFile(demo, ExampleCampaign());
+    ASSERT_EQ(RunInProcess({"--seed=5", "-p", demo}).status, 0);
+    const Bytes sourceBytes = ReadFile(dir_.File("demo.c"));
+    std::string source(sourceBytes.begin(), sourceBytes.end());
+    if (edit) {
+      source = Replaced(source, "\"The villages pay their tithe.\"", "\"Taxes are due.\"");
+      // The timed event of the army's hero (map 0).
+      source = Replaced(source, "Captain_drills(){\n   f_NoOperation();",
+                        "Captain_drills(){\n   f_Win(P_THIS_OWNER);");
+    }
+    WriteFile(dir_.File("demo.c"), Bytes(source.begin(), source.end()));
+    const RunResult a = RunInProcess({"--seed=5", "-a", "-w", demo, dir_.File("demo.c")});
+    ASSERT_EQ(a.status, 0) << a.out;
+    const std::string result = dir_.File("demo1.h4c");
+    ASSERT_EQ(RunInProcess({"--seed=5", "-d", result}).status, 0);
+    const Bytes dump = ReadFile(dir_.File("demo1.txt"));
+    dumps.emplace_back(dump.begin(), dump.end());
+  }
+  std::vector<std::string> before, after;
+  for (auto [text, lines] : {std::pair{&dumps[0], &before}, std::pair{&dumps[1], &after}}) {
+    std::istringstream in(*text);
+    for (std::string line; std::getline(in, line);) lines->push_back(line);
+  }
+  ASSERT_EQ(before.size(), after.size());
+  std::vector<std::string> changes;
+  for (size_t i = 0; i < before.size(); ++i)
+    if (before[i] != after[i]) changes.push_back(before[i] + " => " + after[i]);
+  EXPECT_EQ(changes, (std::vector<std::string>{
+                         "  Message: The villages pay their tithe. =>   Message: Taxes are due.",
+                         // Inside the "seq" of the function body, one level in.
+                         "     Command : no_op =>      Command : win",
+                     }));
+}
+
 }  // namespace
 }  // namespace mw::fx
