@@ -375,5 +375,35 @@ TEST_F(RoundTripTest, AnEditOfTheExampleShowsInTheDumpAndNothingElse) {
                      }));
 }
 
+// The run: the include file's last section declares the compiled source's
+// table, grouped by map; errors end the run with status 1 and the result is
+// still written with what was attached.
+TEST_F(RoundTripTest, TheRunDeclaresTheTableAndWritesTheResultDespiteErrors) {
+  const std::string demo = dir_.File("demo.h4c");
+  WriteFile(demo, ExampleCampaign());
+  const std::string source =
+      "#define MAP_NUMBER 1\nLater(a,b){ f_Win(0); }\n"
+      "#define MAP_NUMBER 0\n#define EVENT_TYPE 4\n#define EVENT_NUMBER 0\n"
+      "#define EVENT_MESSAGE 5\nAmbush(){}\n"
+      "#define EVENT_TYPE 1\n#define EVENT_NUMBER -1\n#undef EVENT_MESSAGE\nSoon(){}\n";
+  WriteFile(dir_.File("extra.c"), Bytes(source.begin(), source.end()));
+  const RunResult r = RunInProcess({"--seed=5", "-p", "-a", "-w", demo, dir_.File("extra.c")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("*** Error *** 1 errors in script file"), std::string::npos) << r.out;
+  const Bytes include = ReadFile(dir_.File("demo.h"));
+  const std::string text(include.begin(), include.end());
+  const std::string section =
+      "\n/********** Custom Functions (in triggerable events) **********/\n"
+      "\n#define MAP_NUMBER 1\nLater(b,a);\n#define MAP_NUMBER 0\nAmbush();\n";
+  ASSERT_GE(text.size(), section.size());
+  EXPECT_EQ(text.substr(text.size() - section.size()), section);
+  CampaignFile result = LoadQuietly(dir_.File("demo1.h4c"));
+  // The custom function is map 1's last triggerable event; the timed event
+  // after the error was attached; the placed event's message is refused.
+  EXPECT_EQ(result.maps[1].triggerable.back().name, "Later");
+  EXPECT_EQ(result.maps[0].timed.back().name, "Soon");
+  EXPECT_EQ(result.maps[0].placed[0].message, "");
+}
+
 }  // namespace
 }  // namespace mw::fx
