@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/compile_helpers.h"
+#include "compiler/symbols.h"
 #include "source/include_tail.h"
 
 namespace mw::fx {
@@ -301,6 +302,21 @@ TEST(AttachMessagesTest, EveryReportOfTheStepHasItsText) {
     EXPECT_EQ(Messages(run.c),
               std::vector<std::string>{std::string(r) + " macro is not a numeric expression"});
   }
+}
+
+TEST(AttachMessagesTest, ABombWithoutSymbolIsRefused) {
+  // Fill the global symbol table with function declarations (variables
+  // would fill the smaller table of script variables first), then declare
+  // a bomb.
+  std::string source = "#define MAP_NUMBER 0\n";
+  for (int i = 0; i < kMaxSymbols; ++i)
+    source.append("f").append(std::to_string(i)).append("();\n");
+  source += At(14, "21") + "#define EVENT_TYPE 21\nchar bomb;\n";
+  Attached run(source);
+  const std::vector<std::string> messages = Messages(run.c);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), "Must be Bomb variable definition");
+  EXPECT_EQ(run.fx.Record<NameRecord>(0, 14).name, "old");
 }
 
 TEST(AttachMessagesTest, AnErrorAttachesNothingOfThatFunction) {
