@@ -405,5 +405,26 @@ TEST_F(RoundTripTest, TheRunDeclaresTheTableAndWritesTheResultDespiteErrors) {
   EXPECT_EQ(result.maps[0].placed[0].message, "");
 }
 
+// Plain -p leaves out events with empty scripts: after -ac one in the
+// middle of a list comes back as a filler with an empty script and a
+// made-up name, one at the end does not come back.
+TEST_F(RoundTripTest, PlainPLeavesEmptyEventsOut) {
+  MapBuilder m(29);
+  m.Size(36).Levels(1).Players(2);
+  m.Timed(Event().Name("A").Body(sc::Seq({sc::Win(1)})));
+  m.Timed(Event().Name("B").Message("lost").Body(sc::Seq()));
+  m.Timed(Event().Name("C").Body(sc::Seq({sc::Lose(1)})));
+  m.Timed(Event().Name("D").Body(sc::Seq()));
+  const auto [plain, cycled] = Cycle(OneMapCampaign(m.Build()), "-p");
+  CampaignFile result = LoadQuietly(cycled);
+  const EventList& timed = result.maps[0].timed;
+  ASSERT_EQ(timed.size(), 3u);
+  EXPECT_EQ(timed[0].name, "A");
+  EXPECT_TRUE(timed[1].name.starts_with("krt_SelfBuilt_")) << timed[1].name;
+  EXPECT_EQ(TreeText(timed[1].root), "seq()");
+  EXPECT_EQ(timed[1].message, "");
+  EXPECT_EQ(timed[2].name, "C");
+}
+
 }  // namespace
 }  // namespace mw::fx
