@@ -440,13 +440,14 @@ class Placement {
     using B = SourceBlock;
     const int32_t type = f.eventType;
     MapObject& object = *at.object;
+    // Bombs are declared, not defined.
+    if (type == BOMB_PLACEHOLDER) Fail("unsupported object type");
     if (at.hero) {
       HeroRecord& hero = HostedHero(map, object);
       ReplaceStandard(ArmyEvent(hero.events, type), "Unknown EVENT_TYPE for Hero in Prizon or Army",
                       f);
       return;
     }
-    if (type == BOMB_PLACEHOLDER) Fail("unsupported object type");
     const SourceBlock block = BlockOf(map, object);
     switch (block) {
       case B::kAbandonedMine:
