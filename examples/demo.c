@@ -114,7 +114,7 @@ Ambush(){
 #define POSITION_X       17
 #define POSITION_Y       17
 #define POSITION_L       0
-#define EVENT_OBJECT     TOWN
+#define EVENT_OBJECT     92
 /*** Standard Object Event ***/
 #define EVENT_TYPE       OBJECT_STD_CAPTURED_EVENT
 #define EVENT_WHOM       B_RED + B_BLUE + B_GREEN + B_ORANGE + B_PURPLE + B_TEAL
@@ -134,7 +134,7 @@ ScriptBody(){
 
 #define EVENT_NUMBER     0
 
-#define EVENT_HOST       TOWN
+#define EVENT_HOST       92
 
 #define EVENT_ARMY_SLOT  0
 
@@ -313,7 +313,7 @@ Captain_watch(){
 #define POSITION_X       21
 #define POSITION_Y       15
 #define POSITION_L       0
-#define EVENT_OBJECT     SEER
+#define EVENT_OBJECT     74
 
 /*** Triggered Script ***/
 #define EVENT_TYPE       OBJECT_STD_TRIGGERED_SCRIPT
@@ -338,7 +338,7 @@ ScriptBody(){
 #define POSITION_X       22
 #define POSITION_Y       23
 #define POSITION_L       0
-#define EVENT_OBJECT     QUEST
+#define EVENT_OBJECT     56
 
 /*** Triggered Script ***/
 #define EVENT_TYPE       OBJECT_STD_TRIGGERED_SCRIPT
@@ -363,7 +363,7 @@ ScriptBody(){
 #define POSITION_X       19
 #define POSITION_Y       25
 #define POSITION_L       0
-#define EVENT_OBJECT     GATE
+#define EVENT_OBJECT     55
 
 /*** Triggered Script ***/
 #define EVENT_TYPE       OBJECT_STD_TRIGGERED_SCRIPT
@@ -380,7 +380,7 @@ ScriptBody(){ return((f_Materials(0,0)) > (99));}
 #define POSITION_X       11
 #define POSITION_Y       16
 #define POSITION_L       0
-#define EVENT_OBJECT     MINE
+#define EVENT_OBJECT     42
 
 #define EVENT_NUMBER     0
 /*** Continuous Object Event ***/
@@ -394,7 +394,7 @@ Mine_watch(){
    f_NoOperation();
 }
 
-#define EVENT_HOST       MINE
+#define EVENT_HOST       42
 
 #define EVENT_ARMY_SLOT  0
 
@@ -416,7 +416,7 @@ Mine_watch(){
 #define POSITION_X       15
 #define POSITION_Y       21
 #define POSITION_L       0
-#define EVENT_OBJECT     DWELLING
+#define EVENT_OBJECT     19
 
 #define EVENT_NUMBER     0
 /*** Triggerable Object Event ***/
@@ -444,8 +444,9 @@ KRT_Auto_Event_015_021_0(){
 #define POSITION_X       20
 #define POSITION_Y       22
 #define POSITION_L       0
-#define EVENT_OBJECT     PLACEDEVENT
+#define EVENT_OBJECT     23
 #define EVENT_TYPE       PLACEDEVENT_ACTION
+Ambush(); /* Placed Event */
 EventAction(){ /* Call a Placed Event */
     Ambush();
 }
@@ -456,8 +457,9 @@ EventAction(){ /* Call a Placed Event */
 #define POSITION_X       12
 #define POSITION_Y       24
 #define POSITION_L       0
-#define EVENT_OBJECT     PANDORA
+#define EVENT_OBJECT     50
 #define EVENT_TYPE       PLACEDEVENT_ACTION
+Ford_sign(); /* Placed Event */
 EventAction(){ /* Call a Placed Event */
     Ford_sign();
 }
@@ -468,7 +470,7 @@ EventAction(){ /* Call a Placed Event */
 #define POSITION_X       26
 #define POSITION_Y       16
 #define POSITION_L       0
-#define EVENT_OBJECT     BOMBA
+#define EVENT_OBJECT     21
 #define EVENT_TYPE       BOMB_PLACEHOLDER
 BOMB Ambush; /* Pseudo variable */
 
@@ -478,8 +480,8 @@ BOMB Ambush; /* Pseudo variable */
 #define POSITION_X       13
 #define POSITION_Y       13
 #define POSITION_L       0
-#define EVENT_OBJECT     PRIZON
-#define EVENT_HOST       PRIZON
+#define EVENT_OBJECT     54
+#define EVENT_HOST       54
 
 #undef EVENT_...
 #undef POSITION_...
@@ -487,7 +489,7 @@ BOMB Ambush; /* Pseudo variable */
 #define POSITION_X       17
 #define POSITION_Y       27
 #define POSITION_L       0
-#define EVENT_OBJECT     RANDOM_STACK_2
+#define EVENT_OBJECT     63
 /*** Standard Object Event ***/
 #define EVENT_TYPE       OBJECT_STD_DEFEATED_EVENT
 #define EVENT_WHOM       B_RED + B_BLUE + B_GREEN + B_ORANGE + B_PURPLE + B_TEAL
@@ -942,6 +944,7 @@ KRT_Auto_Event_015_021_0(){
 #define POSITION_L       0
 #define EVENT_OBJECT     PLACEDEVENT
 #define EVENT_TYPE       PLACEDEVENT_ACTION
+Ambush(); /* Placed Event */
 EventAction(){ /* Call a Placed Event */
     Ambush();
 }
@@ -954,6 +957,7 @@ EventAction(){ /* Call a Placed Event */
 #define POSITION_L       0
 #define EVENT_OBJECT     PANDORA
 #define EVENT_TYPE       PLACEDEVENT_ACTION
+Ford_sign(); /* Placed Event */
 EventAction(){ /* Call a Placed Event */
     Ford_sign();
 }

@@ -41,6 +41,11 @@ CompileSummary CompileScriptSource(const std::string& sourceFile, const std::str
                                    const CompileInput& input) {
   std::ofstream dump(dumpFileName, std::ios::out | std::ios::trunc | std::ios::binary);
   if (!dump) FatalError("dump file open failure");
+  return CompileScriptSource(sourceFile, dump, input);
+}
+
+CompileSummary CompileScriptSource(const std::string& sourceFile, std::ostream& dump,
+                                   const CompileInput& input) {
   std::error_code error;
   std::ifstream in;
   if (!std::filesystem::is_directory(sourceFile, error)) {
@@ -57,9 +62,7 @@ CompileSummary CompileScriptSource(const std::string& sourceFile, const std::str
     text.resize(static_cast<size_t>(in.gcount()));
   }
   if (in.bad()) FatalError("Script source file open failure");
-  CompileSummary summary = CompileScriptText(std::move(text), sourceFile, &dump, input);
-  dump.close();
-  return summary;
+  return CompileScriptText(std::move(text), sourceFile, &dump, input);
 }
 
 }  // namespace mw

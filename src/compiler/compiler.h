@@ -106,6 +106,10 @@ struct CompileInput {
 CompileSummary CompileScriptSource(const std::string& sourceFile, const std::string& dumpFileName,
                                    const CompileInput& input);
 
+// The same, writing the dump text to `dump` (a staged file of the run, say).
+CompileSummary CompileScriptSource(const std::string& sourceFile, std::ostream& dump,
+                                   const CompileInput& input);
+
 // Compiles `text` as the main source named `sourceName` (include names are
 // looked up beside it), writing the dump text to `dump` (nullptr: console).
 CompileSummary CompileScriptText(std::string text, const std::string& sourceName,

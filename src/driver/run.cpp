@@ -13,10 +13,12 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "base/console.h"
 #include "campaign/model.h"
 #include "campaign/writer.h"
+#include "compiler/attach.h"
 #include "compiler/compiler.h"
 #include "decor/catalogue.h"
 #include "decor/decorator.h"
@@ -251,22 +253,33 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
     Console() << "done";
   }
   int scriptErrors = 0;
+  // The functions the include file declares at the end of the run.
+  std::vector<CustomFunctionEntry> customFunctions;
   if (options.addScripts) {
     Console() << "\nProcessing Script ... ";
     if (options.clearBeforeAdd) ClearAllScripts(campaign);
+    ScriptAttacher attacher(campaign);
     CompileInput input;
     input.mapCount = static_cast<int32_t>(campaign.maps.size());
     input.variables = &context.variables;
-    input.keepFunctions = false;  // placing the trees is the observer's business
-    // The compiler's log is written in place as it goes (users read it as
-    // it stands), so it counts as written even after a stop.
+    input.observer = &attacher;
+    input.keepFunctions = false;  // the attacher places each tree as it is compiled
+    // The compiler's log describes the compile alone, and users read it
+    // after a failed compile above all: it is staged like every output but
+    // takes its name as soon as the compile ends, even by a stop.
+    StagedFile log(kCompilerDumpFileName);
     try {
-      scriptErrors = CompileScriptSource(inputs.script, kCompilerDumpFileName, input).errors;
+      scriptErrors = CompileScriptSource(inputs.script, log.Text(), input).errors;
     } catch (const Stop&) {
-      if (std::filesystem::exists(kCompilerDumpFileName)) written.push_back(kCompilerDumpFileName);
+      log.Commit();
+      written.push_back(log.Name());
       throw;
     }
-    written.push_back(kCompilerDumpFileName);
+    log.Commit();
+    written.push_back(log.Name());
+    for (const CustomFunctionInfo& f : attacher.CustomFunctions()) {
+      customFunctions.push_back({f.mapNumber, f.name, f.parameters});
+    }
     Console() << "done";
   }
   PlaceEventsInCampaign(campaign, PlacementSettingsOf(options));
@@ -288,7 +301,7 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
 
   context.variables.WriteVariableDeclarations(*outputs.include);
   context.triggerables.WriteTriggerablePrototypes(*outputs.include);
-  WriteCustomFunctionSection(*outputs.include);
+  WriteCustomFunctionSection(*outputs.include, customFunctions);
 
   // Everything was written in full: only now do the files take their names.
   outputs.Commit(written);

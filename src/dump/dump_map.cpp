@@ -164,6 +164,12 @@ void DumpMap(OutputContext& context, const MapData& map) {
 
 void DumpCampaign(OutputContext& context, const CampaignFile& campaign) {
   Console() << "\nDumping ... ";
+  context.constantsNumbering.reset();
+  for (const MapData& map : campaign.maps) {
+    if (map.TypeNumbering() != campaign.maps.back().TypeNumbering()) {
+      context.constantsNumbering = campaign.maps.back().TypeNumbering();
+    }
+  }
   for (size_t i = 0; i < campaign.maps.size(); ++i) {
     Emit(*context.dump, "\nMap", i, " ");
     Emit(*context.source, "\n/* Map", i, " */", "\n#define MAP_NUMBER ", i);

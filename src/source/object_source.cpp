@@ -17,6 +17,7 @@
 
 #include <array>
 #include <ostream>
+#include <string>
 
 #include "base/console.h"
 #include "base/emit.h"
@@ -172,8 +173,15 @@ void WritePlacedEventCall(OutputContext& context, const MapObject& object, const
   const NameRecord& r = RecordOf<NameRecord>(object);
   WriteBlockHead(context, object, title, objectName);
   std::ostream& source = *context.source;
-  Emit(source, "\n#define EVENT_TYPE       ", EventKindName(PLACEDEVENT_ACTION),
-       "\nEventAction(){ /* Call a Placed Event */\n    ");
+  Emit(source, "\n#define EVENT_TYPE       ", EventKindName(PLACEDEVENT_ACTION));
+  // The event called may have no function in the source (an empty script is
+  // left out): the declaration lets the call compile all the same.
+  if (!r.name.empty()) {
+    Emit(source, "\n");
+    WriteLStringIdentifier(r.name, &source);
+    Emit(source, "(); /* Placed Event */");
+  }
+  Emit(source, "\nEventAction(){ /* Call a Placed Event */\n    ");
   if (!r.name.empty()) {
     WriteLStringIdentifier(r.name, &source);
     Emit(source, "();\n");
@@ -224,8 +232,17 @@ void WriteObjectSource(OutputContext& context, const MapObject& object, int form
   if (row == nullptr || row->block == SourceBlock::kNone) return;
   // A record whose version holds nothing has no events or scripts.
   if (!object.record) return;
-  const char* name = ObjectTypeName(numbering, typeCode);
-  RequireNotNull(name);
+  const char* typeName = ObjectTypeName(numbering, typeCode);
+  RequireNotNull(typeName);
+  // The constant's value where the source is compiled must be this map's
+  // code; in a campaign of mixed numberings it may not be, and the code is
+  // written as it is.
+  std::string label = typeName;
+  if (context.constantsNumbering && *context.constantsNumbering != numbering) {
+    const char* there = ObjectTypeName(*context.constantsNumbering, typeCode);
+    if (there == nullptr || label != there) label = std::to_string(typeCode);
+  }
+  const char* name = label.c_str();
 
   using B = SourceBlock;
   const int v = formatVersion;

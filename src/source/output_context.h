@@ -29,6 +29,12 @@ struct OutputContext {
   // How the current map numbers its object types, set by the dump driver
   // before each map; unset, the format version's numbering holds.
   std::optional<Numbering> mapNumbering;
+  // Set by the dump driver when the campaign's maps number their object types
+  // in more than one way: the numbering of the object-type constants that a
+  // compilation of the source sees (the include file defines them for every
+  // map, and the last map's definitions stay). Where a map's code differs
+  // from that constant, the object blocks write the code as a number.
+  std::optional<Numbering> constantsNumbering;
 
   VariableTable variables;
   TriggerableList triggerables;

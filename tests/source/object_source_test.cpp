@@ -211,16 +211,16 @@ TEST_F(ObjectSourceTest, EveryBlockKindWritesItsHeadEventsAndParts) {
       {"gate", 28, GateObject(kAt, Quest()),
        Head("Gate", 4, 6, 0, "GATE") + kTriggeredEmpty + kRequirementTrue},
       {"event calling Gate Open", 28, EventTrigger(kAt, "Gate Open"),
-       Head("Event", 4, 6, 0, "PLACEDEVENT") +
-           "\n#define EVENT_TYPE       PLACEDEVENT_ACTION"
-           "\nEventAction(){ /* Call a Placed Event */\n    Gate_Open();\n}"},
+       Head("Event", 4, 6, 0, "PLACEDEVENT") + "\n#define EVENT_TYPE       PLACEDEVENT_ACTION"
+                                               "\nGate_Open(); /* Placed Event */\nEventAction(){ "
+                                               "/* Call a Placed Event */\n    Gate_Open();\n}"},
       {"event without a name", 28, EventTrigger(kAt, ""),
        Head("Event", 4, 6, 0, "PLACEDEVENT") + "\n#define EVENT_TYPE       PLACEDEVENT_ACTION"
                                                "\nEventAction(){ /* Call a Placed Event */\n    }"},
       {"pandora box", 29, NameObject(kAt, 50, "Box 1"),
-       Head("Pandora Box", 4, 6, 0, "PANDORA") +
-           "\n#define EVENT_TYPE       PLACEDEVENT_ACTION"
-           "\nEventAction(){ /* Call a Placed Event */\n    Box_1();\n}"},
+       Head("Pandora Box", 4, 6, 0, "PANDORA") + "\n#define EVENT_TYPE       PLACEDEVENT_ACTION"
+                                                 "\nBox_1(); /* Placed Event */\nEventAction(){ /* "
+                                                 "Call a Placed Event */\n    Box_1();\n}"},
       {"bomb", 28, NameObject(kAt, 21, "Mine Field"),
        Head("Bomb", 4, 6, 0, "BOMBA") +
            "\n#define EVENT_TYPE       BOMB_PLACEHOLDER\nBOMB Mine_Field; /* Pseudo variable */"},
