@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <fstream>
 #include <ostream>
 #include <streambuf>
 
@@ -180,12 +179,5 @@ void WriteFileReplacing(const std::string& name, std::span<const uint8_t> bytes)
 }
 
 std::unique_ptr<std::ostream> MakeNullStream() { return std::make_unique<NullStream>(); }
-
-std::unique_ptr<std::ostream> OpenTextOutput(const std::string& name) {
-  errno = 0;
-  auto file = std::make_unique<std::ofstream>(name, std::ios::out | std::ios::trunc);
-  if (!*file) OpenFailed(name, CreateOpenFlags(), errno != 0 ? errno : EIO);
-  return file;
-}
 
 }  // namespace mw

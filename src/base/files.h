@@ -70,8 +70,4 @@ void WriteFileReplacing(const std::string& name, std::span<const uint8_t> bytes)
 // A text output stream that writes nowhere (outputs that were not asked for).
 std::unique_ptr<std::ostream> MakeNullStream();
 
-// Opens a text output file for writing. Stops like the open of ReadWholeFile
-// (with the create flags) when it cannot be created.
-std::unique_ptr<std::ostream> OpenTextOutput(const std::string& name);
-
 }  // namespace mw

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,6 +122,12 @@ class ScriptCompiler {
   ScriptNode* CompileLibraryCall(ScriptNode* callee, int function);
   ScriptNode* CompileCustomCall(ScriptNode* callee, ScriptFunction& f);
   bool CheckLibraryArguments(int function, const std::vector<ScriptNode*>& args);
+  // The arguments of a call up to and with its ")": at most `limit`, each
+  // checked by `accept` (which reports its own error) as soon as it is read.
+  // `kind` names the call in the messages ("standard", "custom"). Nothing
+  // when an error was reported.
+  std::optional<std::vector<ScriptNode*>> ReadCallArguments(
+      int limit, const char* kind, const std::function<bool(const ScriptNode&, size_t)>& accept);
   ScriptNode* Abandon(ScriptNode* callee);
 
   SourceReader reader_;

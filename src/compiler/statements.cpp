@@ -9,6 +9,7 @@
 // or f_Fight(...) becomes that command with the two branches hung on it.
 #include <climits>
 
+#include "base/error.h"
 #include "compiler/script_compiler.h"
 #include "script/builders.h"
 #include "script/command_table.h"
@@ -424,54 +425,65 @@ bool ScriptCompiler::CheckLibraryArguments(int function, const std::vector<Scrip
   return true;
 }
 
-ScriptNode* ScriptCompiler::CompileLibraryCall(ScriptNode* callee, int function) {
-  const StdFunctionInfo& entry = StdFunctionTable[function];
-  // f_HasArtifact takes a third argument for the artifacts that carry one.
-  const int limit = entry.code == kCodeHasArtifact ? entry.paramCount + 1 : entry.paramCount;
+// args = [expression ("," expression)*] ")"
+std::optional<std::vector<ScriptNode*>> ScriptCompiler::ReadCallArguments(
+    int limit, const char* kind, const std::function<bool(const ScriptNode&, size_t)>& accept) {
   std::vector<ScriptNode*> args;
   reader_.SkipBlanks();
   if (reader_.Cur() != ')') {
     while (!reader_.AtStatementEnd()) {
       if (static_cast<int>(args.size()) >= limit) {
-        reader_.ReportError("too many parameters in standard function call");
-        return Abandon(callee);
+        reader_.ReportError(Format("too many parameters in %s function call", kind));
+        return std::nullopt;
       }
       ScriptNode* arg = ParseExpression();
       if (arg == nullptr) {
-        reader_.ReportError("not correct parameter in standard function call");
-        return Abandon(callee);
+        reader_.ReportError(Format("not correct parameter in %s function call", kind));
+        return std::nullopt;
       }
-      const int32_t code = arg->code;
-      if (code != kCodeVar && code != kCodeLit && code != kCodeKrtString) {
-        reader_.ReportError("unknown parameter type in standard function call");
-        return Abandon(callee);
-      }
-      const size_t position = args.size();
-      if (!entry.variadic) {
-        const char kind = position < static_cast<size_t>(entry.paramCount) && entry.paramKinds
-                              ? entry.paramKinds[position]
-                              : '1';
-        if (code == kCodeVar && kind != '3') {
-          reader_.ReportError("cannot be a variable parameter in standard function call");
-          return Abandon(callee);
-        }
-        if (code == kCodeLit && kind != '1' && kind != '3') {
-          reader_.ReportError("cannot be a numeric constant parameter in standard function call");
-          return Abandon(callee);
-        }
-        if (code == kCodeKrtString && kind != '2') {
-          reader_.ReportError("cannot be a string parameter in standard function call");
-          return Abandon(callee);
-        }
-      }
+      if (!accept(*arg, args.size())) return std::nullopt;
       args.push_back(arg);
       if (!reader_.MatchText(",")) break;
     }
   }
   if (!reader_.MatchText(")")) {
     reader_.ExpectText(")");
-    return Abandon(callee);
+    return std::nullopt;
   }
+  return args;
+}
+
+ScriptNode* ScriptCompiler::CompileLibraryCall(ScriptNode* callee, int function) {
+  const StdFunctionInfo& entry = StdFunctionTable[function];
+  // f_HasArtifact takes a third argument for the artifacts that carry one.
+  const int limit = entry.code == kCodeHasArtifact ? entry.paramCount + 1 : entry.paramCount;
+  const auto accept = [&](const ScriptNode& arg, size_t position) {
+    const int32_t code = arg.code;
+    if (code != kCodeVar && code != kCodeLit && code != kCodeKrtString) {
+      reader_.ReportError("unknown parameter type in standard function call");
+      return false;
+    }
+    if (entry.variadic) return true;
+    const char kind = position < static_cast<size_t>(entry.paramCount) && entry.paramKinds
+                          ? entry.paramKinds[position]
+                          : '1';
+    if (code == kCodeVar && kind != '3') {
+      reader_.ReportError("cannot be a variable parameter in standard function call");
+      return false;
+    }
+    if (code == kCodeLit && kind != '1' && kind != '3') {
+      reader_.ReportError("cannot be a numeric constant parameter in standard function call");
+      return false;
+    }
+    if (code == kCodeKrtString && kind != '2') {
+      reader_.ReportError("cannot be a string parameter in standard function call");
+      return false;
+    }
+    return true;
+  };
+  std::optional<std::vector<ScriptNode*>> read = ReadCallArguments(limit, "standard", accept);
+  if (!read) return Abandon(callee);
+  std::vector<ScriptNode*>& args = *read;
   if (!entry.variadic && static_cast<int>(args.size()) < entry.paramCount) {
     reader_.ReportError("too few parameters in standard function call");
     return Abandon(callee);
@@ -497,31 +509,16 @@ ScriptNode* ScriptCompiler::CompileLibraryCall(ScriptNode* callee, int function)
 // the most recently added one.
 ScriptNode* ScriptCompiler::CompileCustomCall(ScriptNode* callee, ScriptFunction& f) {
   const int n = static_cast<int>(f.parameters.size());
-  std::vector<ScriptNode*> args;
-  reader_.SkipBlanks();
-  if (reader_.Cur() != ')') {
-    while (!reader_.AtStatementEnd()) {
-      if (static_cast<int>(args.size()) >= n) {
-        reader_.ReportError("too many parameters in custom function call");
-        return Abandon(callee);
-      }
-      ScriptNode* arg = ParseExpression();
-      if (arg == nullptr) {
-        reader_.ReportError("not correct parameter in custom function call");
-        return Abandon(callee);
-      }
-      if (arg->code != kCodeVar && arg->code != kCodeLit) {
-        reader_.ReportError("unknown parameter type in custom function call");
-        return Abandon(callee);
-      }
-      args.push_back(arg);
-      if (!reader_.MatchText(",")) break;
+  const auto accept = [&](const ScriptNode& arg, size_t) {
+    if (arg.code != kCodeVar && arg.code != kCodeLit) {
+      reader_.ReportError("unknown parameter type in custom function call");
+      return false;
     }
-  }
-  if (!reader_.MatchText(")")) {
-    reader_.ExpectText(")");
-    return Abandon(callee);
-  }
+    return true;
+  };
+  std::optional<std::vector<ScriptNode*>> read = ReadCallArguments(n, "custom", accept);
+  if (!read) return Abandon(callee);
+  const std::vector<ScriptNode*>& args = *read;
   if (!args.empty() && static_cast<int>(args.size()) < n) {
     reader_.ReportError("too few parameters in custom function call");
     return Abandon(callee);
