@@ -232,6 +232,17 @@ void ScriptCompiler::CompileFunction() {
 
 // ---- statements ---------------------------------------------------------------------
 
+namespace {
+
+// "(" and ")" with nothing but blanks between them, at the start of `rest`.
+bool IsEmptyParentheses(std::string_view rest) {
+  if (rest.empty() || rest[0] != '(') return false;
+  const size_t close = rest.find_first_not_of(" \t", 1);
+  return close != std::string_view::npos && rest[close] == ')';
+}
+
+}  // namespace
+
 // statement = "int" locals ";" | block | "if" ... | "return" [expression] ";" | ";"
 //           | expression ";"
 ScriptNode* ScriptCompiler::CompileStatement() {
@@ -246,6 +257,13 @@ ScriptNode* ScriptCompiler::CompileStatement() {
   if (reader_.MatchText("{")) return CompileBlock();
   if (reader_.MatchWord("if")) return CompileIf();
   if (reader_.MatchWord("return")) {
+    // "return();" is how an empty requirement is written: no value, as "return;".
+    reader_.SkipSpacesInLine();
+    if (IsEmptyParentheses(reader_.Rest())) {
+      reader_.Advance(reader_.Rest().find(')') + 1);
+      reader_.ExpectSemicolon();
+      return nullptr;
+    }
     ScriptNode* tree = reader_.AtStatementEnd() ? nullptr : ParseExpression();
     reader_.ExpectSemicolon();
     return tree;

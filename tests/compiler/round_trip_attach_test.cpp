@@ -21,6 +21,7 @@
 #include "edit/marker.h"
 #include "fixture/builder.h"
 #include "fixture/example.h"
+#include "fixture/newest_map.h"
 #include "fixture/record_cases.h"
 #include "fixture/run_in_process.h"
 #include "script/lstring.h"
@@ -266,9 +267,11 @@ class RoundTripTest : public testing::Test {
 };
 
 // Objects of every record kind at positions of their own, with map events
-// of the four lists, in the layout of `version`.
-Bytes EveryKindMap(int version) {
+// of the four lists, in the layout of `version` (numbered the newest
+// editor's way with `newest`).
+Bytes EveryKindMap(int version, bool newest = false) {
   MapBuilder m(version);
+  m.Newest(newest);
   m.Size(36).Levels(1);
   m.Players(2);
   m.Timed(Scripted("map timed").Timing(3, 2).Whom(5).Resources({1, 2, 3, 4, 5, 6, 7}));
@@ -297,6 +300,16 @@ TEST_F(RoundTripTest, EveryKindOfA1xMapComesBack) {
 
 TEST_F(RoundTripTest, EveryKindOfA2xMapComesBack) {
   ExpectSameScripts(OneMapCampaign(EveryKindMap(29)));
+}
+
+// A map of the newest editor names its own type codes in the source, so the
+// compile finds every object again, those whose codes that numbering moves
+// among them.
+TEST_F(RoundTripTest, EveryKindOfANewestEditorMapComesBack) {
+  ExpectSameScripts(OneMapCampaign(EveryKindMap(29, true)));
+  CampaignBuilder c;
+  c.Name("newest").Map(WithNewestEditorObjects(MapBuilder(29).Newest()).Build());
+  ExpectSameScripts(c.Build());
 }
 
 TEST_F(RoundTripTest, AMixedCampaignComesBackInEveryMap) {

@@ -103,6 +103,8 @@ const TreeCase kTreeCases[] = {
   {"{f_Text(\"a\"); f_Win(1);} f_Lose(1);", "seq(text(\"a\", win(1)), lose(1))", 0},
   {"return x > 1;",      "seq(>(x, lit 1))", 0},
   {"return;",            "seq()", 0},
+  {"return( );",         "seq()", 0},  // an empty requirement as the source writes it
+  {"return (x);",        "seq(x)", 0},
   {"if (x > 1) f_Win(1); else f_Lose(1);", "seq(if(>(x, lit 1), win(1), lose(1)))", 0},
   {"if (x) {f_Win(1);}", "seq(if(x, seq(win(1)), seq()))", 0},
   {"if () f_Win(1);",    "seq(if(false(), win(1), seq()))", 2},
