@@ -6,6 +6,7 @@
 // ends the placement of that function; the compilation goes on.
 #include "compiler/attach.h"
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -79,7 +80,9 @@ struct ListTarget {
 
 class Placement {
  public:
-  Placement(ScriptCompiler& compiler, CampaignFile& campaign) : c_(compiler), campaign_(campaign) {}
+  Placement(ScriptCompiler& compiler, CampaignFile& campaign, ObjectFinder& finder,
+            PlacedEventNames& placedNames)
+      : c_(compiler), campaign_(campaign), finder_(finder), placedNames_(placedNames) {}
 
   [[noreturn]] void Fail(std::string_view message) {
     c_.Reader().ReportError(message);
@@ -120,7 +123,9 @@ class Placement {
     if (index >= list.size()) {
       if (index + 1 > kMaxListEvents) Fail("EVENT_NUMBER value is out of range");
       const size_t old = list.size();
-      list.reserve(index + 1);
+      // Grown geometrically: functions appended one at a time (EVENT_NUMBER -1)
+      // must not copy the list each time.
+      if (index + 1 > list.capacity()) list.reserve(std::max(index + 1, 2 * list.capacity()));
       for (size_t i = old; i <= index; ++i) {
         EventRecord e = InitEventRecord(target.kind, target.id);
         e.name = AutoEventName(static_cast<int>(i));
@@ -130,6 +135,15 @@ class Placement {
         list.push_back(std::move(e));
       }
     }
+    // The event's name changes here, also when a macro is then refused.
+    struct Renamed {
+      PlacedEventNames* names;
+      const EventList& list;
+      size_t index;
+      ~Renamed() {
+        if (names != nullptr) names->Changed(list, index);
+      }
+    } renamed{target.kind == MAP_PLACED ? &placedNames_ : nullptr, list, index};
     EventRecord& event = list[index];
     event.root = f.tree;
     ApplyEventMacros(event, target.fields, f.name);
@@ -201,7 +215,7 @@ class Placement {
       searched = Number("EVENT_HOST");
       found.hero = true;
     }
-    found.object = FindObjectAt(map, searched, x, y, level);
+    found.object = finder_.Find(map, searched, x, y, level);
     if (found.object == nullptr) Fail("cannot find the object at position");
     return found;
   }
@@ -541,11 +555,9 @@ class Placement {
         // A link names a placed event: the called event's own name, when the
         // call is its identifier form (an event left out of the source, its
         // script empty, keeps a name that is no identifier).
-        for (const EventRecord& e : map.placed) {
-          if (IdentifierOf(e.name) == call[0]->text) {
-            record.name = e.name;
-            return;
-          }
+        if (const EventRecord* e = placedNames_.First(map.placed, call[0]->text)) {
+          record.name = e->name;
+          return;
         }
         SetLinkName(record.name, call[0]->text);
         return;
@@ -626,7 +638,7 @@ class Placement {
     const int32_t level = Number("POSITION_L");
     if (objectType == kHeroObject) Fail("EVENT_OBJECT can not be a Hero for Bomb object");
     MapData& map = Map(mapNumber);
-    MapObject* object = FindObjectAt(map, objectType, x, y, level);
+    MapObject* object = finder_.Find(map, objectType, x, y, level);
     if (object == nullptr) Fail("cannot find the object at position");
     const int16_t bombType = map.Is2x() ? static_cast<int16_t>(Renumbered2x(kBomb1x)) : kBomb1x;
     NameRecord* r = object->RecordAs<NameRecord>();
@@ -652,8 +664,19 @@ class Placement {
  private:
   ScriptCompiler& c_;
   CampaignFile& campaign_;
+  ObjectFinder& finder_;
+  PlacedEventNames& placedNames_;
   bool skipLineOnError_ = true;
 };
+
+}  // namespace
+
+namespace {
+
+// The type an object is found by: an army's marker stands for its type.
+int32_t SearchedType(const MapObject& object) {
+  return object.IsArmy() ? object.armyMarker : object.type;
+}
 
 }  // namespace
 
@@ -661,12 +684,68 @@ MapObject* FindObjectAt(MapData& map, int32_t type, int32_t x, int32_t y, int32_
   const int64_t column = int64_t{x} - 1;
   const int64_t row = int64_t{y} - 1;
   for (MapObject& object : map.objects) {
-    const int32_t objectType = object.IsArmy() ? object.armyMarker : object.type;
-    if (objectType == type && object.x == column && object.y == row && object.level == level) {
+    if (SearchedType(object) == type && object.x == column && object.y == row &&
+        object.level == level) {
       return &object;
     }
   }
   return nullptr;
+}
+
+void PlacedEventNames::Sync(const EventList& placed, ListIndex& index) {
+  if (index.identifiers.size() > placed.size()) index = ListIndex{};
+  for (size_t i = index.identifiers.size(); i < placed.size(); ++i) {
+    index.identifiers.push_back(IdentifierOf(placed[i].name));
+    index.byIdentifier[index.identifiers.back()].insert(i);
+  }
+}
+
+const EventRecord* PlacedEventNames::First(const EventList& placed, const std::string& identifier) {
+  ListIndex& index = lists_[&placed];
+  Sync(placed, index);
+  const auto it = index.byIdentifier.find(identifier);
+  if (it == index.byIdentifier.end() || it->second.empty()) return nullptr;
+  return &placed[*it->second.begin()];
+}
+
+void PlacedEventNames::Changed(const EventList& placed, size_t at) {
+  const auto found = lists_.find(&placed);
+  if (found == lists_.end()) return;  // indexed from the list as it is when first asked
+  ListIndex& index = found->second;
+  Sync(placed, index);
+  if (at >= index.identifiers.size()) return;
+  std::string identifier = IdentifierOf(placed[at].name);
+  if (identifier == index.identifiers[at]) return;
+  index.byIdentifier[index.identifiers[at]].erase(at);
+  index.byIdentifier[identifier].insert(at);
+  index.identifiers[at] = std::move(identifier);
+}
+
+size_t ObjectFinder::KeyHash::operator()(const Key& k) const {
+  uint64_t h = static_cast<uint32_t>(k.type);
+  h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.x);
+  h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.y);
+  h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.level);
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+MapObject* ObjectFinder::Find(MapData& map, int32_t type, int32_t x, int32_t y, int32_t level) {
+  // Positions are stored as int32 like the source's values: x - 1 overflows
+  // no object's position, it only misses them all.
+  if (x == INT32_MIN || y == INT32_MIN) return nullptr;
+  MapIndex& index = maps_[&map];
+  if (index.data != map.objects.data() || index.size != map.objects.size()) {
+    index.data = map.objects.data();
+    index.size = map.objects.size();
+    index.first.clear();
+    index.first.reserve(map.objects.size());
+    for (size_t i = 0; i < map.objects.size(); ++i) {
+      const MapObject& o = map.objects[i];
+      index.first.try_emplace(Key{SearchedType(o), o.x, o.y, o.level}, i);
+    }
+  }
+  const auto it = index.first.find(Key{type, x - 1, y - 1, level});
+  return it == index.first.end() ? nullptr : &map.objects[it->second];
 }
 
 int ScriptTreeDepth(const ScriptNode* root) {
@@ -690,7 +769,7 @@ int ScriptTreeDepth(const ScriptNode* root) {
 }
 
 void ScriptAttacher::FunctionCompiled(ScriptCompiler& compiler, const CompiledFunction& function) {
-  Placement placement(compiler, campaign_);
+  Placement placement(compiler, campaign_, finder_, placedNames_);
   try {
     placement.Attach(function, table_);
   } catch (const Refused&) {
@@ -698,7 +777,7 @@ void ScriptAttacher::FunctionCompiled(ScriptCompiler& compiler, const CompiledFu
 }
 
 void ScriptAttacher::BombDeclared(ScriptCompiler& compiler, const BombDeclaration& bomb) {
-  Placement placement(compiler, campaign_);
+  Placement placement(compiler, campaign_, finder_, placedNames_);
   placement.KeepLineOnError();
   try {
     placement.Bind(bomb);
@@ -709,7 +788,7 @@ void ScriptAttacher::BombDeclared(ScriptCompiler& compiler, const BombDeclaratio
 void ScriptAttacher::SourceEnded(ScriptCompiler& compiler) {
   for (const CustomFunctionInfo& entry : table_) {
     if (!entry.custom) continue;
-    Placement placement(compiler, campaign_);
+    Placement placement(compiler, campaign_, finder_, placedNames_);
     try {
       placement.AttachCustom(entry);
     } catch (const Refused&) {

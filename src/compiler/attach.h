@@ -25,7 +25,9 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "campaign/model.h"
@@ -33,9 +35,13 @@
 
 namespace mw {
 
-inline constexpr size_t kMaxCustomFunctions = 1000;
 // An event list's count is 16 bits.
 inline constexpr size_t kMaxListEvents = 65535;
+// The functions that become named events ("gosub" targets), over the whole
+// campaign: as many as one full event list, so that the source written for
+// any map compiles back (maps with more than a thousand triggerable and
+// placed events are no rarity).
+inline constexpr size_t kMaxCustomFunctions = kMaxListEvents;
 
 // One entry of the custom-function table, as plain data for the include file.
 struct CustomFunctionInfo {
@@ -45,6 +51,48 @@ struct CustomFunctionInfo {
   std::vector<std::string> parameters;
   bool custom = false;  // no EVENT_TYPE: attached at the end of the source
   ScriptNode* tree = nullptr;
+};
+
+// FindObjectAt for many lookups: each map's objects hashed by type and
+// position once, the first in object order kept for each. A map whose object
+// array changed (moved or resized) since is hashed again.
+class ObjectFinder {
+ public:
+  MapObject* Find(MapData& map, int32_t type, int32_t x, int32_t y, int32_t level);
+
+ private:
+  struct Key {
+    int32_t type, x, y, level;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  struct MapIndex {
+    const MapObject* data = nullptr;
+    size_t size = 0;
+    std::unordered_map<Key, size_t, KeyHash> first;
+  };
+  std::unordered_map<const MapData*, MapIndex> maps_;
+};
+
+// The placed events of each map by the identifier form of their names, for
+// links: the first event in list order whose name the source spells so. An
+// index learns the events added since it last looked by itself; a renamed
+// event must be reported with Changed.
+class PlacedEventNames {
+ public:
+  const EventRecord* First(const EventList& placed, const std::string& identifier);
+  // Event `index` of `placed` was added or renamed.
+  void Changed(const EventList& placed, size_t index);
+
+ private:
+  struct ListIndex {
+    std::vector<std::string> identifiers;  // of each event, as last seen
+    std::unordered_map<std::string, std::set<size_t>> byIdentifier;
+  };
+  static void Sync(const EventList& placed, ListIndex& index);
+  std::unordered_map<const EventList*, ListIndex> lists_;
 };
 
 class ScriptAttacher : public CompileObserver {
@@ -61,6 +109,8 @@ class ScriptAttacher : public CompileObserver {
  private:
   CampaignFile& campaign_;
   std::vector<CustomFunctionInfo> table_;
+  ObjectFinder finder_;
+  PlacedEventNames placedNames_;
 };
 
 // The first object of `map`, in object order, at column x - 1, row y - 1

@@ -333,20 +333,21 @@ TEST(AttachMessagesTest, AnErrorAttachesNothingOfThatFunction) {
   EXPECT_TRUE(refused.fx.Record<ArmyRecord>(0, 2).events.triggerable.empty());
 }
 
-TEST(AttachMessagesTest, TheTableHoldsAThousandFunctions) {
-  std::string custom = "#define MAP_NUMBER 0\n";
-  for (int i = 0; i <= 1000; ++i) custom.append("C").append(std::to_string(i)).append("(){}\n");
-  Attached run(custom);
-  EXPECT_EQ(Messages(run.c), std::vector<std::string>{"too many custom functions"});
+TEST(AttachMessagesTest, TheTableHoldsAFullListOfFunctions) {
+  // Placed functions fill the table and the placed list; the one past them,
+  // and a custom function after them, are refused.
+  std::string source = "#define MAP_NUMBER 0\n#define EVENT_TYPE 4\n#define EVENT_NUMBER -1\n";
+  for (size_t i = 0; i <= kMaxCustomFunctions; ++i) {
+    source.append("P").append(std::to_string(i)).append("(){}\n");
+  }
+  source.append("#undef EVENT_TYPE\nC(){}\n");
+  Attached run(source);
+  EXPECT_EQ(Messages(run.c), (std::vector<std::string>{"too many triggerable/placed functions",
+                                                       "too many custom functions"}));
   EXPECT_EQ(run.attacher.CustomFunctions().size(), kMaxCustomFunctions);
-  // The thousand custom functions became triggerable events at the end.
-  EXPECT_EQ(run.fx.Map(0).triggerable.size(), 2u + kMaxCustomFunctions);
-
-  std::string placed = "#define MAP_NUMBER 0\n#define EVENT_TYPE 4\n#define EVENT_NUMBER -1\n";
-  for (int i = 0; i <= 1000; ++i) placed.append("P").append(std::to_string(i)).append("(){}\n");
-  Attached full(placed);
-  EXPECT_EQ(Messages(full.c), std::vector<std::string>{"too many triggerable/placed functions"});
-  EXPECT_EQ(full.fx.Map(0).placed.size(), kMaxCustomFunctions);
+  EXPECT_EQ(run.fx.Map(0).placed.size(), kMaxCustomFunctions);
+  EXPECT_EQ(run.fx.Map(0).placed.back().name, "P" + std::to_string(kMaxCustomFunctions - 1));
+  EXPECT_EQ(run.fx.Map(0).triggerable.size(), 2u);  // the custom function was not attached
 }
 
 TEST(AttachMessagesTest, ATreeDeeperThanTheWriterTakesIsRefused) {
@@ -550,6 +551,27 @@ TEST(AttachObjectsTest, BareScriptsLinksAndBombs) {
   EXPECT_EQ(run.fx.Record<NameRecord>(1, 14).name, "y");
 }
 
+// A link takes the name of the first placed event that the call spells, as
+// the events are at that point of the source.
+TEST(AttachObjectsTest, ALinkTakesTheNameOfTheFirstPlacedEventItCalls) {
+  const std::string placed =
+      "#define MAP_NUMBER 0\n#define EVENT_TYPE 4\n#define EVENT_NAME \"Trap door\"\n";
+  Attached run(placed + "#define EVENT_NUMBER 0\nP0(){}\n#define EVENT_NUMBER 1\nP1(){}\n" +
+               "Trap_door();\n" + At(12, "23") +
+               "#define EVENT_TYPE 20\nEventAction(){ Trap_door(); }\n" + placed +
+               "#define EVENT_NUMBER 0\n#define EVENT_NAME \"Other\"\nP2(){}\n" + At(13, "50") +
+               "#define EVENT_TYPE 20\nEventAction(){ Trap_door(); }\n");
+  ASSERT_EQ(run.c.summary.errors, 0) << run.c.err;
+  EventList& events = run.fx.Map(0).placed;
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[0].name, "Other");
+  EXPECT_EQ(events[1].name, "Trap door");
+  // The first link found event 0, the second (after event 0 was renamed)
+  // event 1; both keep the name with its blank.
+  EXPECT_EQ(run.fx.Record<NameRecord>(0, 12).name, "Trap door");
+  EXPECT_EQ(run.fx.Record<NameRecord>(0, 13).name, "Trap door");
+}
+
 TEST(AttachObjectsTest, ACarryoverHeroOfA2xMapUnderCode13) {
   Attached run(At(8, "13", 1) + "#define EVENT_TYPE 15\nScriptBody(){ f_Win(3); }\n" +
                "#define EVENT_TYPE 9\n#define EVENT_NUMBER -1\nLater(){}\n");
@@ -593,13 +615,24 @@ TEST(AttachCustomTest, CustomFunctionsBecomeEventsAtTheEndAndTheIncludeDeclaresT
 }
 
 TEST(AttachCustomTest, FindObjectAtCountsTheArmyMarkerAsType) {
+  // The attacher's hashed finder gives what the plain search gives, also
+  // for the first of two objects in one place, and after the objects changed.
   Fixture fx;
   MapData& map = fx.Map(0);
-  EXPECT_EQ(FindObjectAt(map, 9, 3, 7, 0), &fx.At(0, 2));
-  EXPECT_EQ(FindObjectAt(map, 0, 3, 7, 0), nullptr);   // the army's stored type is no match
-  EXPECT_EQ(FindObjectAt(map, 92, 2, 7, 1), nullptr);  // other level
-  EXPECT_EQ(FindObjectAt(map, 92, 2, 7, 0), &fx.At(0, 1));
-  EXPECT_EQ(FindObjectAt(map, 92, INT32_MIN, 7, 0), nullptr);
+  map.objects.push_back(map.objects[0]);  // a second town at 2, 7
+  ObjectFinder finder;
+  const auto find = [&](int32_t type, int32_t x, int32_t y, int32_t level) {
+    MapObject* found = FindObjectAt(map, type, x, y, level);
+    EXPECT_EQ(finder.Find(map, type, x, y, level), found) << type << " " << x << "," << y;
+    return found;
+  };
+  EXPECT_EQ(find(9, 3, 7, 0), &fx.At(0, 2));
+  EXPECT_EQ(find(0, 3, 7, 0), nullptr);   // the army's stored type is no match
+  EXPECT_EQ(find(92, 2, 7, 1), nullptr);  // other level
+  EXPECT_EQ(find(92, 2, 7, 0), &fx.At(0, 1));
+  EXPECT_EQ(find(92, INT32_MIN, 7, 0), nullptr);
+  map.objects.erase(map.objects.begin());
+  EXPECT_EQ(find(92, 2, 7, 0), &map.objects.back());
 }
 
 }  // namespace
