@@ -48,9 +48,7 @@ int main() {
   });
   mw::SetConsole(nullptr);
   if (status != 0) {
-    // The error count of a run. (The generated campaign holds more
-    // triggerable and placed events than the table of named functions takes:
-    // those past its 1,000 entries are reported and not attached.)
+    // The error count of a run.
     quiet.str({});
     mw::SetConsole(&quiet, &quiet);
     mw::RunMapwright(edit);
