@@ -10,7 +10,8 @@ namespace mw {
 
 TextOut::TextOut(Target target, size_t capacity)
     : on_(true),
-      buffer_(std::make_unique<char[]>(std::max<size_t>(capacity, 1))),
+      // Not cleared: only what was appended is ever handed over.
+      buffer_(std::make_unique_for_overwrite<char[]>(std::max<size_t>(capacity, 1))),
       capacity_(std::max<size_t>(capacity, 1)),
       target_(std::move(target)) {
   pos_ = buffer_.get();

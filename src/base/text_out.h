@@ -3,7 +3,8 @@
 // A TextOut appends to one large character buffer of its own and hands the
 // buffer to its target whenever it is full, so a file gets its text in a few
 // big writes instead of one stream call per field. The target is a staged
-// file, a std::ostream (the tests), any function taking blocks, or nothing.
+// file, a std::ostream (tests, and callers that hold a stream), any function
+// taking blocks, or nothing.
 //
 // A TextOut that writes nowhere is off: every append, number and blank run
 // returns at its first test, before anything is formatted, and the writers
@@ -45,9 +46,9 @@ class TextOut {
   TextOut() = default;
   // Into a staged file, through StagedFile::Write.
   explicit TextOut(StagedFile& file, size_t capacity = kDefaultCapacity);
-  // Into a stream, with its write().
+  // Into a stream, with its write(); a failure shows in the stream's state.
   explicit TextOut(std::ostream& stream, size_t capacity = kDefaultCapacity);
-  // Into a function that takes each block; `capacity` is at least 1.
+  // Into a function that takes each block; a capacity of 0 counts as 1.
   explicit TextOut(Target target, size_t capacity = kDefaultCapacity);
 
   // A moved-from TextOut is off.

@@ -100,7 +100,16 @@ void AppendLStringLiteral(const LString& s, TextOut& out) {
 
 void AppendLStringIdentifier(const LString& s, TextOut& out) {
   if (!s.empty() && s[0] >= '0' && s[0] <= '9') out.Put('_');
-  for (char c : s) out.Put(IsIdentifierByte(static_cast<unsigned char>(c)) ? c : '_');
+  // Runs of identifier bytes pass unchanged; every other byte is an underscore.
+  const char* const end = s.data() + s.size();
+  const char* run = s.data();
+  for (const char* p = run; p != end; ++p) {
+    if (IsIdentifierByte(static_cast<unsigned char>(*p))) continue;
+    out.Append(run, static_cast<size_t>(p - run));
+    out.Put('_');
+    run = p + 1;
+  }
+  out.Append(run, static_cast<size_t>(end - run));
 }
 
 }  // namespace mw
