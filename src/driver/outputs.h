@@ -43,9 +43,9 @@ class TextOutputs {
 
 // Loads the main campaign of a run. Once the file is read it opens the text
 // outputs (the source and include files when `sourceFlag`, the dump file
-// when `dumpFlag`, the others off) and writes their head
-// lines; after each map is parsed it writes the map's include part. A file
-// that cannot be read stages none of them.
+// when `dumpFlag`, the others off) and writes their head lines; after each
+// map is parsed it writes the map's include part. A file that cannot be read
+// stages none of them.
 void LoadCampaignWithOutputs(CampaignFile& campaign, const std::string& fileName, bool sourceFlag,
                              bool dumpFlag, const OutputNames& names, TextOutputs& outputs);
 
