@@ -5,7 +5,7 @@
 // scripted events, writes it to a temporary file and times, over several
 // repetitions, (a) zlib inflating the map's gzip stream and (b) the tool's
 // full load of the file (read, inflate, parse) as a run does it, with its
-// text outputs on null streams, and (c) the whole run without options. The
+// text outputs off, and (c) the whole run without options. The
 // medians are printed with their ratios to (a): what parsing the map, and
 // then the rest of a run, cost on top of decompressing it.
 #include <sys/resource.h>

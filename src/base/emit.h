@@ -4,12 +4,14 @@
 // integers in decimal, formatted with std::to_chars so that no stream flag
 // left by another writer can change them. Map texts (LStrings) are not
 // accepted here on purpose: they must go through WriteLStringLiteral, which
-// escapes quotes and line breaks.
+// escapes quotes and line breaks. Into an output that is off, Emit formats
+// nothing.
 #pragma once
 
-#include <charconv>
 #include <concepts>
-#include <ostream>
+#include <cstdint>
+
+#include "base/text_out.h"
 
 namespace mw {
 
@@ -18,34 +20,39 @@ struct Hex2 {
   unsigned value;
 };
 
-inline void EmitOne(std::ostream& out, const char* text) { out << text; }
+// A 32-bit value as eight lowercase hexadecimal digits ("%08x").
+struct Hex8 {
+  uint32_t value;
+};
+
+inline void EmitOne(TextOut& out, const char* text) { out.Append(text); }
 
 template <std::integral T>
-requires(!std::same_as<T, bool> && !std::same_as<T, char>) void EmitOne(std::ostream& out,
-                                                                        T value) {
-  char buf[24];
-  auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-  out.write(buf, end - buf);
+requires(!std::same_as<T, bool> && !std::same_as<T, char>) void EmitOne(TextOut& out, T value) {
+  out.Decimal(value);
 }
 
-inline void EmitOne(std::ostream& out, Hex2 h) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  const char two[2] = {kDigits[(h.value >> 4) & 0xF], kDigits[h.value & 0xF]};
-  out.write(two, 2);
+inline constexpr char kHexDigits[] = "0123456789abcdef";
+
+inline void EmitOne(TextOut& out, Hex2 h) {
+  const char two[2] = {kHexDigits[(h.value >> 4) & 0xF], kHexDigits[h.value & 0xF]};
+  out.Append(two, 2);
+}
+
+inline void EmitOne(TextOut& out, Hex8 h) {
+  char eight[8];
+  for (int i = 0; i < 8; ++i) eight[i] = kHexDigits[(h.value >> (28 - 4 * i)) & 0xF];
+  out.Append(eight, 8);
 }
 
 template <class... Parts>
-void Emit(std::ostream& out, const Parts&... parts) {
+void Emit(TextOut& out, const Parts&... parts) {
+  if (!out.On()) return;
   (EmitOne(out, parts), ...);
 }
 
 // `n` blanks (indentation), written in blocks rather than one by one.
-inline void EmitBlanks(std::ostream& out, int n) {
-  static constexpr char kBlanks[] =
-      "                                                                ";
-  constexpr int kBlock = static_cast<int>(sizeof kBlanks - 1);
-  for (; n > 0; n -= kBlock) out.write(kBlanks, n < kBlock ? n : kBlock);
-}
+inline void EmitBlanks(TextOut& out, int n) { out.Blanks(n); }
 
 // The line between the sections of a map and of a hero: a newline and 59 '-'.
 inline constexpr char kSeparatorLine[] =

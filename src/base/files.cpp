@@ -13,8 +13,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <ostream>
-#include <streambuf>
 
 #include "base/console.h"
 #include "base/staged_file.h"
@@ -72,15 +70,6 @@ void CheckMapSize(size_t size, size_t budget) {
   if (size > kMaxMapBytes) GzipError("map larger than 256 MB");
   if (size > budget) GzipError("maps larger than 512 MB in all");
 }
-
-// A stream for outputs that were not asked for. It is kept in the failed
-// state, in which every insertion returns at once: the dump and source
-// writers walk the model as for a file (their console messages appear as
-// ever), but no text is formatted and no character reaches a buffer.
-class NullStream : public std::ostream {
- public:
-  NullStream() : std::ostream(nullptr) { setstate(std::ios::badbit); }
-};
 
 }  // namespace
 
@@ -177,7 +166,5 @@ void WriteFileReplacing(const std::string& name, std::span<const uint8_t> bytes)
   file.Write(bytes);
   file.Commit();
 }
-
-std::unique_ptr<std::ostream> MakeNullStream() { return std::make_unique<NullStream>(); }
 
 }  // namespace mw

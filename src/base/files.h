@@ -7,8 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -66,8 +64,5 @@ std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes, int level = kGzip
 // the create message when the new file cannot be made, with the write message
 // when it cannot be written whole.
 void WriteFileReplacing(const std::string& name, std::span<const uint8_t> bytes);
-
-// A text output stream that writes nowhere (outputs that were not asked for).
-std::unique_ptr<std::ostream> MakeNullStream();
 
 }  // namespace mw

@@ -204,6 +204,11 @@ void StagedFile::Write(std::span<const uint8_t> bytes) {
   WriteAll(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+void StagedFile::Write(std::string_view text) {
+  if (buffer_) buffer_->Drain();
+  WriteAll(text.data(), text.size());
+}
+
 std::ostream& StagedFile::Text() {
   if (!text_) {
     buffer_ = std::make_unique<Buffer>(*this);

@@ -23,6 +23,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace mw {
 
@@ -41,6 +42,9 @@ class StagedFile {
   // Appends bytes; a failed write stops the run with the write message and
   // the system's reason, status -1.
   void Write(std::span<const uint8_t> bytes);
+  // The same for text: the blocks of a TextOut (text_out.h) come in here,
+  // with no stream between.
+  void Write(std::string_view text);
 
   // A text stream into the file, buffered; its failed writes stop the run the
   // same way (the Stop passes through the stream).

@@ -2,9 +2,8 @@
 // that each head line is written at the moment the console reports its part.
 #include "driver/outputs.h"
 
-#include <ostream>
+#include <utility>
 
-#include "base/files.h"
 #include "dump/dump_head.h"
 #include "source/banner.h"
 #include "source/names.h"
@@ -24,18 +23,16 @@ class OutputWriter : public LoadObserver {
 
   void FileRead(const CampaignFile&) override {
     outputs_.Open(names_, sourceFlag_, dumpFlag_);
-    if (sourceFlag_) WriteSourceHead(*outputs_.source, fileName_);
-    if (dumpFlag_) DumpFileHead(*outputs_.dump, fileName_);
+    if (sourceFlag_) WriteSourceHead(outputs_.source, fileName_);
+    if (dumpFlag_) DumpFileHead(outputs_.dump, fileName_);
   }
 
-  void HeaderRead(const CampaignFile& campaign) override {
-    DumpContainer(*outputs_.dump, campaign);
-  }
+  void HeaderRead(const CampaignFile& campaign) override { DumpContainer(outputs_.dump, campaign); }
 
-  void MapsFound(const CampaignFile& campaign) override { DumpMapsFound(*outputs_.dump, campaign); }
+  void MapsFound(const CampaignFile& campaign) override { DumpMapsFound(outputs_.dump, campaign); }
 
   void MapRead(const MapData& map) override {
-    WriteIncludeFile(*outputs_.source, *outputs_.include, names_.include, map.TypeNumbering());
+    WriteIncludeFile(outputs_.source, outputs_.include, names_.include, map.TypeNumbering());
   }
 
  private:
@@ -49,21 +46,25 @@ class OutputWriter : public LoadObserver {
 }  // namespace
 
 void TextOutputs::Open(const OutputNames& names, bool sourceFlag, bool dumpFlag) {
-  nowhere_ = MakeNullStream();
-  const auto stage = [&](std::unique_ptr<StagedFile>& file, const std::string& name, bool asked) {
+  const auto stage = [](TextOut& out, std::unique_ptr<StagedFile>& file, const std::string& name,
+                        bool asked) {
+    out = TextOut();
     file.reset();
-    if (!asked) return nowhere_.get();
+    if (!asked) return;
     file = std::make_unique<StagedFile>(name);
-    return &file->Text();
+    out = TextOut(*file);
   };
-  source = stage(sourceFile_, names.source, sourceFlag);
-  include = stage(includeFile_, names.include, sourceFlag);
-  dump = stage(dumpFile_, names.dump, dumpFlag);
+  stage(source, sourceFile_, names.source, sourceFlag);
+  stage(include, includeFile_, names.include, sourceFlag);
+  stage(dump, dumpFile_, names.dump, dumpFlag);
 }
 
 void TextOutputs::Commit(std::vector<std::string>& written) {
-  for (StagedFile* file : {dumpFile_.get(), sourceFile_.get(), includeFile_.get()}) {
+  const std::pair<TextOut*, StagedFile*> outputs[] = {
+      {&dump, dumpFile_.get()}, {&source, sourceFile_.get()}, {&include, includeFile_.get()}};
+  for (const auto& [out, file] : outputs) {
     if (file == nullptr || file->Committed()) continue;
+    out->Flush();
     file->Commit();
     written.push_back(file->Name());
   }

@@ -5,12 +5,12 @@
 // at its end, so a run that stops changes no file.
 #pragma once
 
-#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/staged_file.h"
+#include "base/text_out.h"
 #include "campaign/loader.h"
 
 namespace mw {
@@ -22,30 +22,30 @@ struct OutputNames {
   std::string include;
 };
 
-// The text outputs of a run. Each is a staged file or a stream that writes
-// nowhere; the streams stay valid as long as the outputs.
+// The text outputs of a run. Each writes into its staged file or is off
+// (writes nowhere, formats nothing).
 class TextOutputs {
  public:
-  std::ostream* dump = nullptr;
-  std::ostream* source = nullptr;
-  std::ostream* include = nullptr;
+  TextOut dump;
+  TextOut source;
+  TextOut include;
 
   // Stages the files asked for under `names`; the others write nowhere.
   void Open(const OutputNames& names, bool sourceFlag, bool dumpFlag);
-  // Moves the staged files to their names (dump, source, include) and
-  // appends each name to `written` as it takes its place.
+  // Flushes each output into its staged file and moves the file to its name
+  // (dump, source, include), appending each name to `written` as it takes
+  // its place.
   void Commit(std::vector<std::string>& written);
 
  private:
   std::unique_ptr<StagedFile> dumpFile_, sourceFile_, includeFile_;
-  std::unique_ptr<std::ostream> nowhere_;
 };
 
 // Loads the main campaign of a run. Once the file is read it opens the text
 // outputs (the source and include files when `sourceFlag`, the dump file
-// when `dumpFlag`, else streams that write nowhere) and writes their head
-// lines; after each map is parsed it writes the map's include part. A file
-// that cannot be read stages none of them.
+// when `dumpFlag`, the others off) and writes their head lines; after each
+// map is parsed it writes the map's include part. A file that cannot be read
+// stages none of them.
 void LoadCampaignWithOutputs(CampaignFile& campaign, const std::string& fileName, bool sourceFlag,
                              bool dumpFlag, const OutputNames& names, TextOutputs& outputs);
 

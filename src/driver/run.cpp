@@ -128,11 +128,11 @@ void CheckStagesHaveTheirFiles(const RunOptions& options, const InputFiles& inpu
   }
 }
 
-OutputContext MakeOutputContext(const RunOptions& options, const TextOutputs& outputs) {
+OutputContext MakeOutputContext(const RunOptions& options, TextOutputs& outputs) {
   OutputContext context;
-  context.source = outputs.source;
-  context.include = outputs.include;
-  context.dump = outputs.dump;
+  context.source = &outputs.source;
+  context.include = &outputs.include;
+  context.dump = &outputs.dump;
   context.skipEmptyScripts = options.skipEmptyScriptBodies;
   context.skipEmptyEvents = options.skipEmptyEventBodies;
   context.mapFilter = options.sourceMapFilter;
@@ -299,9 +299,9 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
     SaveCampaign(campaign, *result, options.writeVersion);
   }
 
-  context.variables.WriteVariableDeclarations(*outputs.include);
-  context.triggerables.WriteTriggerablePrototypes(*outputs.include);
-  WriteCustomFunctionSection(*outputs.include, customFunctions);
+  context.variables.WriteVariableDeclarations(outputs.include);
+  context.triggerables.WriteTriggerablePrototypes(outputs.include);
+  WriteCustomFunctionSection(outputs.include, customFunctions);
 
   // Everything was written in full: only now do the files take their names.
   outputs.Commit(written);

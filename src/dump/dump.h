@@ -6,8 +6,6 @@
 // walk meets them, filtered by the -p options of the context.
 #pragma once
 
-#include <iosfwd>
-
 #include "campaign/model.h"
 #include "source/output_context.h"
 
@@ -20,7 +18,7 @@ void DumpCampaign(OutputContext& context, const CampaignFile& campaign);
 void DumpMap(OutputContext& context, const MapData& map);
 
 // One 5-byte player record: colour, whether a human may play it, three bytes.
-void DumpPlayer(std::ostream& dump, const PlayerRecord& player);
+void DumpPlayer(TextOut& dump, const PlayerRecord& player);
 
 // One object's description in the dump and, when the source filters select
 // it, its block in the source file.
@@ -28,7 +26,7 @@ void DumpObject(OutputContext& context, const MapObject& object, int formatVersi
 
 // The shared pieces of object descriptions.
 void DumpHero(OutputContext& context, const HeroRecord& hero);
-void DumpMonsterStack(std::ostream& dump, const MonsterStack& stack);
-void DumpPatrol(std::ostream& dump, const Patrol& patrol);
+void DumpMonsterStack(TextOut& dump, const MonsterStack& stack);
+void DumpPatrol(TextOut& dump, const Patrol& patrol);
 
 }  // namespace mw

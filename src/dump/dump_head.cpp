@@ -1,21 +1,19 @@
 // The dump's head lines: banner, file name and what the container holds.
 #include "dump/dump_head.h"
 
-#include <ostream>
-
 #include "base/emit.h"
 #include "script/lstring.h"
 #include "source/banner.h"
 
 namespace mw {
 
-void DumpFileHead(std::ostream& dump, const std::string& campaignFile) {
+void DumpFileHead(TextOut& dump, const std::string& campaignFile) {
   WriteBanner(dump);
   WriteAdLine(dump);
   dump << "\nFile Name: \"" << campaignFile << "\"";
 }
 
-void DumpContainer(std::ostream& dump, const CampaignFile& campaign) {
+void DumpContainer(TextOut& dump, const CampaignFile& campaign) {
   Emit(dump, "\nVersion : ", campaign.version);
   if (!campaign.IsCampaign()) {
     dump << "\nSingle Map";
@@ -23,12 +21,12 @@ void DumpContainer(std::ostream& dump, const CampaignFile& campaign) {
   }
   dump << "\nCampaign";
   dump << "\nName        : ";
-  WriteLStringLiteral(campaign.name, &dump);
+  WriteLStringLiteral(campaign.name, dump);
   dump << "\nDescription : ";
-  WriteLStringLiteral(campaign.description, &dump);
+  WriteLStringLiteral(campaign.description, dump);
 }
 
-void DumpMapsFound(std::ostream& dump, const CampaignFile& campaign) {
+void DumpMapsFound(TextOut& dump, const CampaignFile& campaign) {
   Emit(dump, "\nMaps Found  : ", campaign.mapCount);
 }
 

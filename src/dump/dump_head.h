@@ -2,21 +2,21 @@
 // while the load goes on so the dump opens like the console report.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 
+#include "base/text_out.h"
 #include "campaign/model.h"
 
 namespace mw {
 
 // Banner, advertisement line and "\nFile Name: \"<campaign file>\"".
-void DumpFileHead(std::ostream& dump, const std::string& campaignFile);
+void DumpFileHead(TextOut& dump, const std::string& campaignFile);
 
 // "\nVersion : %i", then "\nSingle Map", or "\nCampaign" with the campaign's
 // name and description as escaped literals.
-void DumpContainer(std::ostream& dump, const CampaignFile& campaign);
+void DumpContainer(TextOut& dump, const CampaignFile& campaign);
 
 // "\nMaps Found  : %i".
-void DumpMapsFound(std::ostream& dump, const CampaignFile& campaign);
+void DumpMapsFound(TextOut& dump, const CampaignFile& campaign);
 
 }  // namespace mw

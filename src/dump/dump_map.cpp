@@ -62,18 +62,18 @@ const char* AiPriorityName(int8_t priority) {
   }
 }
 
-void DumpText(std::ostream& dump, const char* label, const LString& text) {
+void DumpText(TextOut& dump, const char* label, const LString& text) {
   Emit(dump, label);
-  WriteLStringLiteral(text, &dump);
+  WriteLStringLiteral(text, dump);
 }
 
-void DumpInterlude(std::ostream& dump, const Interlude& part, const char* const (&labels)[3]) {
+void DumpInterlude(TextOut& dump, const Interlude& part, const char* const (&labels)[3]) {
   if (part.flag == 0) return;
   for (int i = 0; i < 3; ++i) DumpText(dump, labels[i], part.texts[i]);
 }
 
 void DumpEventList(OutputContext& context, const EventList& events, const MapEventList& list) {
-  std::ostream& dump = *context.dump;
+  TextOut& dump = *context.dump;
   Emit(dump, kSeparatorLine);
   if (events.empty()) {
     Emit(dump, list.noneLine);
@@ -93,7 +93,7 @@ void DumpEventList(OutputContext& context, const EventList& events, const MapEve
 
 }  // namespace
 
-void DumpPlayer(std::ostream& dump, const PlayerRecord& player) {
+void DumpPlayer(TextOut& dump, const PlayerRecord& player) {
   WriteColorName(dump, player.colour, kColorIndex);
   Emit(dump, player.mayBeHuman != 0 ? ", May be Human" : ", AI only     ");
   Emit(dump, ", 0x", Hex2{player.rest[0]}, ", 0x", Hex2{player.rest[1]}, ", 0x",
@@ -101,7 +101,7 @@ void DumpPlayer(std::ostream& dump, const PlayerRecord& player) {
 }
 
 void DumpMap(OutputContext& context, const MapData& map) {
-  std::ostream& dump = *context.dump;
+  TextOut& dump = *context.dump;
 
   Emit(dump, "\n    Version    : ", map.version,
        map.version <= 28 ? " [Heroes IV version 1.0...1.3]"

@@ -65,7 +65,7 @@ void DumpArmy(OutputContext& context, const Army& army) {
   }
 }
 
-void DumpArtifactNumbers(std::ostream& dump, const ArtifactList& artifacts, const char* before,
+void DumpArtifactNumbers(TextOut& dump, const ArtifactList& artifacts, const char* before,
                          const char* after) {
   for (const ArtifactValue& a : artifacts) Emit(dump, before, a.number, after);
 }
@@ -80,21 +80,21 @@ void DumpHeroEventList(OutputContext& context, const EventList& events, const ch
   for (const EventRecord& e : events) DumpEvent(context, e);
 }
 
-void DumpOwner(std::ostream& dump, uint8_t owner) {
+void DumpOwner(TextOut& dump, uint8_t owner) {
   Emit(dump, "\n  Owner: ");
   WriteColorName(dump, owner, kColorIndex);
 }
 
-void DumpQuoted(std::ostream& dump, const char* label, const LString& text) {
+void DumpQuoted(TextOut& dump, const char* label, const LString& text) {
   Emit(dump, label);
-  WriteLStringLiteral(text, &dump);
+  WriteLStringLiteral(text, dump);
   Emit(dump, "\"");
 }
 
 // The further lines of a dispatch row; none for an object whose record's
 // version holds nothing.
 void DumpRowLines(OutputContext& context, const MapObject& object, const DispatchRow& row) {
-  std::ostream& dump = *context.dump;
+  TextOut& dump = *context.dump;
   if (!object.record) return;
   switch (row.lines) {
     case DumpLines::kNone:
@@ -126,7 +126,7 @@ void DumpRowLines(OutputContext& context, const MapObject& object, const Dispatc
 
 }  // namespace
 
-void DumpPatrol(std::ostream& dump, const Patrol& patrol) {
+void DumpPatrol(TextOut& dump, const Patrol& patrol) {
   if (patrol.flag == 0) return;
   Emit(dump, " Patrol:");
   if (patrol.mode != 0) {
@@ -136,7 +136,7 @@ void DumpPatrol(std::ostream& dump, const Patrol& patrol) {
   }
 }
 
-void DumpMonsterStack(std::ostream& dump, const MonsterStack& stack) {
+void DumpMonsterStack(TextOut& dump, const MonsterStack& stack) {
   Emit(dump, "\n  Monster: ", stack.creature, ", Num: ", stack.number);
   if (stack.artifacts.empty()) {
     Emit(dump, ", has NO art");
@@ -147,7 +147,7 @@ void DumpMonsterStack(std::ostream& dump, const MonsterStack& stack) {
 }
 
 void DumpHero(OutputContext& context, const HeroRecord& hero) {
-  std::ostream& dump = *context.dump;
+  TextOut& dump = *context.dump;
   // The one-byte fields are signed in the format.
   auto s8 = [](uint8_t b) { return static_cast<int8_t>(b); };
   Emit(dump, "\n  Hero: Num: ", hero.heroNumber, ", Class: ", s8(hero.classGenderLevel[0]),
@@ -156,9 +156,9 @@ void DumpHero(OutputContext& context, const HeroRecord& hero) {
        ", Speed: ", s8(hero.bonuses[2]), ", Spell: ", s8(hero.bonuses[3]));
   Emit(dump, "\n  AI Prioryty: ", hero.aiPriority);
   Emit(dump, "\n  Name: ");
-  WriteLStringLiteral(hero.name, &dump);
+  WriteLStringLiteral(hero.name, dump);
   Emit(dump, "\n  Biography: ");
-  WriteLStringLiteral(hero.biography, &dump);
+  WriteLStringLiteral(hero.biography, dump);
 
   // Skills: nine groups of a basic skill and its three secondary skills. The
   // primary of group g is skill g, its secondaries are skills 9 + 3g to 11 + 3g.
@@ -208,7 +208,7 @@ void DumpObject(OutputContext& context, const MapObject& object, int formatVersi
   // The map marker stands at 0/0/0; whatever stands there is not shown.
   if (object.x == 0 && object.y == 0 && object.level == 0) return;
 
-  std::ostream& dump = *context.dump;
+  TextOut& dump = *context.dump;
   Emit(dump, kObjectRule, "\nObject at ", object.ShownX(), "*", object.ShownY(), "/", object.level);
 
   if (object.IsArmy()) {
@@ -225,13 +225,13 @@ void DumpObject(OutputContext& context, const MapObject& object, int formatVersi
   }
 
   Emit(dump, " === ", object.type, ", ", object.subtype, ", ", object.variant, ", ");
-  WriteLStringLiteral(object.modelName, &dump);
+  WriteLStringLiteral(object.modelName, dump);
   Emit(dump, ", ");
-  WriteLStringLiteral(object.typeName, &dump);
+  WriteLStringLiteral(object.typeName, dump);
   Emit(dump, ", ");
-  WriteLStringLiteral(object.subtypeName, &dump);
+  WriteLStringLiteral(object.subtypeName, dump);
   Emit(dump, ", ");
-  WriteLStringLiteral(object.variantName, &dump);
+  WriteLStringLiteral(object.variantName, dump);
 
   const Numbering numbering = context.TypeNumbering(formatVersion);
   const TypeKind kind = object.KindOf(numbering);

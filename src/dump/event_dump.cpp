@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <ostream>
 
 #include "base/console.h"
 #include "base/emit.h"
@@ -62,29 +61,30 @@ unsigned DumpFormOf(int32_t kind) {
   return kDumpForms[kind];
 }
 
-void DumpProperties(std::ostream& dump, const EventRecord& event, unsigned fields) {
+void DumpProperties(TextOut& dump, const EventRecord& event, unsigned fields) {
+  if (!dump.On()) return;
   if (fields & kScriptName) {
     dump << "\n  Script Name : ";
-    WriteLStringLiteral(event.name, &dump);
+    WriteLStringLiteral(event.name, dump);
   } else {
     dump << "\n  Name is not available";
   }
-  dump << Format(", ID : %08x", event.id);
+  Emit(dump, ", ID : ", Hex8{event.id});
   if (fields & kFirstDayPeriod) {
-    dump << Format(", First Day : %i, Period : %i", event.firstDay, event.period);
+    Emit(dump, ", First Day : ", event.firstDay, ", Period : ", event.period);
   }
   if (fields & kWhomHAI) {
-    dump << Format(", 2Whom : %02x, 2HAI : %02x", event.whom, event.humanAI);
+    Emit(dump, ", 2Whom : ", Hex2{event.whom}, ", 2HAI : ", Hex2{event.humanAI});
   }
   if ((fields & kOwnerTurnNote) && event.ownerTurn != 0) dump << ", Only run during owner's turn";
   if (fields & kResources) {
     const auto& r = event.resources;
-    dump << Format("\n  Resources: %i, %i, %i, %i, %i, %i, %i", r[0], r[1], r[2], r[3], r[4], r[5],
-                   r[6]);
+    Emit(dump, "\n  Resources: ", r[0], ", ", r[1], ", ", r[2], ", ", r[3], ", ", r[4], ", ", r[5],
+         ", ", r[6]);
   }
   if (fields & kMessage) {
     dump << "\n  Message: ";
-    WriteLStringLiteral(event.message, &dump);
+    WriteLStringLiteral(event.message, dump);
   }
 }
 
@@ -143,7 +143,7 @@ OutlineChildren OutlineChildrenOf(int32_t code) {
   return kOutlineByCode[static_cast<size_t>(code)];
 }
 
-void DumpCountedChildren(std::ostream& dump, const ScriptNode& node) {
+void DumpCountedChildren(TextOut& dump, const ScriptNode& node) {
   const int count = node.count;
   if (node.childrenInList) {
     const ScriptNode* p = node.chain;
@@ -163,17 +163,19 @@ void DumpCountedChildren(std::ostream& dump, const ScriptNode& node) {
 }  // namespace
 
 void DumpEvent(OutputContext& context, const EventRecord& event) {
-  std::ostream& dump = *context.dump;
+  TextOut& dump = *context.dump;
   DumpProperties(dump, event, DumpFormOf(event.kind));
   if (event.root == nullptr) StopRun(1, "\n*** Error *** Empty Script Body");
   DumpScriptNode(dump, *event.root);
 }
 
-void DumpScriptNode(std::ostream& dump, const ScriptNode& node) {
-  dump << '\n';
-  EmitBlanks(dump, node.depth);
-  dump << " Command : ";
-  WriteLStringLiteral(node.name, &dump);
+void DumpScriptNode(TextOut& dump, const ScriptNode& node) {
+  if (dump.On()) {
+    dump << '\n';
+    EmitBlanks(dump, node.depth);
+    dump << " Command : ";
+    AppendLStringLiteral(node.name, dump);
+  }
 
   const auto& children = node.children;
   switch (OutlineChildrenOf(node.code)) {

@@ -1,8 +1,6 @@
 // Events in the dump file: properties and the outline of the script.
 #pragma once
 
-#include <iosfwd>
-
 #include "campaign/model.h"
 #include "source/output_context.h"
 
@@ -12,6 +10,6 @@ namespace mw {
 void DumpEvent(OutputContext& context, const EventRecord& event);
 
 // The outline of one command and its subtree, one command per line.
-void DumpScriptNode(std::ostream& dump, const ScriptNode& node);
+void DumpScriptNode(TextOut& dump, const ScriptNode& node);
 
 }  // namespace mw

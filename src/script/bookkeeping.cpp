@@ -31,10 +31,10 @@ void VariableTable::RegisterVariable(const LString& name, int kind) {
   entries_.push_back(Entry{name, kind});
 }
 
-void VariableTable::WriteVariableDeclarations(std::ostream& include) const {
+void VariableTable::WriteVariableDeclarations(TextOut& include) const {
   for (const Entry& entry : entries_) {
     include << (entry.kind == 2 ? "\nbool " : "\nint  ");
-    WriteLStringIdentifier(entry.name, &include);
+    WriteLStringIdentifier(entry.name, include);
     include << ';';
   }
 }
@@ -51,7 +51,7 @@ void TriggerableList::AddTriggerable(const LString& eventName, int mapNumber) {
   entries_.push_back(Entry{mapNumber, eventName});
 }
 
-void TriggerableList::WriteTriggerablePrototypes(std::ostream& include) const {
+void TriggerableList::WriteTriggerablePrototypes(TextOut& include) const {
   include << "\n/********** Triggerable Scripts **********/\n";
   // No map has the number -2 (the current map starts at -1), so the first
   // entry always opens with its MAP_NUMBER line.
@@ -62,7 +62,7 @@ void TriggerableList::WriteTriggerablePrototypes(std::ostream& include) const {
       previousMap = entry.mapNumber;
     }
     include << '\n';
-    WriteLStringIdentifier(entry.name, &include);
+    WriteLStringIdentifier(entry.name, include);
     include << "();";
   }
 }

@@ -7,12 +7,12 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "base/byte_io.h"
+#include "base/text_out.h"
 
 namespace mw {
 
@@ -35,7 +35,7 @@ class VariableTable {
   void RegisterVariable(const LString& name, int kind);
   // For each entry in order: "\nint  " (kind 0 or 1) or "\nbool " (kind 2),
   // the name as an identifier, ";".
-  void WriteVariableDeclarations(std::ostream& include) const;
+  void WriteVariableDeclarations(TextOut& include) const;
 
   const std::vector<Entry>& Entries() const { return entries_; }
 
@@ -58,7 +58,7 @@ class TriggerableList {
   // "\n/********** Triggerable Scripts **********/\n", then for each entry a
   // "\n#define MAP_NUMBER %i" line whenever the map changes, and
   // "\n<name as identifier>();".
-  void WriteTriggerablePrototypes(std::ostream& include) const;
+  void WriteTriggerablePrototypes(TextOut& include) const;
 
   const std::vector<Entry>& Entries() const { return entries_; }
 

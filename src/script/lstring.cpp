@@ -16,6 +16,24 @@
 #include "script/diagnostics.h"
 
 namespace mw {
+namespace {
+
+// The buffer of a TextOut over a caller's stream: one string's text.
+constexpr size_t kStreamTextCapacity = 256;
+
+bool IsIdentifierByte(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0xC0;
+}
+
+std::string IdentifierText(const LString& s) {
+  std::string identifier;
+  identifier.reserve(s.size() + 1);
+  if (!s.empty() && s[0] >= '0' && s[0] <= '9') identifier += '_';
+  for (char c : s) identifier += IsIdentifierByte(static_cast<unsigned char>(c)) ? c : '_';
+  return identifier;
+}
+
+}  // namespace
 
 LString MakeLString(const char* text) {
   RequireNotNull(text);
@@ -44,37 +62,54 @@ void WriteLStringLiteral(const LString& s, std::ostream* out) {
     Console() << s;
     return;
   }
+  TextOut text(*out, kStreamTextCapacity);
+  AppendLStringLiteral(s, text);
+  text.Flush();
+}
+
+void WriteLStringIdentifier(const LString& s, std::ostream* out) {
+  if (out == nullptr) {
+    Console() << IdentifierText(s);
+    return;
+  }
+  TextOut text(*out, kStreamTextCapacity);
+  AppendLStringIdentifier(s, text);
+  text.Flush();
+}
+
+void AppendLStringLiteral(const LString& s, TextOut& out) {
   // Bytes other than quotes and newlines pass unchanged, in runs.
-  size_t i = 0;
-  while (i < s.size()) {
-    const size_t special = s.find_first_of("\"\n", i);
-    const size_t runEnd = special == LString::npos ? s.size() : special;
-    out->write(s.data() + i, static_cast<std::streamsize>(runEnd - i));
-    if (special == LString::npos) break;
-    if (s[special] == '"') {
-      *out << "\\\"";
+  const char* const begin = s.data();
+  const char* const end = begin + s.size();
+  const char* run = begin;
+  for (const char* p = begin; p != end; ++p) {
+    if (*p != '"' && *p != '\n') continue;
+    out.Append(run, static_cast<size_t>(p - run));
+    if (*p == '"') {
+      out.Append("\\\"", 2);
     } else {
       // A newline inside a line of text ends the source line too (a line
       // continuation), so that long messages stay readable in the source.
-      if (special > 0 && s[special - 1] != '\n') *out << "\\\n";
-      *out << "\\n";
+      if (p != begin && p[-1] != '\n') out.Append("\\\n", 2);
+      out.Append("\\n", 2);
     }
-    i = special + 1;
+    run = p + 1;
   }
+  out.Append(run, static_cast<size_t>(end - run));
 }
 
-namespace {
-bool IsIdentifierByte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0xC0;
-}
-}  // namespace
-
-void WriteLStringIdentifier(const LString& s, std::ostream* out) {
-  std::string identifier;
-  identifier.reserve(s.size() + 1);
-  if (!s.empty() && s[0] >= '0' && s[0] <= '9') identifier += '_';
-  for (char c : s) identifier += IsIdentifierByte(static_cast<unsigned char>(c)) ? c : '_';
-  (out ? *out : Console()) << identifier;
+void AppendLStringIdentifier(const LString& s, TextOut& out) {
+  if (!s.empty() && s[0] >= '0' && s[0] <= '9') out.Put('_');
+  // Runs of identifier bytes pass unchanged; every other byte is an underscore.
+  const char* const end = s.data() + s.size();
+  const char* run = s.data();
+  for (const char* p = run; p != end; ++p) {
+    if (IsIdentifierByte(static_cast<unsigned char>(*p))) continue;
+    out.Append(run, static_cast<size_t>(p - run));
+    out.Put('_');
+    run = p + 1;
+  }
+  out.Append(run, static_cast<size_t>(end - run));
 }
 
 }  // namespace mw

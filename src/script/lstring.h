@@ -5,6 +5,7 @@
 #include <iosfwd>
 
 #include "base/byte_io.h"
+#include "base/text_out.h"
 
 namespace mw {
 
@@ -27,5 +28,15 @@ void WriteLStringLiteral(const LString& s, std::ostream* out);
 // digit; ASCII letters, digits and bytes 0xC0..0xFF unchanged, every other byte
 // an underscore. Without a file it goes to the console.
 void WriteLStringIdentifier(const LString& s, std::ostream* out);
+
+// The same two forms into a text output; nothing at all when it is off.
+void AppendLStringLiteral(const LString& s, TextOut& out);
+void AppendLStringIdentifier(const LString& s, TextOut& out);
+inline void WriteLStringLiteral(const LString& s, TextOut& out) {
+  if (out.On()) AppendLStringLiteral(s, out);
+}
+inline void WriteLStringIdentifier(const LString& s, TextOut& out) {
+  if (out.On()) AppendLStringIdentifier(s, out);
+}
 
 }  // namespace mw

@@ -18,7 +18,7 @@ constexpr std::string_view kAd =
 std::string_view BannerText() { return kBanner; }
 std::string_view AdText() { return kAd; }
 
-void WriteBanner(std::ostream* file) {
+void WriteBanner(TextOut* file) {
   if (file) {
     WriteBanner(*file);
   } else {
@@ -26,9 +26,9 @@ void WriteBanner(std::ostream* file) {
   }
 }
 
-void WriteBanner(std::ostream& file) { file << "// " << kBanner; }
+void WriteBanner(TextOut& file) { file << "// " << kBanner; }
 
-void WriteAdLine(std::ostream* file) {
+void WriteAdLine(TextOut* file) {
   if (file) {
     WriteAdLine(*file);
   } else {
@@ -36,9 +36,9 @@ void WriteAdLine(std::ostream* file) {
   }
 }
 
-void WriteAdLine(std::ostream& file) { file << "\n// " << kAd; }
+void WriteAdLine(TextOut& file) { file << "\n// " << kAd; }
 
-void WriteSourceHead(std::ostream& source, const std::string& campaignFile) {
+void WriteSourceHead(TextOut& source, const std::string& campaignFile) {
   WriteBanner(source);
   WriteAdLine(source);
   source << "\n/* File Name: \"" << campaignFile << "\" */";

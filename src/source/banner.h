@@ -7,9 +7,10 @@
 // valid input for the script compiler and the dump file reads the same way.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <string_view>
+
+#include "base/text_out.h"
 
 namespace mw {
 
@@ -22,16 +23,16 @@ std::string_view AdText();
 
 // With a file: "// " and the banner. Without one (nullptr): the banner on the
 // console.
-void WriteBanner(std::ostream* file = nullptr);
-void WriteBanner(std::ostream& file);
+void WriteBanner(TextOut* file = nullptr);
+void WriteBanner(TextOut& file);
 
 // With a file: "\n// " and the advertisement text. Without one (nullptr):
 // "\n" and the advertisement text on the console.
-void WriteAdLine(std::ostream* file = nullptr);
-void WriteAdLine(std::ostream& file);
+void WriteAdLine(TextOut* file = nullptr);
+void WriteAdLine(TextOut& file);
 
 // The head of the source file: banner, advertisement line and
 // "\n/* File Name: \"<campaign file>\" */".
-void WriteSourceHead(std::ostream& source, const std::string& campaignFile);
+void WriteSourceHead(TextOut& source, const std::string& campaignFile);
 
 }  // namespace mw

@@ -9,9 +9,7 @@
 #include "source/event_blocks.h"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
-#include <ostream>
 
 #include "base/console.h"
 #include "script/diagnostics.h"
@@ -23,12 +21,6 @@ namespace mw {
 namespace {
 
 inline constexpr int32_t kCodeSeq = 5;
-
-void WriteDecimal(std::ostream& out, int32_t value) {
-  char buf[16];
-  const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-  out.write(buf, end - buf);
-}
 
 [[noreturn]] void UnknownEventType() { StopRun(1, "\n*** Error *** Unknown Event Type"); }
 
@@ -104,7 +96,7 @@ const BlockForm& BlockFormOf(int32_t kind) {
   return kBlockForms[kind];
 }
 
-void WriteBlockLines(std::ostream& out, const EventRecord& event, unsigned lines, int eventNumber,
+void WriteBlockLines(TextOut& out, const EventRecord& event, unsigned lines, int eventNumber,
                      const char* objectName) {
   if (lines & kObjectLine) {
     out << "\n#define EVENT_OBJECT     ";
@@ -112,11 +104,11 @@ void WriteBlockLines(std::ostream& out, const EventRecord& event, unsigned lines
   }
   if (lines & kNumberLine) {
     out << "\n#define EVENT_NUMBER     ";
-    WriteDecimal(out, eventNumber);
+    out.Decimal(eventNumber);
   }
   if (lines & kNameLine) {
     out << "\n#define EVENT_NAME       \"";
-    WriteLStringIdentifier(event.name, &out);
+    WriteLStringIdentifier(event.name, out);
     out << '"';
   }
   if (lines & kWhomLine) {
@@ -131,19 +123,19 @@ void WriteBlockLines(std::ostream& out, const EventRecord& event, unsigned lines
   }
   if (lines & kFirstDayLine) {
     out << "\n#define EVENT_FIRST_DAY  ";
-    WriteDecimal(out, event.firstDay);
+    out.Decimal(event.firstDay);
     out << "\n#define EVENT_PERIOD     ";
-    WriteDecimal(out, event.period);
+    out.Decimal(event.period);
   }
   if (lines & kResourcesLine) {
     for (size_t r = 0; r < event.resources.size(); ++r) {
       out << kResourceDefines[r];
-      WriteDecimal(out, event.resources[r]);
+      out.Decimal(event.resources[r]);
     }
   }
   if (lines & kMessageLine) {
     out << "\n#define EVENT_MESSAGE    \"";
-    WriteLStringLiteral(event.message, &out);
+    WriteLStringLiteral(event.message, out);
     out << '"';
   }
 }
@@ -153,7 +145,7 @@ void WriteBlockLines(std::ostream& out, const EventRecord& event, unsigned lines
 void WriteEventSource(OutputContext& context, const EventRecord& event, int eventNumber,
                       const char* objectName) {
   if (IsSkippedEmptyScript(context, event.root)) return;
-  std::ostream& out = *context.source;
+  TextOut& out = *context.source;
 
   const BlockForm& form = BlockFormOf(event.kind);
   if (form.comment != nullptr) out << form.comment;
@@ -167,7 +159,7 @@ void WriteEventSource(OutputContext& context, const EventRecord& event, int even
   // object and type alone.
   if (form.lines & kNameLine) {
     out << '\n';
-    WriteLStringIdentifier(event.name, &out);
+    WriteLStringIdentifier(event.name, out);
     out << "(){";
   } else {
     out << "\nScriptBody(){";

@@ -5,8 +5,6 @@
 // function whose body is the event's script.
 #pragma once
 
-#include <iosfwd>
-
 #include "campaign/model.h"
 #include "source/output_context.h"
 

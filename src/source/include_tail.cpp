@@ -5,12 +5,10 @@
 #include "source/include_tail.h"
 
 #include <optional>
-#include <ostream>
 
 namespace mw {
 
-void WriteCustomFunctionSection(std::ostream& include,
-                                std::span<const CustomFunctionEntry> entries) {
+void WriteCustomFunctionSection(TextOut& include, std::span<const CustomFunctionEntry> entries) {
   include << "\n/********** Custom Functions (in triggerable events) **********/\n";
   std::optional<int> previousMap;
   for (const CustomFunctionEntry& entry : entries) {
@@ -29,6 +27,6 @@ void WriteCustomFunctionSection(std::ostream& include,
   include << '\n';
 }
 
-void WriteCustomFunctionSection(std::ostream& include) { WriteCustomFunctionSection(include, {}); }
+void WriteCustomFunctionSection(TextOut& include) { WriteCustomFunctionSection(include, {}); }
 
 }  // namespace mw

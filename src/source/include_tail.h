@@ -5,10 +5,11 @@
 // may call these functions before their bodies appear.
 #pragma once
 
-#include <iosfwd>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "base/text_out.h"
 
 namespace mw {
 
@@ -26,9 +27,8 @@ struct CustomFunctionEntry {
 // for each entry "\n#define MAP_NUMBER %i" whenever its map differs from the
 // previous entry's (always for the first) and "\nname(p1,p2,...);", then
 // "\n".
-void WriteCustomFunctionSection(std::ostream& include,
-                                std::span<const CustomFunctionEntry> entries);
+void WriteCustomFunctionSection(TextOut& include, std::span<const CustomFunctionEntry> entries);
 // The section of a run that compiled no custom function: heading and "\n".
-void WriteCustomFunctionSection(std::ostream& include);
+void WriteCustomFunctionSection(TextOut& include);
 
 }  // namespace mw

@@ -32,8 +32,7 @@ const char* NameAt(const NameRow (&rows)[N], int value) {
 
 // Writes the name of `value`, or prints `message` with the value.
 template <std::size_t N>
-void WriteNameOrReport(std::ostream& out, const NameRow (&rows)[N], int value,
-                       const char* message) {
+void WriteNameOrReport(TextOut& out, const NameRow (&rows)[N], int value, const char* message) {
   if (const char* name = NameAt(rows, value)) {
     out << name;
   } else {
@@ -48,12 +47,13 @@ const char* PlayerName(int player) {
   return NameAt(kColors, player - static_cast<int>(std::size(kRelativePlayers)));
 }
 
-void WriteColorBits(std::ostream& out, int bits) {
+void WriteColorBits(TextOut& out, int bits) {
   if (bits < 1 || bits > 0x7F) {
     Console() << Format("\n *** Error *** Color bits is out of range (1...0x7F) : %02x",
                         static_cast<unsigned>(bits));
     return;
   }
+  if (!out.On()) return;
   const char* separator = "B_";
   for (const NameRow& color : kColors) {
     if (bits & (1 << color.value)) {
@@ -65,7 +65,7 @@ void WriteColorBits(std::ostream& out, int bits) {
 
 // "\n#define NAME value" for every row whose value lies in first..last.
 template <std::size_t N>
-void DefineRows(std::ostream& include, const NameRow (&rows)[N], int first, int last,
+void DefineRows(TextOut& include, const NameRow (&rows)[N], int first, int last,
                 const char* prefix = "") {
   for (const NameRow& row : rows) {
     if (row.value < first || row.value > last) continue;
@@ -74,7 +74,7 @@ void DefineRows(std::ostream& include, const NameRow (&rows)[N], int first, int 
 }
 
 template <std::size_t N>
-void DefineAll(std::ostream& include, const NameRow (&rows)[N]) {
+void DefineAll(TextOut& include, const NameRow (&rows)[N]) {
   DefineRows(include, rows, 0, static_cast<int>(N) - 1);
 }
 
@@ -88,7 +88,7 @@ const char* SkillName(int skill) {
   return kSkillGroups[secondary / 3].secondary[secondary % 3];
 }
 
-void WriteSkillName(std::ostream& out, int skill) {
+void WriteSkillName(TextOut& out, int skill) {
   if (const char* name = SkillName(skill)) {
     out << "SKILL_" << name;
   } else {
@@ -96,25 +96,26 @@ void WriteSkillName(std::ostream& out, int skill) {
   }
 }
 
-void WriteSkillLevelName(std::ostream& out, int level) {
+void WriteSkillLevelName(TextOut& out, int level) {
   WriteNameOrReport(out, kSkillLevels, level,
                     "\n *** Error *** SkillLevel is out of range (0...2) : %i");
 }
 
-void WriteBaseClassName(std::ostream& out, int baseClass) {
+void WriteBaseClassName(TextOut& out, int baseClass) {
   WriteNameOrReport(out, kBaseClasses, baseClass,
                     "\n *** Error *** BaseClass is out of range (0...2) : %i");
 }
 
-void WriteGenderName(std::ostream& out, int gender) {
+void WriteGenderName(TextOut& out, int gender) {
   WriteNameOrReport(out, kGenders, gender, "\n *** Error *** Gender is out of range (0...2) : %i");
 }
 
-void WriteHumanAIName(std::ostream& out, int bits) {
+void WriteHumanAIName(TextOut& out, int bits) {
   if (bits < 0 || bits > 3) {
     Console() << Format("\n *** Error *** Human/AI bits is out of range (0...3) : %i", bits);
     return;
   }
+  if (!out.On()) return;
   const char* separator = "";
   for (const NameRow& bit : kHumanAIBits) {
     if (bits & (1 << bit.value)) {
@@ -124,22 +125,22 @@ void WriteHumanAIName(std::ostream& out, int bits) {
   }
 }
 
-void WriteArmyHeroName(std::ostream& out, int selector) {
+void WriteArmyHeroName(TextOut& out, int selector) {
   WriteNameOrReport(out, kArmyHeroSelectors, selector,
                     "\n *** Error *** Army/Hero is out of range (0...9) : %i");
 }
 
-void WriteDurationName(std::ostream& out, int duration) {
+void WriteDurationName(TextOut& out, int duration) {
   WriteNameOrReport(out, kDurations, duration,
                     "\n *** Error *** Duration is out of range (0...1) : %i");
 }
 
-void WriteCreatureName(std::ostream& out, int creature) {
+void WriteCreatureName(TextOut& out, int creature) {
   WriteNameOrReport(out, kCreatures, creature,
                     "\n *** Error *** Creature is out of range (0...66) : %i");
 }
 
-void WriteColorName(std::ostream& out, int value, int mode) {
+void WriteColorName(TextOut& out, int value, int mode) {
   if (mode == kColorBits) {
     WriteColorBits(out, value);
   } else if (mode == kColorPlayer) {
@@ -209,15 +210,19 @@ const char* ObjectTypeName(Numbering numbering, int type) {
   return found == index.end() ? nullptr : found->second;
 }
 
-void WriteIncludeFile(std::ostream& source, std::ostream& include, const std::string& includeName,
+void WriteIncludeFile(TextOut& source, TextOut& include, const std::string& includeName,
                       int formatVersion) {
   WriteIncludeFile(source, include, includeName, NumberingOf(formatVersion));
 }
 
-void WriteIncludeFile(std::ostream& source, std::ostream& include, const std::string& includeName,
+void WriteIncludeFile(TextOut& source, TextOut& include, const std::string& includeName,
                       Numbering numbering) {
   source << "\n\n/********** Common Include Part and Local Variables **********/";
   source << "\n#include " << includeName << '\n';
+
+  // Every value below lies in its table: no writer reports anything, and an
+  // include file that is off needs none of it.
+  if (!include.On()) return;
 
   include << "\n/********** Common Include Part **********/";
 

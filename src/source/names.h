@@ -3,9 +3,9 @@
 // writers, and the include file that defines every such name.
 #pragma once
 
-#include <iosfwd>
 #include <string>
 
+#include "base/text_out.h"
 #include "campaign/object_tables.h"
 
 namespace mw {
@@ -13,19 +13,19 @@ namespace mw {
 // Each writer writes the value's name into `out` (nothing else); for a value
 // outside its table it writes nothing and prints its range message on the
 // console. None of them stops the run.
-void WriteSkillName(std::ostream& out, int skill);          // "SKILL_%s", 0..35
-void WriteSkillLevelName(std::ostream& out, int level);     // 0..4
-void WriteBaseClassName(std::ostream& out, int baseClass);  // 0..11
-void WriteGenderName(std::ostream& out, int gender);        // 0..2
-void WriteHumanAIName(std::ostream& out, int bits);         // 0..3, "HUMAN + AI"
-void WriteArmyHeroName(std::ostream& out, int selector);    // 0..9
-void WriteDurationName(std::ostream& out, int duration);    // 0..1
-void WriteCreatureName(std::ostream& out, int creature);    // 0..66
+void WriteSkillName(TextOut& out, int skill);          // "SKILL_%s", 0..35
+void WriteSkillLevelName(TextOut& out, int level);     // 0..4
+void WriteBaseClassName(TextOut& out, int baseClass);  // 0..11
+void WriteGenderName(TextOut& out, int gender);        // 0..2
+void WriteHumanAIName(TextOut& out, int bits);         // 0..3, "HUMAN + AI"
+void WriteArmyHeroName(TextOut& out, int selector);    // 0..9
+void WriteDurationName(TextOut& out, int duration);    // 0..1
+void WriteCreatureName(TextOut& out, int creature);    // 0..66
 
 enum ColorNameMode : int { kColorIndex = 0, kColorBits = 1, kColorPlayer = 2 };
 // Mode 1: colour bits 1..0x7F as "B_RED + B_GREEN"; mode 2: players 0..9 as
 // "P_%s"; any other mode: colours 0..6 as "S_%s".
-void WriteColorName(std::ostream& out, int value, int mode);
+void WriteColorName(TextOut& out, int value, int mode);
 
 // A skill's name without the SKILL_ prefix, or nullptr outside 0..35.
 const char* SkillName(int skill);
@@ -44,9 +44,9 @@ const char* ObjectTypeName(Numbering numbering, int type);
 // "#include <includeName>"), and into the include file the definitions of
 // every named constant for a map of `formatVersion`, its object types in the
 // map's numbering (by default the one of its format version).
-void WriteIncludeFile(std::ostream& source, std::ostream& include, const std::string& includeName,
+void WriteIncludeFile(TextOut& source, TextOut& include, const std::string& includeName,
                       int formatVersion);
-void WriteIncludeFile(std::ostream& source, std::ostream& include, const std::string& includeName,
+void WriteIncludeFile(TextOut& source, TextOut& include, const std::string& includeName,
                       Numbering numbering);
 
 }  // namespace mw

@@ -16,8 +16,8 @@
 #include "source/object_source.h"
 
 #include <array>
-#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "base/console.h"
 #include "base/emit.h"
@@ -93,7 +93,7 @@ void WriteBlockHead(OutputContext& context, const MapObject& object, const char*
 // of the hero block that follows.
 void WriteArmyPart(OutputContext& context, const Army& army, const char* hostName,
                    int formatVersion) {
-  std::ostream& source = *context.source;
+  TextOut& source = *context.source;
   Emit(source, "\n\n#define EVENT_HOST       ", hostName);
   for (size_t s = 0; s < army.size(); ++s) {
     const ArmySlot& slot = army[s];
@@ -147,7 +147,7 @@ void WriteQuestBlock(OutputContext& context, const MapObject& object, const char
                           (!withCompletion || IsSkippedEmptyScript(context, r.completion));
   if (allSkipped) return;
   WriteBlockHead(context, object, title, objectName);
-  std::ostream& source = *context.source;
+  TextOut& source = *context.source;
 
   Emit(source, "\n\n/*** Triggered Script ***/", "\n#define EVENT_TYPE       ",
        EventKindName(OBJECT_STD_TRIGGERED_SCRIPT), "\nScriptBody(){");
@@ -172,18 +172,18 @@ void WritePlacedEventCall(OutputContext& context, const MapObject& object, const
                           const char* objectName) {
   const NameRecord& r = RecordOf<NameRecord>(object);
   WriteBlockHead(context, object, title, objectName);
-  std::ostream& source = *context.source;
+  TextOut& source = *context.source;
   Emit(source, "\n#define EVENT_TYPE       ", EventKindName(PLACEDEVENT_ACTION));
   // The event called may have no function in the source (an empty script is
   // left out): the declaration lets the call compile all the same.
   if (!r.name.empty()) {
     Emit(source, "\n");
-    WriteLStringIdentifier(r.name, &source);
+    WriteLStringIdentifier(r.name, source);
     Emit(source, "(); /* Placed Event */");
   }
   Emit(source, "\nEventAction(){ /* Call a Placed Event */\n    ");
   if (!r.name.empty()) {
-    WriteLStringIdentifier(r.name, &source);
+    WriteLStringIdentifier(r.name, source);
     Emit(source, "();\n");
   }
   Emit(source, "}");
@@ -193,11 +193,11 @@ void WritePlacedEventCall(OutputContext& context, const MapObject& object, const
 void WriteBombBlock(OutputContext& context, const MapObject& object, const char* objectName) {
   const NameRecord& r = RecordOf<NameRecord>(object);
   WriteBlockHead(context, object, "Bomb", objectName);
-  std::ostream& source = *context.source;
+  TextOut& source = *context.source;
   Emit(source, "\n#define EVENT_TYPE       ", EventKindName(BOMB_PLACEHOLDER));
   if (r.name.empty()) return;
   Emit(source, "\nBOMB ");
-  WriteLStringIdentifier(r.name, &source);
+  WriteLStringIdentifier(r.name, source);
   Emit(source, "; /* Pseudo variable */");
 }
 
@@ -236,13 +236,17 @@ void WriteObjectSource(OutputContext& context, const MapObject& object, int form
   RequireNotNull(typeName);
   // The constant's value where the source is compiled must be this map's
   // code; in a campaign of mixed numberings it may not be, and the code is
-  // written as it is.
-  std::string label = typeName;
-  if (context.constantsNumbering && *context.constantsNumbering != numbering) {
+  // written as it is. The label is text alone: a source that is off needs none.
+  std::string label;
+  const char* name = typeName;
+  if (context.source->On() && context.constantsNumbering &&
+      *context.constantsNumbering != numbering) {
     const char* there = ObjectTypeName(*context.constantsNumbering, typeCode);
-    if (there == nullptr || label != there) label = std::to_string(typeCode);
+    if (there == nullptr || std::string_view(typeName) != there) {
+      label = std::to_string(typeCode);
+      name = label.c_str();
+    }
   }
-  const char* name = label.c_str();
 
   using B = SourceBlock;
   const int v = formatVersion;

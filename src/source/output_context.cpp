@@ -1,18 +1,15 @@
-// The output context starts with every output on a shared stream that writes
-// nowhere, so a writer called before the run set up its files loses nothing
-// it should have kept and writes nowhere it should not.
+// The output context starts with every output on a shared output that is
+// off, so a writer called before the run set up its files loses nothing it
+// should have kept and writes nowhere it should not.
 #include "source/output_context.h"
-
-#include <ostream>
-
-#include "base/files.h"
 
 namespace mw {
 
 OutputContext::OutputContext() {
-  // Until the run points them at files, the outputs write nowhere.
-  static const std::unique_ptr<std::ostream> nowhere = MakeNullStream();
-  source = include = dump = nowhere.get();
+  // Until the run points them at files, the outputs write nowhere; an output
+  // that is off holds nothing, so one serves all.
+  static TextOut nowhere;
+  source = include = dump = &nowhere;
 }
 
 }  // namespace mw

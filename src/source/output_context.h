@@ -4,9 +4,9 @@
 // declares at the end of the run.
 #pragma once
 
-#include <iosfwd>
 #include <optional>
 
+#include "base/text_out.h"
 #include "campaign/object_tables.h"
 #include "script/bookkeeping.h"
 
@@ -15,9 +15,9 @@ namespace mw {
 struct OutputContext {
   OutputContext();
 
-  std::ostream* source;   // the .c file (or a stream that writes nowhere)
-  std::ostream* include;  // the .h file
-  std::ostream* dump;     // the .txt file
+  TextOut* source;   // the .c file (or an output that is off)
+  TextOut* include;  // the .h file
+  TextOut* dump;     // the .txt file
 
   bool skipEmptyScripts = true;  // cleared by -p sub-letter u
   bool skipEmptyEvents = true;   // cleared by -p sub-letter e

@@ -32,10 +32,8 @@
 #include "source/script_source.h"
 
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <iterator>
-#include <ostream>
 
 #include "base/emit.h"
 #include "script/command_table.h"
@@ -182,12 +180,6 @@ const SourceRule* RuleFor(int32_t code) {
   return kRuleByCode[static_cast<size_t>(code)];
 }
 
-void WriteDecimal(std::ostream& out, int32_t value) {
-  char buf[16];
-  const auto end = std::to_chars(buf, buf + sizeof buf, value).ptr;
-  out.write(buf, end - buf);
-}
-
 void WriteScriptNodeSource(OutputContext& context, const ScriptNode& node);
 
 // Renders one node by its rule, taking the node's fields in order as the
@@ -203,7 +195,7 @@ class RuleWriter {
     while (*p != '\0') {
       const char* run = p;
       while (*p != '\0' && !(*p == '$' && p[1] != '\0')) ++p;
-      if (p != run) out_.write(run, p - run);
+      if (p != run) out_.Append(run, static_cast<size_t>(p - run));
       if (*p == '$') {
         Marker(p[1]);
         p += 2;
@@ -226,7 +218,7 @@ class RuleWriter {
     // clang-format off
     switch (marker) {
       case '_': WriteIndent(out_, node_); break;
-      case 'i': WriteDecimal(out_, NextValue()); break;
+      case 'i': out_.Decimal(NextValue()); break;
       case 'x': NextValue(); break;
       case 'P': WriteColorName(out_, NextValue(), kColorPlayer); break;
       case 'S': WriteColorName(out_, NextValue(), kColorIndex); break;
@@ -235,7 +227,7 @@ class RuleWriter {
       case 'K': WriteSkillName(out_, NextValue()); break;
       case 'L': WriteSkillLevelName(out_, NextValue()); break;
       case 'D': WriteDurationName(out_, NextValue()); break;
-      case 't': WriteLStringLiteral(node_.text, &out_); break;
+      case 't': WriteLStringLiteral(node_.text, out_); break;
       case 'n': Identifier(); break;
       case 'c': WriteScriptNodeSource(context_, NextChild()); break;
       case '*': CountedChildren(); break;
@@ -248,7 +240,7 @@ class RuleWriter {
   }
 
   void Identifier() {
-    WriteLStringIdentifier(node_.text, &out_);
+    WriteLStringIdentifier(node_.text, out_);
     if (rule_.variableKind != kNotVariable) {
       context_.variables.RegisterVariable(node_.text, rule_.variableKind);
     }
@@ -276,10 +268,10 @@ class RuleWriter {
   // A scroll (124) or a spell book (166) names its spell as a third argument.
   void HasArtifact() {
     const int32_t artifact = NextValue();
-    WriteDecimal(out_, artifact);
+    out_.Decimal(artifact);
     if (!IsArtifactWithExtra(artifact)) return;
     out_ << ',';
-    WriteDecimal(out_, NextValue());
+    out_.Decimal(NextValue());
     out_ << " /*Scroll*/";
   }
 
@@ -287,7 +279,7 @@ class RuleWriter {
   // so that a reader of the source sees it is not an artifact of its own.
   void ArtifactEntries() {
     out_ << ',';
-    WriteDecimal(out_, node_.count);
+    out_.Decimal(node_.count);
     size_t k = 0;
     auto next = [&] {
       if (k >= node_.artifacts.size()) FatalNullPointer();
@@ -296,10 +288,10 @@ class RuleWriter {
     for (int i = 0; i < node_.count; ++i) {
       const int16_t artifact = next();
       out_ << ',';
-      WriteDecimal(out_, artifact);
+      out_.Decimal(artifact);
       if (IsArtifactWithExtra(artifact)) {
         out_ << ",/*s*/";
-        WriteDecimal(out_, next());
+        out_.Decimal(next());
       }
     }
   }
@@ -317,22 +309,22 @@ class RuleWriter {
         out_ << ',';
         WriteCreatureName(out_, slot.creature);
         out_ << ',';
-        WriteDecimal(out_, slot.number);
+        out_.Decimal(slot.number);
         out_ << ',';
-        WriteDecimal(out_, static_cast<int32_t>(slot.extras.size()));
+        out_.Decimal(static_cast<int32_t>(slot.extras.size()));
         for (int16_t extra : slot.extras) {
           out_ << ',';
-          WriteDecimal(out_, extra);
+          out_.Decimal(extra);
         }
       }
       out_ << "  /* army slot number ";
-      WriteDecimal(out_, static_cast<int32_t>(s));
+      out_.Decimal(static_cast<int32_t>(s));
       out_ << " */";
     }
   }
 
   OutputContext& context_;
-  std::ostream& out_;
+  TextOut& out_;
   const ScriptNode& node_;
   const SourceRule& rule_;
   size_t value_ = 0;
@@ -353,7 +345,7 @@ void WriteScriptSource(OutputContext& context, const ScriptNode* node) {
   WriteScriptNodeSource(context, *node);
 }
 
-void WriteIndent(std::ostream& out, const ScriptNode& node) {
+void WriteIndent(TextOut& out, const ScriptNode& node) {
   out << '\n';
   EmitBlanks(out, node.depth);
 }

@@ -3,8 +3,6 @@
 // indented by the depth it was read at.
 #pragma once
 
-#include <iosfwd>
-
 #include "script/script_node.h"
 #include "source/output_context.h"
 
@@ -15,7 +13,7 @@ namespace mw {
 void WriteScriptSource(OutputContext& context, const ScriptNode* node);
 
 // A newline, then one blank per depth level of the node.
-void WriteIndent(std::ostream& out, const ScriptNode& node);
+void WriteIndent(TextOut& out, const ScriptNode& node);
 
 // True when empty scripts are skipped and the node is a "seq" of no children.
 bool IsSkippedEmptyScript(const OutputContext& context, const ScriptNode* node);

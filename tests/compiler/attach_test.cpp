@@ -11,6 +11,7 @@
 
 #include "compiler/compile_helpers.h"
 #include "compiler/symbols.h"
+#include "fixture/text_capture.h"
 #include "source/include_tail.h"
 
 namespace mw::fx {
@@ -606,7 +607,7 @@ TEST(AttachCustomTest, CustomFunctionsBecomeEventsAtTheEndAndTheIncludeDeclaresT
   std::vector<CustomFunctionEntry> entries;
   for (const CustomFunctionInfo& f : run.attacher.CustomFunctions())
     entries.push_back({f.mapNumber, f.name, f.parameters});
-  std::ostringstream include;
+  TextCapture include;
   WriteCustomFunctionSection(include, entries);
   EXPECT_EQ(include.str(),
             "\n/********** Custom Functions (in triggerable events) **********/\n"

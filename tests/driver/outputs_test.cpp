@@ -72,7 +72,7 @@ TEST_F(OutputsTest, OutputsTakeTheirNamesOnlyWhenCommitted) {
   {
     TextOutputs outputs;
     LoadCampaignWithOutputs(campaign_, name, true, true, Names(), outputs);
-    *outputs.dump << "more text";
+    outputs.dump << "more text";
     EXPECT_EQ(Text("c.txt"), "old");
     EXPECT_FALSE(Exists("c.c"));
     EXPECT_FALSE(Exists("c.h"));

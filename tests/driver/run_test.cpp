@@ -16,6 +16,7 @@
 #include "driver/exit_prompt.h"
 #include "fixture/builder.h"
 #include "fixture/run_in_process.h"
+#include "fixture/text_capture.h"
 #include "source/banner.h"
 
 namespace mw {
@@ -281,7 +282,8 @@ TEST(BannerTest, ConsoleAndCommentForms) {
   EXPECT_EQ(ad.back(), '"');
   EXPECT_EQ(ad.find('"', open + 1), ad.size() - 1);
 
-  std::ostringstream console, file;
+  std::ostringstream console;
+  fx::TextCapture file;
   SetConsole(&console);
   WriteBanner();
   WriteAdLine(nullptr);

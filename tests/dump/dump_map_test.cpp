@@ -11,6 +11,7 @@
 #include "dump/dump.h"
 #include "dump/expected_text.h"
 #include "fixture/builder.h"
+#include "fixture/text_capture.h"
 
 namespace mw::fx {
 namespace {
@@ -48,7 +49,8 @@ class DumpMapTest : public testing::Test {
   }
 
   OutputContext context_;
-  std::ostringstream source_, dump_, include_, console_, errors_;
+  TextCapture source_, dump_, include_;
+  std::ostringstream console_, errors_;
 };
 
 std::string Described(const Object& o, int version) {

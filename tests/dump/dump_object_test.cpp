@@ -10,6 +10,7 @@
 #include "dump/dump.h"
 #include "dump/expected_text.h"
 #include "fixture/builder.h"
+#include "fixture/text_capture.h"
 
 namespace mw::fx {
 namespace {
@@ -55,7 +56,8 @@ class DumpObjectTest : public testing::Test {
   }
 
   OutputContext context_;
-  std::ostringstream source_, dump_, include_, console_, errors_;
+  TextCapture source_, dump_, include_;
+  std::ostringstream console_, errors_;
 };
 
 // The description line of an object made by the fixture's constructors

@@ -14,6 +14,7 @@
 #include "fixture/event_samples.h"
 #include "fixture/small_stack.h"
 #include "fixture/stops.h"
+#include "fixture/text_capture.h"
 
 namespace mw {
 namespace {
@@ -108,7 +109,7 @@ TEST_F(EventBlocksTest, DumpStops) {
 }
 
 std::string Outline(const ScriptNode& node) {
-  std::ostringstream dump;
+  fx::TextCapture dump;
   DumpScriptNode(dump, node);
   return dump.str();
 }
@@ -208,7 +209,7 @@ TEST(DumpScriptNode, TheDeepestScriptFitsASmallStack) {
   fx::Script script = fx::sc::True();
   for (int i = 1; i < kMaxScriptNesting; ++i) script = fx::sc::Not(script);
   const ScriptNode* root = fx::ReadTree(script, 0);
-  std::ostringstream dump;
+  fx::TextCapture dump;
   fx::RunOnStack(fx::kOneMegabyte, [&] { DumpScriptNode(dump, *root); });
   const std::string text = dump.str();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kMaxScriptNesting);

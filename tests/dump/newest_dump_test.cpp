@@ -12,6 +12,7 @@
 #include "dump/expected_text.h"
 #include "fixture/builder.h"
 #include "fixture/newest_map.h"
+#include "fixture/text_capture.h"
 #include "source/names.h"
 
 namespace mw::fx {
@@ -40,7 +41,8 @@ class NewestDumpTest : public testing::Test {
   }
 
   OutputContext context_;
-  std::ostringstream source_, dump_, include_, console_, errors_;
+  TextCapture source_, dump_, include_;
+  std::ostringstream console_, errors_;
 };
 
 TEST_F(NewestDumpTest, EachObjectGetsTheHeadingOfItsType) {
@@ -83,7 +85,7 @@ TEST_F(NewestDumpTest, TheSourceAndTheIncludeFileUseTheMapsOwnCodes) {
               std::string::npos);
   }
 
-  std::ostringstream head, include;
+  TextCapture head, include;
   WriteIncludeFile(head, include, "x.h", kNumberingNewest);
   const std::string defined = include.str();
   const struct {

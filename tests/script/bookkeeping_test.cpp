@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/console.h"
+#include "fixture/text_capture.h"
 
 namespace mw {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 using namespace std::string_literals;
 
 std::string Declarations(const VariableTable& table) {
-  std::ostringstream include;
+  fx::TextCapture include;
   table.WriteVariableDeclarations(include);
   return include.str();
 }
@@ -122,7 +123,7 @@ TEST(VariableTable, FullTableStopsTheRunWithStatusOne) {
 constexpr const char* kTriggerableHeading = "\n/********** Triggerable Scripts **********/\n";
 
 std::string Prototypes(const TriggerableList& list) {
-  std::ostringstream include;
+  fx::TextCapture include;
   list.WriteTriggerablePrototypes(include);
   return include.str();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fixture/text_capture.h"
 #include "source/include_tail.h"
 #include "source/names.h"
 
@@ -181,7 +182,7 @@ TEST(IncludeFile, WholeFileOfEachLayout) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << "version " << c.formatVersion);
-    std::ostringstream source, include;
+    fx::TextCapture source, include;
     WriteIncludeFile(source, include, "castle.h", c.formatVersion);
     EXPECT_EQ(source.str(), kSourceLines);
     EXPECT_EQ(include.str(), ExpectedInclude(c.formatVersion));
@@ -190,7 +191,7 @@ TEST(IncludeFile, WholeFileOfEachLayout) {
 }
 
 TEST(IncludeFile, CampaignOfBothLayoutsGetsOneCopyPerMap) {
-  std::ostringstream source, include;
+  fx::TextCapture source, include;
   WriteIncludeFile(source, include, "two.h", 28);
   WriteIncludeFile(source, include, "two.h", 29);
   EXPECT_EQ(include.str(), ExpectedInclude(28) + ExpectedInclude(29));
@@ -200,7 +201,7 @@ TEST(IncludeFile, CampaignOfBothLayoutsGetsOneCopyPerMap) {
 }
 
 TEST(IncludeFile, MageAndRandomAreDefinedTwiceInOrder) {
-  std::ostringstream source, include;
+  fx::TextCapture source, include;
   WriteIncludeFile(source, include, "castle.h", 28);
   const std::string text = include.str() + "\n";
   const struct {
@@ -249,11 +250,11 @@ TEST(CustomFunctionSection, HeadingEntriesAndClosingNewline) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    std::ostringstream include;
+    fx::TextCapture include;
     WriteCustomFunctionSection(include, c.entries);
     EXPECT_EQ(include.str(), c.expected);
   }
-  std::ostringstream plain;
+  fx::TextCapture plain;
   WriteCustomFunctionSection(plain);
   EXPECT_EQ(plain.str(), kHeading + "\n");
 }

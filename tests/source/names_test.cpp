@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/console.h"
+#include "fixture/text_capture.h"
 #include "script/name_tables.h"
 
 namespace mw {
@@ -167,10 +168,10 @@ class NameWriters : public testing::Test {
   std::ostringstream console_;
 };
 
-using Writer = std::function<void(std::ostream&, int)>;
+using Writer = std::function<void(TextOut&, int)>;
 
 Writer ColorAs(int mode) {
-  return [mode](std::ostream& out, int value) { WriteColorName(out, value, mode); };
+  return [mode](TextOut& out, int value) { WriteColorName(out, value, mode); };
 }
 
 TEST_F(NameWriters, WriteNamesOrReportTheRange) {
@@ -236,7 +237,7 @@ TEST_F(NameWriters, WriteNamesOrReportTheRange) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.what << " " << c.value);
     console_.str("");
-    std::ostringstream file;
+    fx::TextCapture file;
     c.writer(file, c.value);
     EXPECT_EQ(file.str(), c.written);
     EXPECT_EQ(console_.str(), c.console);

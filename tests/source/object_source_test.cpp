@@ -15,6 +15,7 @@
 #include "dump/dump.h"
 #include "dump/expected_text.h"
 #include "fixture/builder.h"
+#include "fixture/text_capture.h"
 #include "script/script_io.h"
 
 namespace mw::fx {
@@ -55,7 +56,8 @@ class ObjectSourceTest : public testing::Test {
   }
 
   OutputContext context_;
-  std::ostringstream source_, dump_, include_, console_, errors_;
+  TextCapture source_, dump_, include_;
+  std::ostringstream console_, errors_;
 };
 
 constexpr Pos kAt{4, 6, 0};

@@ -18,6 +18,7 @@
 #include "fixture/builder.h"
 #include "fixture/small_stack.h"
 #include "fixture/stops.h"
+#include "fixture/text_capture.h"
 #include "script/command_table.h"
 #include "script/script_io.h"
 
@@ -81,7 +82,7 @@ class ScriptSourceTest : public ::testing::Test {
   std::string Render(const Script& script, int depth) { return Render(ReadTree(script, depth)); }
 
   std::ostringstream console_;
-  std::ostringstream source_;
+  fx::TextCapture source_;
   OutputContext context_;
 };
 
@@ -342,7 +343,7 @@ TEST_F(ScriptSourceTest, VariablesAreRecordedWithTheKindOfTheirUse) {
     SCOPED_TRACE(c.what);
     context_.variables = VariableTable();
     Render(c.script, 0);
-    std::ostringstream include;
+    fx::TextCapture include;
     context_.variables.WriteVariableDeclarations(include);
     EXPECT_EQ(include.str(), c.declarations);
   }
@@ -489,7 +490,7 @@ TEST(WriteIndent, NewlineThenOneBlankPerLevel) {
     SCOPED_TRACE(c.depth);
     ScriptNode node;
     node.depth = c.depth;
-    std::ostringstream out;
+    fx::TextCapture out;
     WriteIndent(out, node);
     EXPECT_EQ(out.str(), c.text);
   }
