@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 #include "base/console.h"
 #include "base/staged_file.h"
@@ -93,12 +94,62 @@ std::vector<uint8_t> ReadWholeFile(const std::string& name, size_t maxBytes) {
   return bytes;
 }
 
+namespace {
+
+// The most bytes one byte of a deflate stream inflates to (a run of one
+// byte value, coded as repeated longest matches), rounded up.
+constexpr size_t kMaxDeflateRatio = 1032;
+
+bool IsGzipMember(std::span<const uint8_t> bytes) {
+  return bytes.size() >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b;
+}
+
+// The common case, fast: a stream of one gzip member whose trailer (the
+// inflated size modulo 2^32, in its last four bytes) tells the size, inflated
+// in one call straight into a buffer of that size. Anything else (further
+// members, a size beyond the caps or beyond what the stream can inflate to,
+// a trailer that does not tell the truth, a damaged stream) gives nothing,
+// and the streaming inflater deals with it and says what is wrong in its own
+// words.
+std::optional<std::vector<uint8_t>> InflateWhole(std::span<const uint8_t> stream, size_t budget) {
+  if (stream.size() < 18) return std::nullopt;
+  const size_t end = stream.size();
+  const size_t hinted =
+      static_cast<size_t>(stream[end - 4]) | (static_cast<size_t>(stream[end - 3]) << 8) |
+      (static_cast<size_t>(stream[end - 2]) << 16) | (static_cast<size_t>(stream[end - 1]) << 24);
+  if (hinted > kMaxMapBytes || hinted > budget || hinted / kMaxDeflateRatio > stream.size()) {
+    return std::nullopt;
+  }
+  struct Decompressor {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    ~Decompressor() {
+      if (d != nullptr) libdeflate_free_decompressor(d);
+    }
+  } decompressor;
+  if (decompressor.d == nullptr) return std::nullopt;
+  std::vector<uint8_t> out(hinted);
+  size_t used = 0;
+  size_t got = 0;
+  if (libdeflate_gzip_decompress_ex(decompressor.d, stream.data(), stream.size(), out.data(),
+                                    out.size(), &used, &got) != LIBDEFLATE_SUCCESS) {
+    return std::nullopt;
+  }
+  if (IsGzipMember(stream.subspan(used))) return std::nullopt;
+  out.resize(got);
+  return out;
+}
+
+}  // namespace
+
 std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream, size_t budget) {
   // Bytes that do not start like a gzip stream are taken as they are, as
   // zlib's gzip file reader takes them.
-  if (stream.size() < 2 || stream[0] != 0x1f || stream[1] != 0x8b) {
+  if (!IsGzipMember(stream)) {
     CheckMapSize(stream.size(), budget);
     return std::vector<uint8_t>(stream.begin(), stream.end());
+  }
+  if (std::optional<std::vector<uint8_t>> whole = InflateWhole(stream, budget)) {
+    return std::move(*whole);
   }
   z_stream z{};
   if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) GzipError("cannot initialise the decompressor");

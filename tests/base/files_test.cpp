@@ -65,6 +65,50 @@ TEST(GunzipTest, TheBudgetIsKeptWhileInflating) {
   ExpectGzipStop(fx::StopOf([&] { GunzipBytes(stored, 999); }), "maps larger than 512 MB in all");
 }
 
+// Streams the one-call inflater takes and those it leaves to the streaming
+// one: all give the same bytes, or the same refusal.
+TEST(GunzipTest, EveryShapeOfStreamInflatesToItsBytes) {
+  fx::Bytes data;
+  for (int i = 0; i < 70000; ++i) data.push_back(static_cast<uint8_t>(i * 7 % 251));
+  const fx::Bytes one = fx::GzipForTest(data);
+  const fx::Bytes half(data.begin(), data.begin() + 30000);
+  const fx::Bytes rest(data.begin() + 30000, data.end());
+  fx::Bytes twoMembers = fx::GzipForTest(half);
+  const fx::Bytes second = fx::GzipForTest(rest);
+  twoMembers.insert(twoMembers.end(), second.begin(), second.end());
+  fx::Bytes trailing = one;  // bytes after the member that are no member
+  for (uint8_t b : {0x00, 0x13, 0x37, 0x00, 0xff, 0xff, 0xff, 0x7f}) trailing.push_back(b);
+  const auto withSize = [&](uint32_t size) {  // the trailer's size replaced
+    fx::Bytes s = one;
+    for (int i = 0; i < 4; ++i) s[s.size() - 4 + i] = static_cast<uint8_t>(size >> (8 * i));
+    return s;
+  };
+  struct Case {
+    const char* name;
+    fx::Bytes stream;
+    const fx::Bytes* bytes;  // nullptr: refused
+  };
+  const fx::Bytes joined = data;
+  const std::vector<Case> cases = {
+      {"one member", one, &data},
+      {"two members", twoMembers, &joined},
+      {"bytes after the member", trailing, &data},
+      {"a size too small", withSize(100), nullptr},
+      {"a size too large", withSize(70001), nullptr},
+      {"a size beyond the cap", withSize(0xFFFFFFFFu), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.bytes != nullptr) {
+      EXPECT_TRUE(GunzipBytes(c.stream) == *c.bytes);
+    } else {
+      const Stop s = fx::StopOf([&] { GunzipBytes(c.stream); });
+      EXPECT_EQ(s.status, 1);
+      EXPECT_EQ(s.message.rfind("GZIP Error: ", 0), 0u) << s.message;
+    }
+  }
+}
+
 TEST(GunzipTest, AMapBeyondItsCapIsRefused) {
   ExpectGzipStop(fx::StopOf([&] { GunzipBytes(GzipZeros(kMaxMapBytes + 1)); }),
                  "map larger than 256 MB");
