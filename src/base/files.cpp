@@ -1,6 +1,8 @@
 // Checked file access and in-memory gzip on the platform's low-level file
-// handles and zlib's stream interface. Every failed call ends the run with
-// the checked-operation message of its kind and status -1.
+// handles, libdeflate (compression, and inflating whole streams of a known
+// size) and zlib's stream interface (every other stream, and its messages).
+// Every failed call ends the run with the checked-operation message of its
+// kind and status -1.
 #include "base/files.h"
 
 #include <fcntl.h>
