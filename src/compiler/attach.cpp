@@ -542,12 +542,12 @@ class Placement {
         // call is its identifier form (an event left out of the source, its
         // script empty, keeps a name that is no identifier).
         for (const EventRecord& e : map.placed) {
-          if (IdentifierOf(e.name) == call[0]->text) {
+          if (IdentifierOf(e.name) == call[0]->text.View()) {
             record.name = e.name;
             return;
           }
         }
-        SetLinkName(record.name, call[0]->text);
+        SetLinkName(record.name, LString(call[0]->text));
         return;
       }
     }

@@ -45,6 +45,8 @@ extern const StdFunctionInfo StdFunctionTable[kCommandCount + 1];
 
 // Code of the command with exactly this name, or -1.
 int32_t FindCommandCode(std::string_view name);
+// The entry of the command named `name` exactly, or nullptr.
+const CommandInfo* FindCommandByName(std::string_view name);
 // The entry with this code, or nullptr.
 const CommandInfo* FindCommand(int32_t code);
 // Name of the command with this code, or nothing.

@@ -27,9 +27,9 @@ LString MakeLString(const char* text) {
   }
 }
 
-size_t LStringFileSize(const LString& s) { return s.size() + 2; }
+size_t LStringFileSize(std::string_view s) { return s.size() + 2; }
 
-size_t WriteLStringTo(const LString& s, WriteIO& io) {
+size_t WriteLStringTo(std::string_view s, WriteIO& io) {
   io.Str(s);
   return LStringFileSize(s);
 }
@@ -39,7 +39,7 @@ bool LStringEquals(const LString& a, const LString* b) {
   return a == *b;  // same length and same bytes
 }
 
-void WriteLStringLiteral(const LString& s, std::ostream* out) {
+void WriteLStringLiteral(std::string_view s, std::ostream* out) {
   if (out == nullptr) {
     Console() << s;
     return;
@@ -48,9 +48,9 @@ void WriteLStringLiteral(const LString& s, std::ostream* out) {
   size_t i = 0;
   while (i < s.size()) {
     const size_t special = s.find_first_of("\"\n", i);
-    const size_t runEnd = special == LString::npos ? s.size() : special;
+    const size_t runEnd = special == std::string_view::npos ? s.size() : special;
     out->write(s.data() + i, static_cast<std::streamsize>(runEnd - i));
-    if (special == LString::npos) break;
+    if (special == std::string_view::npos) break;
     if (s[special] == '"') {
       *out << "\\\"";
     } else {
@@ -69,7 +69,7 @@ bool IsIdentifierByte(unsigned char c) {
 }
 }  // namespace
 
-void WriteLStringIdentifier(const LString& s, std::ostream* out) {
+void WriteLStringIdentifier(std::string_view s, std::ostream* out) {
   std::string identifier;
   identifier.reserve(s.size() + 1);
   if (!s.empty() && s[0] >= '0' && s[0] <= '9') identifier += '_';

@@ -57,7 +57,7 @@ class ReadLevel {
 
 // "Command is unknown" with the offset, from the command's start, at which
 // its arguments begin (or would begin).
-void PrintUnknownCommand(const LString& name, size_t position) {
+void PrintUnknownCommand(std::string_view name, size_t position) {
   Console() << "\n *** Error *** Command is unknown : ";
   WriteLStringLiteral(name, nullptr);
   Console() << Format(", at position %zxh", position);
@@ -67,7 +67,8 @@ ScriptNode* NewChild(const ScriptNode& parent) {
   try {
     return NewScriptNode();
   } catch (const std::bad_alloc&) {
-    FatalNoMemory(&parent.name, 0);
+    const LString name(parent.name);
+    FatalNoMemory(&name, 0);
   }
 }
 
@@ -132,7 +133,7 @@ int32_t NextValue(const ScriptNode& n, FieldCursor& c) {
 }
 
 [[gnu::noinline]] void Value(ReadIO& io, ScriptNode& n, FieldCursor&, char width) {
-  n.values.push_back(ReadValue(io, width));
+  n.values.Append(ScriptArena(), ReadValue(io, width));
 }
 
 [[gnu::noinline]] void Value(WriteIO& io, const ScriptNode& n, FieldCursor& c, char width) {
@@ -143,7 +144,7 @@ int32_t NextValue(const ScriptNode& n, FieldCursor& c) {
 
 void Child(ReadIO& io, ScriptNode& n, FieldCursor&) {
   ScriptNode* child = NewChild(n);
-  n.children.push_back(child);
+  n.children.Append(ScriptArena(), child);
   ReadScriptNode(*child, io);
 }
 
@@ -157,10 +158,12 @@ void Child(WriteIO& io, const ScriptNode& n, FieldCursor& c) {
 
 void CountedList(ReadIO& io, ScriptNode& n) {
   n.count = ReadCount(io);
-  n.children.reserve(static_cast<size_t>(n.count));
+  // Each child takes at least its name's length field.
+  io.Need(2 * static_cast<size_t>(n.count));
+  n.children.Reserve(ScriptArena(), n.children.size() + static_cast<size_t>(n.count));
   for (int i = 0; i < n.count; ++i) {
     ScriptNode* child = NewChild(n);
-    n.children.push_back(child);
+    n.children.Append(ScriptArena(), child);
     ReadScriptNode(*child, io);
   }
 }
@@ -188,14 +191,17 @@ void CountedList(WriteIO& io, const ScriptNode& n) {
 
 [[gnu::noinline]] void ArtifactEntries(ReadIO& io, ScriptNode& n) {
   n.count = ReadCount(io);
+  Arena& arena = ScriptArena();
+  io.Need(2 * static_cast<size_t>(n.count));
+  n.artifacts.Reserve(arena, static_cast<size_t>(n.count));
   for (int i = 0; i < n.count; ++i) {
     int16_t artifact;
     io.I16(artifact);
-    n.artifacts.push_back(artifact);
+    n.artifacts.Append(arena, artifact);
     if (IsArtifactWithExtra(artifact)) {
       int16_t extra;
       io.I16(extra);
-      n.artifacts.push_back(extra);
+      n.artifacts.Append(arena, extra);
     }
   }
 }
@@ -220,8 +226,8 @@ void CountedList(WriteIO& io, const ScriptNode& n) {
 
 [[gnu::noinline]] void HasArtifact(ReadIO& io, ScriptNode& n, FieldCursor&) {
   const int32_t artifact = ReadValue(io, 'w');
-  n.values.push_back(artifact);
-  if (IsArtifactWithExtra(artifact)) n.values.push_back(ReadValue(io, 'w'));
+  n.values.Append(ScriptArena(), artifact);
+  if (IsArtifactWithExtra(artifact)) n.values.Append(ScriptArena(), ReadValue(io, 'w'));
 }
 
 [[gnu::noinline]] void HasArtifact(WriteIO& io, const ScriptNode& n, FieldCursor& c) {
@@ -233,26 +239,43 @@ void CountedList(WriteIO& io, const ScriptNode& n) {
 // ---- the seven army slots of "combat" ('K'). A slot is its empty flag and,
 // when the flag is 0, slot word, creature, number and the counted extras.
 
-template <class IO, class Slot>
-void TransferSlot(IO& io, Slot& s) {
+void ReadSlot(ReadIO& io, CombatSlot& s, Arena& arena) {
+  io.U8(s.emptyFlag);
+  if (s.emptyFlag != 0) return;
+  io.I16(s.word);
+  io.I16(s.creature);
+  io.I16(s.number);
+  int16_t n;
+  io.I16(n);
+  if (n < 0) io.Refuse("negative count " + std::to_string(n));
+  io.Need(static_cast<size_t>(n));
+  s.extras.AssignZeros(arena, static_cast<size_t>(n));
+  for (int16_t& e : s.extras) io.I16(e);
+}
+
+void WriteSlot(WriteIO& io, const CombatSlot& s) {
   io.U8(s.emptyFlag);
   if (s.emptyFlag != 0) return;
   io.I16(s.word);
   io.I16(s.creature);
   io.I16(s.number);
   io.CountI16(s.extras);
-  for (auto& e : s.extras) io.I16(e);
+  for (int16_t e : s.extras) io.I16(e);
 }
 
 [[gnu::noinline]] void ArmySlots(ReadIO& io, ScriptNode& n) {
-  n.slots = std::make_unique<std::array<CombatSlot, 7>>();
-  for (CombatSlot& s : *n.slots) TransferSlot(io, s);
+  ScriptNodePool& pool = CurrentScriptNodePool();
+  n.slots = pool.NewSlots();
+  for (CombatSlot& s : *n.slots) ReadSlot(io, s, pool.Memory());
 }
 
 [[gnu::noinline]] void ArmySlots(WriteIO& io, const ScriptNode& n) {
   if (!n.slots) FatalNullPointer();
-  for (const CombatSlot& s : *n.slots) TransferSlot(io, s);
+  for (const CombatSlot& s : *n.slots) WriteSlot(io, s);
 }
+
+void Text(ReadIO& io, ScriptNode& n) { n.text.Assign(ScriptArena(), io.StrView()); }
+void Text(WriteIO& io, const ScriptNode& n) { io.Str(n.text); }
 
 // The argument fields of a command, in signature order, in either direction.
 //
@@ -272,7 +295,7 @@ void TransferFields(IO& io, Node& node, std::string_view fields) {
         Value(io, node, cursor, field);
         break;
       case 's':
-        io.Str(node.text);
+        Text(io, node);
         break;
       case 'c':
         Child(io, node, cursor);
@@ -299,7 +322,36 @@ void TransferFields(IO& io, Node& node, std::string_view fields) {
 
 namespace {
 
-[[gnu::noinline]] void ResetNode(ScriptNode& node) { node = ScriptNode{}; }
+// A node read over again keeps nothing of what it held (its old arrays stay
+// in the pool until the pool goes). The arrays get room for the fields of
+// the command's signature at once: its values ('H' may take two) and its
+// single children.
+[[gnu::noinline]] void ReserveFields(ScriptNode& node, std::string_view fields) {
+  size_t values = 0;
+  size_t children = 0;
+  for (char field : fields) {
+    if (field == 'b' || field == 'w' || field == 'd') ++values;
+    if (field == 'H') values += 2;
+    if (field == 'c') ++children;
+  }
+  Arena& arena = ScriptArena();
+  if (values > 0) node.values.Reserve(arena, values);
+  if (children > 0) node.children.Reserve(arena, children);
+}
+
+// The name of a known command is the table's own text; an unknown one is
+// copied into the pool.
+[[gnu::noinline]] void ReadName(ScriptNode& node, ReadIO& io) {
+  const std::string_view name = io.StrView();
+  const CommandInfo* entry = FindCommandByName(name);
+  if (entry != nullptr) {
+    node.name.Refer(entry->name);
+    node.code = entry->code;
+  } else {
+    node.name.Assign(ScriptArena(), name);
+    node.code = -1;
+  }
+}
 
 [[gnu::noinline, noreturn]] void WriteTooDeep() {
   StopRun(1, Format("\n*** Error *** Script nested deeper than %d levels cannot be written",
@@ -323,13 +375,12 @@ namespace {
 
 size_t ReadScriptNode(ScriptNode& node, ReadIO& io) {
   const size_t start = io.Offset();
-  ResetNode(node);
+  node = ScriptNode{};
   node.depth = io.scriptDepth;
   ReadLevel level(io);
   if (io.scriptNesting > kMaxScriptNesting) RefuseTooDeep(io);
 
-  io.Str(node.name);
-  node.code = FindCommandCode(node.name);
+  ReadName(node, io);
   const CommandInfo* info = FindCommand(node.code);
   if (info == nullptr) return SkipUnknown(node, io, start);
   if (node.code == kCodeKrtString) {
@@ -338,6 +389,7 @@ size_t ReadScriptNode(ScriptNode& node, ReadIO& io) {
     PrintUnknownCommand(node.name, io.Offset() - start);
     return io.Offset() - start;
   }
+  ReserveFields(node, info->fields);
   TransferFields(io, node, info->fields);
   return io.Offset() - start;
 }

@@ -24,49 +24,92 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
-#include <memory>
+#include <string_view>
 #include <vector>
 
+#include "base/arena.h"
 #include "base/byte_io.h"
 
 namespace mw {
+
+// A name or text of a node: bytes that belong to the node's pool, or to the
+// command table for the names of known commands (which outlive every pool).
+// Any byte values; no terminator.
+class ScriptText {
+ public:
+  ScriptText() = default;
+  const char* data() const { return data_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  operator std::string_view() const { return {data_, size_}; }
+  std::string_view View() const { return {data_, size_}; }
+  // A copy of `text` in `arena`.
+  void Assign(Arena& arena, std::string_view text);
+  // `text` itself, which must outlive the node (a command table name).
+  void Refer(std::string_view text) {
+    data_ = text.data();
+    size_ = static_cast<uint32_t>(text.size());
+  }
+  friend bool operator==(const ScriptText& a, std::string_view b) { return a.View() == b; }
+
+ private:
+  const char* data_ = "";
+  uint32_t size_ = 0;
+};
 
 struct CombatSlot {
   uint8_t emptyFlag = 0xFF;  // 0: filled; anything else: empty, nothing follows
   int16_t word = 0;          // 1 in built nodes
   int16_t creature = 0;
   int16_t number = 0;
-  std::vector<int16_t> extras;  // extra-value count is extras.size()
+  ArenaArray<int16_t> extras;  // extra-value count is extras.size()
 };
 
+using CombatSlots = std::array<CombatSlot, 7>;
+
+// Everything a node holds lives in its pool's arena: a node needs no
+// destructor, and the pool frees its trees without visiting them.
 struct ScriptNode {
-  LString name;
+  ScriptText name;
   ScriptNode* next = nullptr;
-  bool childrenInList = false;
+  ScriptNode* chain = nullptr;
+  ScriptText text;
+  ArenaArray<int32_t> values;
+  ArenaArray<ScriptNode*> children;
+  ArenaArray<int16_t> artifacts;
+  CombatSlots* slots = nullptr;
   int32_t code = -1;
   int32_t depth = 0;
-
-  std::vector<int32_t> values;
-  LString text;
-  std::vector<ScriptNode*> children;
-  ScriptNode* chain = nullptr;
   int16_t count = 0;  // child count of "seq"/"text", entry count of the artifact commands
-  std::vector<int16_t> artifacts;
-  std::unique_ptr<std::array<CombatSlot, 7>> slots;
+  bool childrenInList = false;
 
   // The counted children of "seq"/"text" in order, from whichever form holds them.
   std::vector<const ScriptNode*> CountedChildren() const;
 };
 
-// Nodes kept at their addresses until the pool goes.
+static_assert(std::is_trivially_destructible_v<ScriptNode>);
+
+// Nodes, and all their arrays and texts, kept at their addresses until the
+// pool goes.
 class ScriptNodePool {
  public:
-  ScriptNode* New() { return &nodes_.emplace_back(); }
-  size_t Size() const { return nodes_.size(); }
+  ScriptNode* New() {
+    ++size_;
+    return new (arena_.Allocate(sizeof(ScriptNode), alignof(ScriptNode))) ScriptNode;
+  }
+  // Seven empty army slots.
+  CombatSlots* NewSlots() {
+    return new (arena_.Allocate(sizeof(CombatSlots), alignof(CombatSlots))) CombatSlots;
+  }
+  // A copy of `from` (seven slots and their extras) in this pool.
+  CombatSlots* CopySlots(const CombatSlots& from);
+  size_t Size() const { return size_; }
+  Arena& Memory() { return arena_; }
+  const Arena& Memory() const { return arena_; }
 
  private:
-  std::deque<ScriptNode> nodes_;
+  Arena arena_;
+  size_t size_ = 0;
 };
 
 // Makes `pool` the one NewScriptNode() takes nodes from while the scope
@@ -82,8 +125,14 @@ class ScriptNodePoolScope {
   ScriptNodePool* previous_;
 };
 
-// A new empty node from the current pool: the innermost scope's, or, outside
-// every scope, a process-wide pool that lasts until the process ends.
-ScriptNode* NewScriptNode();
+// The current pool: the innermost scope's, or, outside every scope, a
+// process-wide pool that lasts until the process ends. Nodes and what they
+// hold come from it; a node's arrays and texts are filled from the pool that
+// holds the node (fill a node while its pool is current).
+ScriptNodePool& CurrentScriptNodePool();
+inline Arena& ScriptArena() { return CurrentScriptNodePool().Memory(); }
+
+// A new empty node from the current pool.
+inline ScriptNode* NewScriptNode() { return CurrentScriptNodePool().New(); }
 
 }  // namespace mw
