@@ -284,7 +284,7 @@ int AddTriggerObject(MapData& map, int32_t x, int32_t y, int level, int size, co
     trigger.kind = KindOfCode(numbering, trigger.type);
     trigger.recordKind = RecordKindOf(numbering, *trigger.kind, 0, 0, trigger.objectValue);
     if (trigger.recordKind == RecordKind::kNone) FatalNullPointer();
-    trigger.record = Box<TypeRecord>(TypeRecord{NameRecord{name}});
+    trigger.record = RecordBox(TypeRecord{NameRecord{name}});
     map.addedObjects.push_back(std::move(trigger));
   } catch (const std::bad_alloc&) {
     FatalNoMemory();
