@@ -82,10 +82,16 @@ class Arena {
 // filling through the arena that the storage comes from. The arena must
 // outlive the array; the array never gives its storage back (the arena does).
 // Copies would share storage, so there are none: Assign copies the items.
+//
+// The array itself is one pointer: its size and capacity stand in the
+// storage, just before the items (an empty array that never had items has no
+// storage at all). Script trees hold three arrays in every node, most of
+// them empty or short.
 template <class T>
 class ArenaArray {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
                 "an arena holds only what needs no destructor");
+  static_assert(alignof(T) <= 8, "items follow an 8-byte header");
 
  public:
   using value_type = T;
@@ -96,83 +102,104 @@ class ArenaArray {
   ArenaArray(const ArenaArray&) = delete;
   ArenaArray& operator=(const ArenaArray&) = delete;
   // Moving hands the storage over (both stay in the same arena).
-  ArenaArray(ArenaArray&& other) noexcept { *this = static_cast<ArenaArray&&>(other); }
+  ArenaArray(ArenaArray&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
   ArenaArray& operator=(ArenaArray&& other) noexcept {
     data_ = other.data_;
-    size_ = other.size_;
-    capacity_ = other.capacity_;
     other.data_ = nullptr;
-    other.size_ = other.capacity_ = 0;
     return *this;
   }
   ~ArenaArray() = default;
 
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
+  size_t size() const { return data_ != nullptr ? Head()->size : 0; }
+  bool empty() const { return size() == 0; }
   T* data() { return data_; }
   const T* data() const { return data_; }
   T& operator[](size_t i) { return data_[i]; }
   const T& operator[](size_t i) const { return data_[i]; }
   T* begin() { return data_; }
-  T* end() { return data_ + size_; }
+  T* end() { return data_ + size(); }
   const T* begin() const { return data_; }
-  const T* end() const { return data_ + size_; }
+  const T* end() const { return data_ + size(); }
   T& front() { return data_[0]; }
   const T& front() const { return data_[0]; }
-  T& back() { return data_[size_ - 1]; }
-  const T& back() const { return data_[size_ - 1]; }
+  T& back() { return data_[size() - 1]; }
+  const T& back() const { return data_[size() - 1]; }
 
   // Room for `n` items in all without moving again.
   void Reserve(Arena& arena, size_t n) {
-    if (n > capacity_) Grow(arena, n);
+    if (n > Capacity()) Grow(arena, n);
   }
   void Append(Arena& arena, const T& item) {
-    if (size_ == capacity_) Grow(arena, size_ < 4 ? 4 : size_ * size_t{2});
-    data_[size_++] = item;
+    const size_t n = size();
+    if (n == Capacity()) Grow(arena, n < 4 ? 4 : n * size_t{2});
+    data_[n] = item;
+    Head()->size = static_cast<uint32_t>(n + 1);
   }
   // The items of `items`, in place of those held.
   void Assign(Arena& arena, std::span<const T> items) {
-    size_ = 0;
+    Clear();
+    if (items.empty()) return;
     Reserve(arena, items.size());
-    if (!items.empty())
-      std::memcpy(static_cast<void*>(data_), items.data(), items.size() * sizeof(T));
-    size_ = static_cast<uint32_t>(items.size());
+    std::memcpy(static_cast<void*>(data_), items.data(), items.size() * sizeof(T));
+    Head()->size = static_cast<uint32_t>(items.size());
   }
   void Assign(Arena& arena, std::initializer_list<std::type_identity_t<T>> items) {
     Assign(arena, std::span<const T>(items.begin(), items.size()));
   }
   void Assign(Arena& arena, const ArenaArray& from) {
-    if (&from != this) Assign(arena, std::span<const T>(from.data_, from.size_));
+    if (&from != this) Assign(arena, std::span<const T>(from.data(), from.size()));
   }
   // `n` value-initialised items in place of those held.
   void AssignZeros(Arena& arena, size_t n) {
-    size_ = 0;
+    Clear();
+    if (n == 0) return;
     Reserve(arena, n);
     for (size_t i = 0; i < n; ++i) data_[i] = T{};
-    size_ = static_cast<uint32_t>(n);
+    Head()->size = static_cast<uint32_t>(n);
   }
-  void Clear() { size_ = 0; }
+  void Clear() {
+    if (data_ != nullptr) Head()->size = 0;
+  }
 
   friend bool operator==(const ArenaArray& a, const ArenaArray& b) {
-    return Same(a, b.data_, b.size_);
+    return Same(a, b.data(), b.size());
   }
   friend bool operator==(const ArenaArray& a, const std::vector<T>& b) {
     return Same(a, b.data(), b.size());
   }
 
  private:
+  struct Header {
+    uint32_t size;
+    uint32_t capacity;
+  };
+  static constexpr size_t kHeaderBytes = 8;
+  static_assert(sizeof(Header) == kHeaderBytes);
+
+  Header* Head() const {
+    return reinterpret_cast<Header*>(reinterpret_cast<char*>(data_) - kHeaderBytes);
+  }
+  size_t Capacity() const { return data_ != nullptr ? Head()->capacity : 0; }
+
   void Grow(Arena& arena, size_t n) {
-    if (n > UINT32_MAX) throw std::bad_alloc();
-    if (!arena.Extend(data_, capacity_ * sizeof(T), n * sizeof(T))) {
-      T* fresh = static_cast<T*>(arena.Allocate(n * sizeof(T), alignof(T)));
-      if (size_ > 0) std::memcpy(static_cast<void*>(fresh), data_, size_ * sizeof(T));
-      data_ = fresh;
+    if (n > UINT32_MAX / sizeof(T)) throw std::bad_alloc();
+    const size_t held = size();
+    const size_t capacity = Capacity();
+    if (data_ != nullptr &&
+        arena.Extend(Head(), kHeaderBytes + capacity * sizeof(T), kHeaderBytes + n * sizeof(T))) {
+      Head()->capacity = static_cast<uint32_t>(n);
+      return;
     }
-    capacity_ = static_cast<uint32_t>(n);
+    char* block = static_cast<char*>(arena.Allocate(kHeaderBytes + n * sizeof(T), 8));
+    T* fresh = reinterpret_cast<T*>(block + kHeaderBytes);
+    if (held > 0) std::memcpy(static_cast<void*>(fresh), data_, held * sizeof(T));
+    data_ = fresh;
+    Head()->size = static_cast<uint32_t>(held);
+    Head()->capacity = static_cast<uint32_t>(n);
   }
 
   static bool Same(const ArenaArray& a, const T* b, size_t n) {
-    if (a.size_ != n) return false;
+    if (a.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
       if (!(a.data_[i] == b[i])) return false;
     }
@@ -180,8 +207,6 @@ class ArenaArray {
   }
 
   T* data_ = nullptr;
-  uint32_t size_ = 0;
-  uint32_t capacity_ = 0;
 };
 
 }  // namespace mw

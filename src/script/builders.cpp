@@ -25,7 +25,7 @@ bool BeginBuild(ScriptNode& node, std::string_view name, bool childrenInList,
   node.childrenInList = childrenInList;
   const CommandInfo* entry = FindCommandByName(name);
   if (entry != nullptr) {
-    node.name.Refer(entry->name);
+    node.name = CommandNameText(*entry);
     node.code = entry->code;
   }
   if (entry == nullptr) {

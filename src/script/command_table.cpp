@@ -13,7 +13,7 @@
 
 #include <array>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "script/lstring.h"
 
@@ -316,6 +316,18 @@ const CommandInfo* FindCommandByName(std::string_view name) {
     if (e == nullptr) return nullptr;
     if (e->name == name) return e;
   }
+}
+
+ScriptText CommandNameText(const CommandInfo& entry) {
+  static Arena lasting;
+  static const std::vector<ScriptText> texts = [] {
+    std::vector<ScriptText> v;
+    for (const CommandInfo* e = ScriptCommandTable; e->name[0] != '\0'; ++e) {
+      v.emplace_back().Assign(lasting, e->name);
+    }
+    return v;
+  }();
+  return texts[static_cast<size_t>(&entry - ScriptCommandTable)];
 }
 
 int32_t FindCommandCode(std::string_view name) {

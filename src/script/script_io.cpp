@@ -345,7 +345,7 @@ namespace {
   const std::string_view name = io.StrView();
   const CommandInfo* entry = FindCommandByName(name);
   if (entry != nullptr) {
-    node.name.Refer(entry->name);
+    node.name = CommandNameText(*entry);
     node.code = entry->code;
   } else {
     node.name.Assign(ScriptArena(), name);

@@ -35,10 +35,11 @@ void ScriptText::Assign(Arena& arena, std::string_view text) {
     *this = ScriptText{};
     return;
   }
-  char* bytes = static_cast<char*>(arena.Allocate(text.size(), 1));
-  std::memcpy(bytes, text.data(), text.size());
-  data_ = bytes;
-  size_ = static_cast<uint32_t>(text.size());
+  const uint32_t n = static_cast<uint32_t>(text.size());
+  char* at = static_cast<char*>(arena.Allocate(sizeof n + text.size(), 1));
+  std::memcpy(at, &n, sizeof n);
+  std::memcpy(at + sizeof n, text.data(), text.size());
+  bytes_ = at + sizeof n;
 }
 
 CombatSlots* ScriptNodePool::CopySlots(const CombatSlots& from) {

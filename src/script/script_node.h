@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -32,29 +33,29 @@
 
 namespace mw {
 
-// A name or text of a node: bytes that belong to the node's pool, or to the
-// command table for the names of known commands (which outlive every pool).
-// Any byte values; no terminator.
+// A name or text of a node: bytes in the node's pool, or, for the names of
+// known commands, the command table's lasting copy of them (see
+// CommandNameText), which outlives every pool. Any byte values; no
+// terminator. One pointer: the length stands just before the bytes.
 class ScriptText {
  public:
   ScriptText() = default;
-  const char* data() const { return data_; }
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  operator std::string_view() const { return {data_, size_}; }
-  std::string_view View() const { return {data_, size_}; }
+  const char* data() const { return bytes_ != nullptr ? bytes_ : ""; }
+  size_t size() const {
+    if (bytes_ == nullptr) return 0;
+    uint32_t n;
+    std::memcpy(&n, bytes_ - sizeof n, sizeof n);
+    return n;
+  }
+  bool empty() const { return size() == 0; }
+  operator std::string_view() const { return View(); }
+  std::string_view View() const { return {data(), size()}; }
   // A copy of `text` in `arena`.
   void Assign(Arena& arena, std::string_view text);
-  // `text` itself, which must outlive the node (a command table name).
-  void Refer(std::string_view text) {
-    data_ = text.data();
-    size_ = static_cast<uint32_t>(text.size());
-  }
   friend bool operator==(const ScriptText& a, std::string_view b) { return a.View() == b; }
 
  private:
-  const char* data_ = "";
-  uint32_t size_ = 0;
+  const char* bytes_ = nullptr;
 };
 
 struct CombatSlot {
