@@ -21,6 +21,7 @@
 // the reader prints it.
 #include "script/script_io.h"
 
+#include <array>
 #include <new>
 #include <ostream>
 #include <string_view>
@@ -322,21 +323,41 @@ void TransferFields(IO& io, Node& node, std::string_view fields) {
 
 namespace {
 
+// How many values ('H' may take two) and single children a command's field
+// signature holds.
+struct FieldCounts {
+  uint8_t values = 0;
+  uint8_t children = 0;
+};
+
+FieldCounts CountFields(std::string_view fields) {
+  FieldCounts n;
+  for (char field : fields) {
+    if (field == 'b' || field == 'w' || field == 'd') ++n.values;
+    if (field == 'H') n.values += 2;
+    if (field == 'c') ++n.children;
+  }
+  return n;
+}
+
 // A node read over again keeps nothing of what it held (its old arrays stay
 // in the pool until the pool goes). The arrays get room for the fields of
-// the command's signature at once: its values ('H' may take two) and its
-// single children.
-[[gnu::noinline]] void ReserveFields(ScriptNode& node, std::string_view fields) {
-  size_t values = 0;
-  size_t children = 0;
-  for (char field : fields) {
-    if (field == 'b' || field == 'w' || field == 'd') ++values;
-    if (field == 'H') values += 2;
-    if (field == 'c') ++children;
-  }
+// the command's signature at once (counted once per code).
+[[gnu::noinline]] void ReserveFields(ScriptNode& node, const CommandInfo& info) {
+  static const auto counts = [] {
+    std::array<FieldCounts, kCodeKrtString + 1> c{};
+    for (int32_t code = 0; code <= kCodeKrtString; ++code) {
+      if (const CommandInfo* e = FindCommand(code))
+        c[static_cast<size_t>(code)] = CountFields(e->fields);
+    }
+    return c;
+  }();
+  const FieldCounts n = info.code >= 0 && info.code <= kCodeKrtString
+                            ? counts[static_cast<size_t>(info.code)]
+                            : CountFields(info.fields);
   Arena& arena = ScriptArena();
-  if (values > 0) node.values.Reserve(arena, values);
-  if (children > 0) node.children.Reserve(arena, children);
+  if (n.values > 0) node.values.Reserve(arena, n.values);
+  if (n.children > 0) node.children.Reserve(arena, n.children);
 }
 
 // The name of a known command is the table's own text; an unknown one is
@@ -389,7 +410,7 @@ size_t ReadScriptNode(ScriptNode& node, ReadIO& io) {
     PrintUnknownCommand(node.name, io.Offset() - start);
     return io.Offset() - start;
   }
-  ReserveFields(node, info->fields);
+  ReserveFields(node, *info);
   TransferFields(io, node, info->fields);
   return io.Offset() - start;
 }
