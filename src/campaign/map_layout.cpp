@@ -346,12 +346,14 @@ void ReadTerrain(ReadIO& io, MapData& m) {
     const size_t p = bytes[at + 9];
     io.Need(11 + 5 * p);
     const size_t q = bytes[at + 10 + 5 * p];
-    m.cells[level][static_cast<size_t>(y) * kGridSize + x] = io.View(11 + 5 * p + 4 * q);
+    m.cells[level][static_cast<size_t>(y) * kGridSize + x] = CellView(io.View(11 + 5 * p + 4 * q));
   });
 }
 
 void WriteTerrain(WriteIO& io, MapData& m) {
-  ForEachCell(m.size, m.levels, [&](int level, int y, int x) { io.View(m.Cell(level, y, x)); });
+  ForEachCell(m.size, m.levels, [&](int level, int y, int x) {
+    io.View(std::span<const uint8_t>(m.Cell(level, y, x)));
+  });
 }
 
 // Marks where each row's part of the row block starts, per level.

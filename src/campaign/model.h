@@ -550,7 +550,32 @@ struct Interlude {
   std::array<LString, 3> texts;  // M, P, S
 };
 
-using CellView = std::span<const uint8_t>;
+// A terrain cell: a view of its bytes in a decompressed map buffer. A cell's
+// length follows from its own bytes (9 bytes, a count p and p entries of 5
+// bytes, a count q and q entries of 4), so the view is a single pointer: the
+// grids hold one view for every position of both levels.
+class CellView {
+ public:
+  CellView() = default;
+  // `bytes` must be exactly one cell, as the map reader found it (the size
+  // is not kept: its counts give it again).
+  explicit CellView(std::span<const uint8_t> bytes) : p_(bytes.empty() ? nullptr : bytes.data()) {}
+
+  size_t size() const {
+    if (p_ == nullptr) return 0;
+    const size_t p = p_[9];
+    return 11 + 5 * p + 4 * size_t{p_[10 + 5 * p]};
+  }
+  bool empty() const { return p_ == nullptr; }
+  const uint8_t* data() const { return p_; }
+  uint8_t operator[](size_t i) const { return p_[i]; }
+  const uint8_t* begin() const { return p_; }
+  const uint8_t* end() const { return p_ + size(); }
+  operator std::span<const uint8_t>() const { return {p_, size()}; }
+
+ private:
+  const uint8_t* p_ = nullptr;
+};
 
 // The rectangle of a piece copy, as the game shows the map: its sides are lines
 // of constant X + Y and X - Y through the top and the bottom corner.
