@@ -461,32 +461,32 @@ struct MapObject {
   int8_t level = 0;
   std::array<uint8_t, 3> attributes{};
   uint8_t armyFlag = 0;
-  // Not an army:
-  LString modelName;
+  // Not an army (the file has each number after its name; the numbers are
+  // held together here, so that they need no padding between the names):
   int16_t modelValue = 0;
   int16_t type = 0;
-  LString typeName;
   int16_t subtype = 0;
-  LString subtypeName;
   int16_t variant = 0;
-  LString variantName;
   int16_t objectValue = 0;  // the layout version of the type record (0 for plain types)
   // An army:
   int16_t armyMarker = kArmyMarker;
-
   // The object's type whatever the numbering of its map: set by the loader
   // from the type name (or, for a name the tables do not know, the code).
   // Objects assembled in code may leave it unset; KindOf() then derives it
   // from the code.
   std::optional<TypeKind> kind;
-
   RecordKind recordKind = RecordKind::kNone;
+  // Set by the piece copy: whether the object survives or is taken over.
+  bool copyMark = false;
+  // Not an army: the names of model, type, subtype and variant.
+  LString modelName;
+  LString typeName;
+  LString subtypeName;
+  LString variantName;
+
   // The type record; empty for objects without one. Held apart from the
   // object, so that the many objects without a record stay small.
   RecordBox record;
-
-  // Set by the piece copy: whether the object survives or is taken over.
-  bool copyMark = false;
 
   bool IsArmy() const { return armyFlag != 0; }
   TypeKind KindOf(Numbering numbering) const { return kind ? *kind : KindOfCode(numbering, type); }
