@@ -79,8 +79,8 @@ struct ScriptNode {
   ArenaArray<ScriptNode*> children;
   ArenaArray<int16_t> artifacts;
   CombatSlots* slots = nullptr;
-  int32_t code = -1;
-  int32_t depth = 0;
+  int16_t code = -1;  // codes run from 0 to kCodeKrtString (500); -1: not in the table
+  int16_t depth = 0;  // at most a few levels more than kMaxScriptNesting
   int16_t count = 0;  // child count of "seq"/"text", entry count of the artifact commands
   bool childrenInList = false;
 
