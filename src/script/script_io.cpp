@@ -21,6 +21,7 @@
 // the reader prints it.
 #include "script/script_io.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
 #include <ostream>
@@ -81,6 +82,11 @@ int16_t ReadCount(ReadIO& io) {
   if (n < 0) io.Refuse(Format("negative count %d", n));
   return n;
 }
+
+// Room made for `count` items of at least 2 bytes each before they are read:
+// no more than the bytes left can hold, so that a count the map does not
+// hold takes no room (reading refuses the map where its bytes end).
+size_t ReservableItems(const ReadIO& io, size_t count) { return std::min(count, io.Left() / 2); }
 
 void CheckCount(WriteIO& io, int16_t n) {
   if (n < 0) io.Refuse(Format("negative count %d", n));
@@ -159,9 +165,8 @@ void Child(WriteIO& io, const ScriptNode& n, FieldCursor& c) {
 
 void CountedList(ReadIO& io, ScriptNode& n) {
   n.count = ReadCount(io);
-  // Each child takes at least its name's length field.
-  io.Need(2 * static_cast<size_t>(n.count));
-  n.children.Reserve(ScriptArena(), n.children.size() + static_cast<size_t>(n.count));
+  n.children.Reserve(ScriptArena(),
+                     n.children.size() + ReservableItems(io, static_cast<size_t>(n.count)));
   for (int i = 0; i < n.count; ++i) {
     ScriptNode* child = NewChild(n);
     n.children.Append(ScriptArena(), child);
@@ -193,8 +198,7 @@ void CountedList(WriteIO& io, const ScriptNode& n) {
 [[gnu::noinline]] void ArtifactEntries(ReadIO& io, ScriptNode& n) {
   n.count = ReadCount(io);
   Arena& arena = ScriptArena();
-  io.Need(2 * static_cast<size_t>(n.count));
-  n.artifacts.Reserve(arena, static_cast<size_t>(n.count));
+  n.artifacts.Reserve(arena, ReservableItems(io, static_cast<size_t>(n.count)));
   for (int i = 0; i < n.count; ++i) {
     int16_t artifact;
     io.I16(artifact);
@@ -323,6 +327,10 @@ void TransferFields(IO& io, Node& node, std::string_view fields) {
 
 namespace {
 
+// A node read over again keeps nothing of what it held (its old arrays stay
+// in the pool until the pool goes).
+[[gnu::noinline]] void ResetNode(ScriptNode& node) { node = ScriptNode{}; }
+
 // How many values ('H' may take two) and single children a command's field
 // signature holds.
 struct FieldCounts {
@@ -340,9 +348,8 @@ FieldCounts CountFields(std::string_view fields) {
   return n;
 }
 
-// A node read over again keeps nothing of what it held (its old arrays stay
-// in the pool until the pool goes). The arrays get room for the fields of
-// the command's signature at once (counted once per code).
+// The arrays get room for the fields of the command's signature at once
+// (counted once per code).
 [[gnu::noinline]] void ReserveFields(ScriptNode& node, const CommandInfo& info) {
   static const auto counts = [] {
     std::array<FieldCounts, kCodeKrtString + 1> c{};
@@ -396,7 +403,7 @@ FieldCounts CountFields(std::string_view fields) {
 
 size_t ReadScriptNode(ScriptNode& node, ReadIO& io) {
   const size_t start = io.Offset();
-  node = ScriptNode{};
+  ResetNode(node);
   node.depth = io.scriptDepth;
   ReadLevel level(io);
   if (io.scriptNesting > kMaxScriptNesting) RefuseTooDeep(io);
