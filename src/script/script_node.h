@@ -19,7 +19,10 @@
 // can therefore be shared freely between the stages that work on the pool's
 // campaign. Each loaded campaign owns a pool (the loader and the run make it
 // the current one), so a process that loads campaign after campaign gives
-// each one's nodes back with it.
+// each one's nodes back with it. A node's arrays and texts come from the
+// same pool's arena (base/arena.h): they are read like vectors and strings
+// and filled through the arena (Append, Assign), and nothing of a tree has a
+// destructor, so a pool goes without visiting its nodes.
 #pragma once
 
 #include <array>
