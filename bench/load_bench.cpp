@@ -8,6 +8,14 @@
 // text outputs off, and (c) the whole run without options. The
 // medians are printed with their ratios to (a): what parsing the map, and
 // then the rest of a run, cost on top of decompressing it.
+//
+// Peak memory is measured twice: in a forked child, which starts with what
+// the benchmark holds, and in a fresh process (the benchmark started anew to
+// load the file alone), beside one that loads nothing: their difference is
+// the load's own, set against 4 times the decompressed map plus the file.
+// The fresh process reports its own high-water mark (VmHWM), which counts
+// the new program alone: the rusage figure of an exec'd child also holds the
+// benchmark's pages that the fork before the exec shared.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +24,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "base/console.h"
@@ -32,9 +42,48 @@ namespace {
 
 constexpr int kRepetitions = 7;
 
+// This process's peak resident memory, in KB (-1 if unknown).
+long HighWaterKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+// Peak resident memory of this program started anew with `argument` (and
+// the file), in KB, as the new process reports it; -1 when it fails.
+long FreshPeakKb(const char* argument, const std::string& path) {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return -1;
+  self[n] = '\0';
+  std::string command = "'";
+  command.append(self).append("' ").append(argument).append(" '").append(path).append("'");
+  FILE* child = popen(command.c_str(), "r");
+  if (child == nullptr) return -1;
+  long kb = -1;
+  if (std::fscanf(child, "%ld", &kb) != 1) kb = -1;
+  return pclose(child) == 0 ? kb : -1;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // Started anew by FreshPeakKb: load the file alone, or nothing.
+  if (argc == 3 && std::string(argv[1]) == "--idle") {
+    std::printf("%ld\n", HighWaterKb());
+    return 0;
+  }
+  if (argc == 3 && std::string(argv[1]) == "--load") {
+    std::ostringstream silent;
+    mw::SetConsole(&silent, &silent);
+    mw::CampaignFile campaign;
+    mw::LoadCampaign(campaign, argv[2]);
+    std::printf("%ld\n", HighWaterKb());
+    return campaign.maps.size() == 1 ? 0 : 1;
+  }
   const fx::Bytes map = fx::LargeMap();
   const fx::Bytes stream = fx::GzipForTest(map);
   const fx::Bytes file = fx::CampaignBuilder().Name("Benchmark").Stream(stream).Build();
@@ -67,6 +116,17 @@ int main() {
       "peak memory of a load: %.1f MB (%.1f times the decompressed map), of which the benchmark's "
       "own %.1f MB\n",
       peakKb / 1024.0, peakKb * 1024.0 / static_cast<double>(map.size()), self.ru_maxrss / 1024.0);
+  const long freshKb = FreshPeakKb("--load", path);
+  const long idleKb = FreshPeakKb("--idle", path);
+  const double ownMb = (freshKb - idleKb) / 1024.0;
+  const double aimMb = (4.0 * static_cast<double>(map.size()) + static_cast<double>(file.size())) /
+                       (1024.0 * 1024.0);
+  std::printf(
+      "peak memory of a load in a fresh process: %.1f MB, of one that loads nothing %.1f MB; the "
+      "load's own %.1f MB (%.1f times the decompressed map; 4 times the map plus the file: %.1f "
+      "MB, %.2fx of that)\n",
+      freshKb / 1024.0, idleKb / 1024.0, ownMb,
+      ownMb * 1024.0 * 1024.0 / static_cast<double>(map.size()), aimMb, ownMb / aimMb);
 
   size_t inflated = 0;
   const double inflateMs =

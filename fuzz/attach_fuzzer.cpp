@@ -24,7 +24,7 @@ mw::MapObject Object(int16_t type, mw::TypeRecord record, int x) {
   o.type = type;
   o.x = x;
   o.y = 6;
-  o.record = mw::Box<mw::TypeRecord>(std::move(record));
+  o.record = mw::RecordBox(std::move(record));
   return o;
 }
 

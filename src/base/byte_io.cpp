@@ -21,7 +21,9 @@ void ReadIO::Copy(uint8_t* to, size_t n) {
   pos_ += n;
 }
 
-void ReadIO::Str(LString& s) {
+void ReadIO::Str(LString& s) { s.assign(StrView()); }
+
+std::string_view ReadIO::StrView() {
   int16_t n;
   I16(n);
   if (n < 0) {
@@ -29,8 +31,10 @@ void ReadIO::Str(LString& s) {
     Refuse("negative string length " + std::to_string(n));
   }
   Need(static_cast<size_t>(n));
-  s.assign(reinterpret_cast<const char*>(bytes_.data() + pos_), static_cast<size_t>(n));
+  const std::string_view s(reinterpret_cast<const char*>(bytes_.data() + pos_),
+                           static_cast<size_t>(n));
   pos_ += static_cast<size_t>(n);
+  return s;
 }
 
 void ReadIO::Refuse(const std::string& what) const {
@@ -44,7 +48,7 @@ void WriteIO::Raw(const std::vector<uint8_t>& v, size_t n) {
   for (size_t i = 0; i < n; ++i) out_.push_back(i < v.size() ? v[i] : 0);
 }
 
-void WriteIO::Str(const LString& s) {
+void WriteIO::Str(std::string_view s) {
   if (s.size() > 0x7FFF) Refuse(Format("string of %zu bytes is too long", s.size()));
   I16(static_cast<int16_t>(s.size()));
   out_.insert(out_.end(), s.begin(), s.end());

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mw {
@@ -101,6 +102,8 @@ class ReadIO {
     return s;
   }
   void Str(LString& s);
+  // The next LString's bytes, as a view of the map bytes.
+  std::string_view StrView();
 
   // Counts that size an array. `minItemBytes` is the least an item takes in
   // the file: a count that the bytes left cannot hold is refused before
@@ -177,7 +180,7 @@ class WriteIO {
   void Raw(const std::array<uint8_t, N>& a) { out_.insert(out_.end(), a.begin(), a.end()); }
   void Raw(const std::vector<uint8_t>& v, size_t n);
   void View(std::span<const uint8_t> s) { out_.insert(out_.end(), s.begin(), s.end()); }
-  void Str(const LString& s);
+  void Str(std::string_view s);
 
   template <class Vec>
   void Count8(const Vec& v, size_t = 1) { U8(static_cast<uint8_t>(CheckedCount(v.size(), 0xFF))); }

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -163,13 +164,19 @@ std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream, size_t budget)
   std::vector<uint8_t> out;
   // The gzip trailer ends with the inflated size (modulo 2^32): room for it
   // up front saves the copies of a growing buffer. It is a hint from the
-  // file, so it is held to the caps.
+  // file, so it is held to the caps and to what the stream can inflate to
+  // at all (deflate expands at most about 1032 to 1); a trailer that says
+  // less than the stream holds only makes the buffer grow, and one that
+  // says anything else than the last member's true size is refused by the
+  // inflater's length check.
   if (stream.size() >= 18) {
     const size_t end = stream.size();
     const size_t hinted =
         static_cast<size_t>(stream[end - 4]) | (static_cast<size_t>(stream[end - 3]) << 8) |
         (static_cast<size_t>(stream[end - 2]) << 16) | (static_cast<size_t>(stream[end - 1]) << 24);
-    out.reserve(std::min({hinted, kMaxMapBytes, budget}));
+    const size_t possible =
+        stream.size() <= SIZE_MAX / kMaxDeflateRatio ? stream.size() * kMaxDeflateRatio : SIZE_MAX;
+    out.reserve(std::min({hinted, possible, kMaxMapBytes, budget}));
   }
   uint8_t piece[16384];
   z.next_in = const_cast<Bytef*>(stream.data());

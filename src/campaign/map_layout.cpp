@@ -3,6 +3,7 @@
 // blocks, the objects, the terrain cells and the row block. The format
 // version decides between the game's two layouts (1.x up to 28, 2.x from 29):
 // 2.x adds a subversion, a multiplayer flag and two bytes to blocks A, E, F.
+#include <algorithm>
 #include <cstdlib>
 
 #include "base/console.h"
@@ -14,6 +15,12 @@ namespace mw {
 namespace {
 
 constexpr size_t kMinObjectBytes = 15;
+// Room for the stored objects is made from the map's count at once, so that
+// the array does not double past what the map holds. A count is only
+// believed as far as the bytes left can hold objects, and room is made for
+// at most this many in advance (any number of real objects beyond it still
+// fits: the array grows as they are read).
+constexpr size_t kMaxObjectsReserved = size_t{1} << 17;
 
 int32_t RowBlockLength(int size) { return size * size / 2 + 1 + 3 * size; }
 
@@ -293,13 +300,12 @@ template <class IO>
 void TransferObjects(IO& io, MapData& m) {
   SectionScope<IO> scope(io, "object list");
   if constexpr (IO::kReading) {
-    // The array grows as objects are read, so that a count the map does not
-    // hold cannot make the reader allocate for it in advance.
     int32_t count = 0;
     io.I32(count);
     if (count < 0) io.Refuse("negative count " + std::to_string(count));
     io.Need(static_cast<size_t>(count) * kMinObjectBytes);
     m.objects.clear();
+    m.objects.reserve(std::min(static_cast<size_t>(count), kMaxObjectsReserved));
     for (int32_t i = 0; i < count; ++i) TransferObject(io, m.objects.emplace_back());
   } else {
     // Objects added by event placement follow the stored ones, newest first;
@@ -340,12 +346,14 @@ void ReadTerrain(ReadIO& io, MapData& m) {
     const size_t p = bytes[at + 9];
     io.Need(11 + 5 * p);
     const size_t q = bytes[at + 10 + 5 * p];
-    m.cells[level][static_cast<size_t>(y) * kGridSize + x] = io.View(11 + 5 * p + 4 * q);
+    m.cells[level][static_cast<size_t>(y) * kGridSize + x] = CellView(io.View(11 + 5 * p + 4 * q));
   });
 }
 
 void WriteTerrain(WriteIO& io, MapData& m) {
-  ForEachCell(m.size, m.levels, [&](int level, int y, int x) { io.View(m.Cell(level, y, x)); });
+  ForEachCell(m.size, m.levels, [&](int level, int y, int x) {
+    io.View(std::span<const uint8_t>(m.Cell(level, y, x)));
+  });
 }
 
 // Marks where each row's part of the row block starts, per level.

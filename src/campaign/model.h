@@ -16,6 +16,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -346,6 +348,101 @@ using TypeRecord =
                  QuestRecord, RandomDwellingRecord, RandomShrineRecord, BoosterRecord,
                  RandomScholarRecord, FixedRecord, ObeliskRecord, ShrineRecord, ConservatoryRecord>;
 
+// An object's type record, held apart from the object in storage of its own
+// kind's size. A TypeRecord is as large as its largest kind (a town's), while
+// most records of a map are small (names, owned buildings, obelisks): each
+// gets only the room its kind takes. Copies are deep; empty means no record.
+class RecordBox {
+ public:
+  RecordBox() = default;
+  // Holds the record that `record` holds (nothing for std::monostate).
+  explicit RecordBox(TypeRecord record) {
+    std::visit(
+        [this](auto& r) {
+          using R = std::decay_t<decltype(r)>;
+          if constexpr (!std::is_same_v<R, std::monostate>) Emplace<R>() = std::move(r);
+        },
+        record);
+  }
+  RecordBox(const RecordBox& o) { *this = o; }
+  RecordBox(RecordBox&& o) noexcept : p_(o.p_), index_(o.index_) {
+    o.p_ = nullptr;
+    o.index_ = 0;
+  }
+  RecordBox& operator=(const RecordBox& o) {
+    if (this == &o) return *this;
+    Reset();
+    o.Visit([this](const auto& r) {
+      using R = std::decay_t<decltype(r)>;
+      if constexpr (!std::is_same_v<R, std::monostate>) Emplace<R>() = r;
+    });
+    return *this;
+  }
+  RecordBox& operator=(RecordBox&& o) noexcept {
+    if (this == &o) return *this;
+    Reset();
+    p_ = o.p_;
+    index_ = o.index_;
+    o.p_ = nullptr;
+    o.index_ = 0;
+    return *this;
+  }
+  ~RecordBox() { Reset(); }
+
+  explicit operator bool() const { return p_ != nullptr; }
+
+  // The record as `R`, or nullptr when it is of another kind or absent.
+  template <class R>
+  R* Get() const {
+    return p_ != nullptr && index_ == IndexOf<R>() ? static_cast<R*>(p_) : nullptr;
+  }
+  // A new record of kind `R` in place of the one held.
+  template <class R>
+  R& Emplace() {
+    Reset();
+    R* r = new R();
+    p_ = r;
+    index_ = IndexOf<R>();
+    return *r;
+  }
+  // Calls `f` with the record held (as its own kind), or with a
+  // std::monostate when there is none.
+  template <class F>
+  void Visit(F&& f) const {
+    VisitAt(f, std::make_index_sequence<std::variant_size_v<TypeRecord>>{});
+  }
+
+ private:
+  template <class R, size_t I = 0>
+  static constexpr uint8_t IndexOf() {
+    if constexpr (std::is_same_v<std::variant_alternative_t<I, TypeRecord>, R>) {
+      return static_cast<uint8_t>(I);
+    } else {
+      return IndexOf<R, I + 1>();
+    }
+  }
+  template <class F, size_t... I>
+  void VisitAt(F& f, std::index_sequence<I...>) const {
+    if (p_ == nullptr) {
+      std::monostate none;
+      f(none);
+      return;
+    }
+    ((index_ == I ? (f(*static_cast<std::variant_alternative_t<I, TypeRecord>*>(p_)), 0) : 0), ...);
+  }
+  void Reset() {
+    Visit([](auto& r) {
+      using R = std::decay_t<decltype(r)>;
+      if constexpr (!std::is_same_v<R, std::monostate>) delete &r;
+    });
+    p_ = nullptr;
+    index_ = 0;
+  }
+
+  void* p_ = nullptr;
+  uint8_t index_ = 0;
+};
+
 // ---- Objects ---------------------------------------------------------------------
 
 inline constexpr int16_t kArmyMarker = 9;
@@ -364,32 +461,32 @@ struct MapObject {
   int8_t level = 0;
   std::array<uint8_t, 3> attributes{};
   uint8_t armyFlag = 0;
-  // Not an army:
-  LString modelName;
+  // Not an army (the file has each number after its name; the numbers are
+  // held together here, so that they need no padding between the names):
   int16_t modelValue = 0;
   int16_t type = 0;
-  LString typeName;
   int16_t subtype = 0;
-  LString subtypeName;
   int16_t variant = 0;
-  LString variantName;
   int16_t objectValue = 0;  // the layout version of the type record (0 for plain types)
   // An army:
   int16_t armyMarker = kArmyMarker;
-
   // The object's type whatever the numbering of its map: set by the loader
   // from the type name (or, for a name the tables do not know, the code).
   // Objects assembled in code may leave it unset; KindOf() then derives it
   // from the code.
   std::optional<TypeKind> kind;
-
   RecordKind recordKind = RecordKind::kNone;
-  // The type record; empty for objects without one. Held apart from the
-  // object, so that the many objects without a record stay small.
-  Box<TypeRecord> record;
-
   // Set by the piece copy: whether the object survives or is taken over.
   bool copyMark = false;
+  // Not an army: the names of model, type, subtype and variant.
+  LString modelName;
+  LString typeName;
+  LString subtypeName;
+  LString variantName;
+
+  // The type record; empty for objects without one. Held apart from the
+  // object, so that the many objects without a record stay small.
+  RecordBox record;
 
   bool IsArmy() const { return armyFlag != 0; }
   TypeKind KindOf(Numbering numbering) const { return kind ? *kind : KindOfCode(numbering, type); }
@@ -409,11 +506,11 @@ struct MapObject {
   // The type record as `R`, or nullptr when the object holds no record of that kind.
   template <class R>
   const R* RecordAs() const {
-    return record ? std::get_if<R>(&*record) : nullptr;
+    return record.Get<R>();
   }
   template <class R>
   R* RecordAs() {
-    return record ? std::get_if<R>(&*record) : nullptr;
+    return record.Get<R>();
   }
 };
 
@@ -453,7 +550,32 @@ struct Interlude {
   std::array<LString, 3> texts;  // M, P, S
 };
 
-using CellView = std::span<const uint8_t>;
+// A terrain cell: a view of its bytes in a decompressed map buffer. A cell's
+// length follows from its own bytes (9 bytes, a count p and p entries of 5
+// bytes, a count q and q entries of 4), so the view is a single pointer: the
+// grids hold one view for every position of both levels.
+class CellView {
+ public:
+  CellView() = default;
+  // `bytes` must be exactly one cell, as the map reader found it (the size
+  // is not kept: its counts give it again).
+  explicit CellView(std::span<const uint8_t> bytes) : p_(bytes.empty() ? nullptr : bytes.data()) {}
+
+  size_t size() const {
+    if (p_ == nullptr) return 0;
+    const size_t p = p_[9];
+    return 11 + 5 * p + 4 * size_t{p_[10 + 5 * p]};
+  }
+  bool empty() const { return p_ == nullptr; }
+  const uint8_t* data() const { return p_; }
+  uint8_t operator[](size_t i) const { return p_[i]; }
+  const uint8_t* begin() const { return p_; }
+  const uint8_t* end() const { return p_ + size(); }
+  operator std::span<const uint8_t>() const { return {p_, size()}; }
+
+ private:
+  const uint8_t* p_ = nullptr;
+};
 
 // The rectangle of a piece copy, as the game shows the map: its sides are lines
 // of constant X + Y and X - Y through the top and the bottom corner.

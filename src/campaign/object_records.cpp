@@ -335,23 +335,21 @@ void Transfer(IO& io, ObeliskRecord& r) {
 
 // The record of `kind`, held in `record` (made the right alternative when reading).
 template <class R, class IO, class... Extra>
-void TransferAs(IO& io, TypeRecord& record, Extra... extra) {
-  if constexpr (IO::kReading) record.emplace<R>();
-  R* r = std::get_if<R>(&record);
+void TransferAs(IO& io, RecordBox& record, Extra... extra) {
+  if constexpr (IO::kReading) record.Emplace<R>();
+  R* r = record.Get<R>();
   if (!r) FatalNullPointer();
   Transfer(io, *r, extra...);
 }
 
 template <class IO>
-void TransferRecord(IO& io, RecordKind kind, Box<TypeRecord>& box) {
+void TransferRecord(IO& io, RecordKind kind, RecordBox& record) {
   SectionScope<IO> scope(io, "type record");
   if (kind == RecordKind::kNone || kind == RecordKind::kMineVein) {
-    if constexpr (IO::kReading) box = Box<TypeRecord>{};
+    if constexpr (IO::kReading) record = RecordBox{};
     return;
   }
-  if constexpr (IO::kReading) box.Emplace();
-  if (!box) FatalNullPointer();
-  TypeRecord& record = *box;
+  if (!IO::kReading && !record) FatalNullPointer();
   switch (kind) {
     case RecordKind::kNone:
     case RecordKind::kMineVein:
@@ -561,7 +559,7 @@ void TransferObject(IO& io, MapObject& o) {
         Console() << message;
         DumpBytes(io.Bytes(), start);
         o.recordKind = RecordKind::kNone;
-        o.record = Box<TypeRecord>{};
+        o.record = RecordBox{};
         return;
       } else {
         Console() << message;

@@ -15,7 +15,9 @@
 #include "campaign/object_tables.h"
 
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -223,7 +225,13 @@ struct Indexes {
   // Dispatch row per kind (kinds 0..kMaxKind).
   static constexpr int kMaxKind = 256;
   std::array<const DispatchRow*, kMaxKind> dispatch{};
-  std::unordered_map<std::string, TypeKind> names;
+  // Found by a view of the name, without making a string of it (the loader
+  // looks up every object's type name).
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, TypeKind, NameHash, std::equal_to<>> names;
 
   Indexes() {
     for (const Triple& t : PlainTriples1x()) {
@@ -326,7 +334,7 @@ const DispatchRow* FindDispatch(Numbering numbering, int type) {
 
 std::optional<TypeKind> KindOfName(std::string_view typeName) {
   const auto& names = Tables().names;
-  const auto found = names.find(std::string(typeName));
+  const auto found = names.find(typeName);
   if (found == names.end()) return std::nullopt;
   return found->second;
 }

@@ -55,51 +55,49 @@ void VisitBare(ScriptNode*& root, RecordScriptVisitor& v) {
 
 }  // namespace
 
-void VisitRecordScripts(TypeRecord& record, RecordScriptVisitor& v) {
-  std::visit(
-      [&v](auto& r) {
-        using R = std::decay_t<decltype(r)>;
-        if constexpr (std::is_same_v<R, ArmyRecord>) {
-          Visit(r.army, v);
-          Visit(r.events, v);
-        } else if constexpr (std::is_same_v<R, PrisonRecord>) {
-          Visit(r.hero, v);
-        } else if constexpr (std::is_same_v<R, CarryoverHeroRecord> ||
-                             std::is_same_v<R, RandomMonsterRecord>) {
-          Visit(r.events, v);
-        } else if constexpr (std::is_same_v<R, MineRecord>) {
-          Visit(r.standard, v);
-          v.List(r.continuous);
-          v.List(r.timed);
-          v.List(r.triggerable);
-          Visit(r.garrison, v);
-        } else if constexpr (std::is_same_v<R, TownRecord> || std::is_same_v<R, RandomTownRecord>) {
-          Visit(r.body, v);
-        } else if constexpr (std::is_same_v<R, OwnedBuildingRecord> ||
-                             std::is_same_v<R, RandomDwellingRecord>) {
-          v.List(r.triggerable);
-        } else if constexpr (std::is_same_v<R, QuestRecord>) {
-          VisitBare(r.triggered, v);
-          VisitBare(r.requirement, v);
-          VisitBare(r.completion, v);
-        } else if constexpr (std::is_same_v<R, NameRecord>) {
-          v.Name(r);
-        } else {
-          static_assert(
-              std::is_same_v<R, std::monostate> || std::is_same_v<R, RandomShrineRecord> ||
-                  std::is_same_v<R, BoosterRecord> || std::is_same_v<R, RandomScholarRecord> ||
-                  std::is_same_v<R, FixedRecord> || std::is_same_v<R, ObeliskRecord> ||
-                  std::is_same_v<R, ShrineRecord> || std::is_same_v<R, ConservatoryRecord>,
-              "a record kind that may hold scripts is not walked");
-        }
-      },
-      record);
+void VisitRecordScripts(const RecordBox& record, RecordScriptVisitor& v) {
+  record.Visit([&v](auto& r) {
+    using R = std::decay_t<decltype(r)>;
+    if constexpr (std::is_same_v<R, ArmyRecord>) {
+      Visit(r.army, v);
+      Visit(r.events, v);
+    } else if constexpr (std::is_same_v<R, PrisonRecord>) {
+      Visit(r.hero, v);
+    } else if constexpr (std::is_same_v<R, CarryoverHeroRecord> ||
+                         std::is_same_v<R, RandomMonsterRecord>) {
+      Visit(r.events, v);
+    } else if constexpr (std::is_same_v<R, MineRecord>) {
+      Visit(r.standard, v);
+      v.List(r.continuous);
+      v.List(r.timed);
+      v.List(r.triggerable);
+      Visit(r.garrison, v);
+    } else if constexpr (std::is_same_v<R, TownRecord> || std::is_same_v<R, RandomTownRecord>) {
+      Visit(r.body, v);
+    } else if constexpr (std::is_same_v<R, OwnedBuildingRecord> ||
+                         std::is_same_v<R, RandomDwellingRecord>) {
+      v.List(r.triggerable);
+    } else if constexpr (std::is_same_v<R, QuestRecord>) {
+      VisitBare(r.triggered, v);
+      VisitBare(r.requirement, v);
+      VisitBare(r.completion, v);
+    } else if constexpr (std::is_same_v<R, NameRecord>) {
+      v.Name(r);
+    } else {
+      static_assert(std::is_same_v<R, std::monostate> || std::is_same_v<R, RandomShrineRecord> ||
+                        std::is_same_v<R, BoosterRecord> ||
+                        std::is_same_v<R, RandomScholarRecord> || std::is_same_v<R, FixedRecord> ||
+                        std::is_same_v<R, ObeliskRecord> || std::is_same_v<R, ShrineRecord> ||
+                        std::is_same_v<R, ConservatoryRecord>,
+                    "a record kind that may hold scripts is not walked");
+    }
+  });
 }
 
 void VisitHeroScripts(HeroRecord& hero, RecordScriptVisitor& visitor) { Visit(hero, visitor); }
 
 void VisitObjectScripts(MapObject& object, RecordScriptVisitor& visitor) {
-  if (object.record) VisitRecordScripts(*object.record, visitor);
+  if (object.record) VisitRecordScripts(object.record, visitor);
 }
 
 }  // namespace mw

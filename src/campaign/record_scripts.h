@@ -34,7 +34,7 @@ class RecordScriptVisitor {
 
 // Visits the scripts of `record` in the order the record stores them; heroes
 // are followed by their own events and lists.
-void VisitRecordScripts(TypeRecord& record, RecordScriptVisitor& visitor);
+void VisitRecordScripts(const RecordBox& record, RecordScriptVisitor& visitor);
 
 // The same for one hero: the hero itself, then its events and lists.
 void VisitHeroScripts(HeroRecord& hero, RecordScriptVisitor& visitor);

@@ -555,11 +555,12 @@ class Placement {
         // A link names a placed event: the called event's own name, when the
         // call is its identifier form (an event left out of the source, its
         // script empty, keeps a name that is no identifier).
-        if (const EventRecord* e = placedNames_.First(map.placed, call[0]->text)) {
+        if (const EventRecord* e =
+                placedNames_.First(map.placed, std::string(call[0]->text.View()))) {
           record.name = e->name;
           return;
         }
-        SetLinkName(record.name, call[0]->text);
+        SetLinkName(record.name, LString(call[0]->text));
         return;
       }
     }

@@ -41,7 +41,7 @@ ScriptNode* ScriptCompiler::Binary(const char* command, ScriptNode* left, Script
 // number "set_num". A variable's value follows the target's declared type;
 // anything else (an action, a string) follows what the variable table knows
 // of the target.
-ScriptNode* ScriptCompiler::Assignment(const std::string& variable, ScriptNode* value,
+ScriptNode* ScriptCompiler::Assignment(std::string_view variable, ScriptNode* value,
                                        int8_t targetType) {
   if (value == nullptr) return nullptr;
   const int kind = CommandKindOf(value->code);

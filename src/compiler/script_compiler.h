@@ -110,7 +110,7 @@ class ScriptCompiler {
   Expr ParsePostfix();
   Expr ParsePrimary();
   ScriptNode* Binary(const char* command, ScriptNode* left, ScriptNode* right);
-  ScriptNode* Assignment(const std::string& variable, ScriptNode* value, int8_t targetType);
+  ScriptNode* Assignment(std::string_view variable, ScriptNode* value, int8_t targetType);
 
   // ---- statements and calls
   void CompileTopLevel();

@@ -322,7 +322,7 @@ ScriptNode* ScriptCompiler::CompileIf() {
   if (reader_.MatchWord("else")) elseBranch = CompileStatement();
   if (elseBranch == nullptr) elseBranch = EmptySequence();
   if (condition->code == kCodeAsk || condition->code == kCodeCombat) {
-    condition->children = {thenBranch, elseBranch};
+    condition->children.Assign(ScriptArena(), {thenBranch, elseBranch});
     return condition;
   }
   ScriptNode* node = NewScriptNode();
@@ -516,7 +516,7 @@ ScriptNode* ScriptCompiler::CompileLibraryCall(ScriptNode* callee, int function)
   node->next = nullptr;
   if (node->code == kCodeCombat && node->children.empty()) {
     // Until an if hangs its branches on it, a fight leads nowhere after.
-    node->children = {EmptySequence(), EmptySequence()};
+    node->children.Assign(ScriptArena(), {EmptySequence(), EmptySequence()});
   }
   return node;
 }
@@ -546,11 +546,11 @@ ScriptNode* ScriptCompiler::CompileCustomCall(ScriptNode* callee, ScriptFunction
   seq->childrenInList = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& parameter = f.parameters[static_cast<size_t>(n) - 1 - i];
-    seq->children.push_back(Assignment(LocalVariableName(f, parameter), args[i], 0));
+    seq->children.Append(ScriptArena(), Assignment(LocalVariableName(f, parameter), args[i], 0));
   }
   ScriptNode* gosub = NewScriptNode();
   BuildGosub(*gosub, "gosub", f.name);
-  seq->children.push_back(gosub);
+  seq->children.Append(ScriptArena(), gosub);
   return seq;
 }
 

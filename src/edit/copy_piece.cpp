@@ -53,18 +53,23 @@ class TreeCopier {
   }
 
   void Fill(const ScriptNode& from, ScriptNode& to) {
-    to.name = from.name;
+    // Everything the copy holds is made anew in this campaign's pool, which
+    // may outlive the source campaign's.
+    ScriptNodePool& pool = CurrentScriptNodePool();
+    Arena& arena = pool.Memory();
+    to.name.Assign(arena, from.name);
     to.childrenInList = from.childrenInList;
     to.code = from.code;
     to.depth = from.depth;
-    to.values = from.values;
-    to.text = from.text;
+    to.values.Assign(arena, std::span<const int32_t>(from.values.data(), from.values.size()));
+    to.text.Assign(arena, from.text);
     to.count = from.count;
-    to.artifacts = from.artifacts;
-    if (from.slots) to.slots = std::make_unique<std::array<CombatSlot, 7>>(*from.slots);
+    to.artifacts.Assign(arena,
+                        std::span<const int16_t>(from.artifacts.data(), from.artifacts.size()));
+    if (from.slots) to.slots = pool.CopySlots(*from.slots);
     to.next = Map(from.next);
     to.chain = Map(from.chain);
-    to.children.resize(from.children.size());
+    to.children.AssignZeros(arena, from.children.size());
     for (size_t i = 0; i < from.children.size(); ++i) to.children[i] = Map(from.children[i]);
   }
 

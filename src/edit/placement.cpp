@@ -215,10 +215,21 @@ EventList* FindTriggerableList(MapObject& object, int type, Numbering numbering)
     return ListOf<ArmyRecord>(object,
                               [](ArmyRecord& r) -> EventList& { return r.events.triggerable; });
   }
-  for (const TriggerableRow& row : kTriggerableRows) {
-    if (RenumberType(row.code1x, kNumbering1x, numbering) == type) {
-      return ListOfHolder(object, row.holder);
+  // The rows' codes in each numbering, worked out once: every object of a
+  // map is looked up here.
+  static const auto codes = [] {
+    std::array<std::array<std::optional<int16_t>, kTriggerableRows.size()>, 3> c{};
+    for (Numbering n : {kNumbering1x, kNumbering2x, kNumberingNewest}) {
+      for (size_t i = 0; i < kTriggerableRows.size(); ++i) {
+        c[static_cast<size_t>(n)][i] = RenumberType(kTriggerableRows[i].code1x, kNumbering1x, n);
+      }
     }
+    return c;
+  }();
+  const size_t n = static_cast<size_t>(numbering);
+  if (n >= codes.size()) return nullptr;
+  for (size_t i = 0; i < kTriggerableRows.size(); ++i) {
+    if (codes[n][i] == type) return ListOfHolder(object, kTriggerableRows[i].holder);
   }
   return nullptr;
 }
@@ -284,7 +295,7 @@ int AddTriggerObject(MapData& map, int32_t x, int32_t y, int level, int size, co
     trigger.kind = KindOfCode(numbering, trigger.type);
     trigger.recordKind = RecordKindOf(numbering, *trigger.kind, 0, 0, trigger.objectValue);
     if (trigger.recordKind == RecordKind::kNone) FatalNullPointer();
-    trigger.record = Box<TypeRecord>(TypeRecord{NameRecord{name}});
+    trigger.record = RecordBox(TypeRecord{NameRecord{name}});
     map.addedObjects.push_back(std::move(trigger));
   } catch (const std::bad_alloc&) {
     FatalNoMemory();

@@ -15,20 +15,20 @@
 
 namespace mw {
 
-int VariableTable::FindVariable(const LString& name, int kind) {
+int VariableTable::FindVariable(std::string_view name, int kind) {
   const auto found = index_.find(name);
   if (found == index_.end()) return -1;
   if (kind != 0) entries_[found->second].kind = kind;
   return found->second;
 }
 
-void VariableTable::RegisterVariable(const LString& name, int kind) {
+void VariableTable::RegisterVariable(std::string_view name, int kind) {
   if (FindVariable(name, kind) >= 0) return;
   if (entries_.size() >= static_cast<size_t>(kMaxVariables)) {
     StopRun(1, "*** Error *** No room for a new variable.");
   }
-  index_.emplace(name, static_cast<int>(entries_.size()));
-  entries_.push_back(Entry{name, kind});
+  index_.emplace(LString(name), static_cast<int>(entries_.size()));
+  entries_.push_back(Entry{LString(name), kind});
 }
 
 void VariableTable::WriteVariableDeclarations(TextOut& include) const {

@@ -7,7 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,11 +31,11 @@ class VariableTable {
 
   // Index of the entry with this name (same length and bytes), or -1. When
   // found and `kind` is not 0, the entry takes that kind.
-  int FindVariable(const LString& name, int kind);
+  int FindVariable(std::string_view name, int kind);
   // Makes sure the variable is in the table; a kind of 0 never changes the
   // kind already recorded. A full table stops the run with
   // "*** Error *** No room for a new variable." and status 1.
-  void RegisterVariable(const LString& name, int kind);
+  void RegisterVariable(std::string_view name, int kind);
   // For each entry in order: "\nint  " (kind 0 or 1) or "\nbool " (kind 2),
   // the name as an identifier, ";".
   void WriteVariableDeclarations(TextOut& include) const;
@@ -40,8 +43,13 @@ class VariableTable {
   const std::vector<Entry>& Entries() const { return entries_; }
 
  private:
+  // Looked up by any view of a name's bytes, without making a string of it.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   std::vector<Entry> entries_;
-  std::unordered_map<LString, int> index_;
+  std::unordered_map<LString, int, NameHash, std::equal_to<>> index_;
 };
 
 class TriggerableList {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 #include "base/byte_io.h"
 #include "script/script_node.h"
@@ -10,13 +11,13 @@
 namespace mw {
 
 // "\n *** Error *** Command is unknown : <name>" on the console; the run goes on.
-void PrintUnknownBuild(const LString& name);
+void PrintUnknownBuild(std::string_view name);
 
 // Resets the node to a fresh one (a BuildStdCall caller takes the argument
 // chain from `next` first) and gives it its name, no next node, the flag and the code of the name.
 // A name the command table lacks stops the run (status 1); a code not in
 // `accepted` is reported and gives false, leaving the node without fields.
-bool BeginBuild(ScriptNode& node, const LString& name, bool childrenInList,
+bool BeginBuild(ScriptNode& node, std::string_view name, bool childrenInList,
                 std::initializer_list<int32_t> accepted);
 
 }  // namespace mw

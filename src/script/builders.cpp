@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <ostream>
 
 #include "base/console.h"
 #include "script/build_common.h"
@@ -12,22 +13,25 @@
 
 namespace mw {
 
-void PrintUnknownBuild(const LString& name) {
+void PrintUnknownBuild(std::string_view name) {
   Console() << "\n *** Error *** Command is unknown : " << name;
 }
 
-bool BeginBuild(ScriptNode& node, const LString& name, bool childrenInList,
+bool BeginBuild(ScriptNode& node, std::string_view name, bool childrenInList,
                 std::initializer_list<int32_t> accepted) {
   // A builder may be applied to a node that held a tree (clearing an
   // event's script): nothing of its old fields stays.
   node = ScriptNode{};
-  node.name = name;
   node.childrenInList = childrenInList;
-  node.code = FindCommandCode(name);
-  if (node.code == -1) {
+  const CommandInfo* entry = FindCommandByName(name);
+  if (entry != nullptr) {
+    node.name = CommandNameText(*entry);
+    node.code = entry->code;
+  }
+  if (entry == nullptr) {
     // Nothing can be built from a name the table lacks. Reported as a failure
     // (status 1): the run cannot produce the script it was asked for.
-    StopRun(1, "\n *** Error *** Command is unknown : " + name);
+    StopRun(1, "\n *** Error *** Command is unknown : " + LString(name));
   }
   if (std::find(accepted.begin(), accepted.end(), node.code) == accepted.end()) {
     PrintUnknownBuild(name);
@@ -36,62 +40,62 @@ bool BeginBuild(ScriptNode& node, const LString& name, bool childrenInList,
   return true;
 }
 
-void BuildLiteral(ScriptNode& node, const LString& name, int32_t value) {
-  if (BeginBuild(node, name, false, {202})) node.values = {value};
+void BuildLiteral(ScriptNode& node, std::string_view name, int32_t value) {
+  if (BeginBuild(node, name, false, {202})) node.values.Assign(ScriptArena(), {value});
 }
 
-void BuildVariable(ScriptNode& node, const LString& name, const LString& variable) {
-  if (BeginBuild(node, name, false, {200})) node.text = variable;
+void BuildVariable(ScriptNode& node, std::string_view name, std::string_view variable) {
+  if (BeginBuild(node, name, false, {200})) node.text.Assign(ScriptArena(), variable);
 }
 
-void BuildGosub(ScriptNode& node, const LString& name, const LString& script) {
-  if (BeginBuild(node, name, false, {8})) node.text = script;
+void BuildGosub(ScriptNode& node, std::string_view name, std::string_view script) {
+  if (BeginBuild(node, name, false, {8})) node.text.Assign(ScriptArena(), script);
 }
 
-void BuildString(ScriptNode& node, const LString& name, const LString& text) {
-  if (BeginBuild(node, name, false, {kCodeKrtString})) node.text = text;
+void BuildString(ScriptNode& node, std::string_view name, std::string_view text) {
+  if (BeginBuild(node, name, false, {kCodeKrtString})) node.text.Assign(ScriptArena(), text);
 }
 
-void BuildBoolConstant(ScriptNode& node, const LString& name) {
+void BuildBoolConstant(ScriptNode& node, std::string_view name) {
   BeginBuild(node, name, false, {203, 204});
 }
 
-void BuildSequence(ScriptNode& node, const LString& name, int16_t count, ScriptNode* first) {
+void BuildSequence(ScriptNode& node, std::string_view name, int16_t count, ScriptNode* first) {
   if (!BeginBuild(node, name, true, {5})) return;
   node.count = count;
   node.chain = first;
 }
 
-void BuildIf(ScriptNode& node, const LString& name, ScriptNode* condition, ScriptNode* thenBranch,
+void BuildIf(ScriptNode& node, std::string_view name, ScriptNode* condition, ScriptNode* thenBranch,
              ScriptNode* elseBranch) {
   if (!BeginBuild(node, name, true, {13})) return;
   if (condition == nullptr || thenBranch == nullptr || elseBranch == nullptr) FatalNullPointer();
-  node.children = {condition, thenBranch, elseBranch};
+  node.children.Assign(ScriptArena(), {condition, thenBranch, elseBranch});
 }
 
-void BuildSetNum(ScriptNode& node, const LString& name, const LString& variable,
+void BuildSetNum(ScriptNode& node, std::string_view name, std::string_view variable,
                  ScriptNode* value) {
   if (!BeginBuild(node, name, true, {24})) return;
-  node.text = variable;
-  node.children = {value};
+  node.text.Assign(ScriptArena(), variable);
+  node.children.Assign(ScriptArena(), {value});
 }
 
-void BuildSetBool(ScriptNode& node, const LString& name, const LString& variable,
+void BuildSetBool(ScriptNode& node, std::string_view name, std::string_view variable,
                   ScriptNode* value) {
   if (!BeginBuild(node, name, true, {23})) return;
-  node.text = variable;
-  node.children = {value};
+  node.text.Assign(ScriptArena(), variable);
+  node.children.Assign(ScriptArena(), {value});
 }
 
-void BuildBinary(ScriptNode& node, const LString& name, ScriptNode* left, ScriptNode* right) {
+void BuildBinary(ScriptNode& node, std::string_view name, ScriptNode* left, ScriptNode* right) {
   if (!BeginBuild(node, name, true, {100, 101, 102, 103, 104, 116, 117, 118, 119, 120, 121, 243})) {
     return;
   }
-  node.children = {left, right};
+  node.children.Assign(ScriptArena(), {left, right});
 }
 
-void BuildNot(ScriptNode& node, const LString& name, ScriptNode* operand) {
-  if (BeginBuild(node, name, true, {115})) node.children = {operand};
+void BuildNot(ScriptNode& node, std::string_view name, ScriptNode* operand) {
+  if (BeginBuild(node, name, true, {115})) node.children.Assign(ScriptArena(), {operand});
 }
 
 }  // namespace mw

@@ -15,29 +15,30 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "base/byte_io.h"
 #include "script/script_node.h"
 
 namespace mw {
 
-void BuildLiteral(ScriptNode& node, const LString& name, int32_t value);             // "lit"
-void BuildVariable(ScriptNode& node, const LString& name, const LString& variable);  // "var"
-void BuildGosub(ScriptNode& node, const LString& name, const LString& script);       // "gosub"
-void BuildString(ScriptNode& node, const LString& name, const LString& text);        // "krt_string"
-void BuildBoolConstant(ScriptNode& node, const LString& name);  // "false", "true"
+void BuildLiteral(ScriptNode& node, std::string_view name, int32_t value);               // "lit"
+void BuildVariable(ScriptNode& node, std::string_view name, std::string_view variable);  // "var"
+void BuildGosub(ScriptNode& node, std::string_view name, std::string_view script);       // "gosub"
+void BuildString(ScriptNode& node, std::string_view name, std::string_view text);  // "krt_string"
+void BuildBoolConstant(ScriptNode& node, std::string_view name);  // "false", "true"
 // "seq": `count` children chained from `first` through their `next` fields.
-void BuildSequence(ScriptNode& node, const LString& name, int16_t count, ScriptNode* first);
+void BuildSequence(ScriptNode& node, std::string_view name, int16_t count, ScriptNode* first);
 // "if": all three children are required (FatalNullPointer otherwise).
-void BuildIf(ScriptNode& node, const LString& name, ScriptNode* condition, ScriptNode* thenBranch,
+void BuildIf(ScriptNode& node, std::string_view name, ScriptNode* condition, ScriptNode* thenBranch,
              ScriptNode* elseBranch);
-void BuildSetNum(ScriptNode& node, const LString& name, const LString& variable,
+void BuildSetNum(ScriptNode& node, std::string_view name, std::string_view variable,
                  ScriptNode* value);  // "set_num"
-void BuildSetBool(ScriptNode& node, const LString& name, const LString& variable,
+void BuildSetBool(ScriptNode& node, std::string_view name, std::string_view variable,
                   ScriptNode* value);  // "set_bool"
 // The arithmetic, comparison and logic operators (codes 100-104, 116-121, 243).
-void BuildBinary(ScriptNode& node, const LString& name, ScriptNode* left, ScriptNode* right);
-void BuildNot(ScriptNode& node, const LString& name, ScriptNode* operand);  // "not"
+void BuildBinary(ScriptNode& node, std::string_view name, ScriptNode* left, ScriptNode* right);
+void BuildNot(ScriptNode& node, std::string_view name, ScriptNode* operand);  // "not"
 
 // The command of library function `function` (its position in
 // StdFunctionTable), with the arguments chained from node.next: each argument

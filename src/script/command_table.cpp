@@ -13,7 +13,7 @@
 
 #include <array>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "script/lstring.h"
 
@@ -264,11 +264,34 @@ namespace {
 constexpr int kMaxCode = kCodeKrtString;
 
 // Both indexes cover the entries before the end entry (the first with an empty name).
-const std::unordered_map<std::string_view, const CommandInfo*>& NameIndex() {
+//
+// The reader looks up the name of every command it meets, so the name index
+// is an open-addressed table with a hash of the length and the first and
+// last bytes, which tells nearly all of the hundred names apart at once; a
+// probe compares the whole name.
+constexpr size_t kNameSlots = 512;  // a power of two, several times the command count
+
+size_t NameHash(std::string_view name) {
+  const size_t n = name.size();
+  if (n == 0) return 0;
+  const auto byte = [&](size_t i) {
+    return static_cast<size_t>(static_cast<unsigned char>(name[i]));
+  };
+  return (n * 131 + byte(0) * 31 + byte(n - 1) * 7 + byte(n / 2)) & (kNameSlots - 1);
+}
+
+const std::array<const CommandInfo*, kNameSlots>& NameIndex() {
   static const auto index = [] {
-    std::unordered_map<std::string_view, const CommandInfo*> m;
-    for (const CommandInfo* e = ScriptCommandTable; e->name[0] != '\0'; ++e) m.emplace(e->name, e);
-    return m;
+    std::array<const CommandInfo*, kNameSlots> a{};
+    for (const CommandInfo* e = ScriptCommandTable; e->name[0] != '\0'; ++e) {
+      const std::string_view name(e->name);
+      size_t slot = NameHash(name);
+      bool known = false;
+      while (a[slot] != nullptr && !(known = a[slot]->name == name))
+        slot = (slot + 1) & (kNameSlots - 1);
+      if (!known) a[slot] = e;  // the first entry of a name wins
+    }
+    return a;
   }();
   return index;
 }
@@ -286,10 +309,30 @@ const std::array<const CommandInfo*, kMaxCode + 1>& CodeIndex() {
 
 }  // namespace
 
-int32_t FindCommandCode(std::string_view name) {
+const CommandInfo* FindCommandByName(std::string_view name) {
   const auto& index = NameIndex();
-  auto it = index.find(name);
-  return it == index.end() ? -1 : it->second->code;
+  for (size_t slot = NameHash(name);; slot = (slot + 1) & (kNameSlots - 1)) {
+    const CommandInfo* e = index[slot];
+    if (e == nullptr) return nullptr;
+    if (e->name == name) return e;
+  }
+}
+
+ScriptText CommandNameText(const CommandInfo& entry) {
+  static Arena lasting;
+  static const std::vector<ScriptText> texts = [] {
+    std::vector<ScriptText> v;
+    for (const CommandInfo* e = ScriptCommandTable; e->name[0] != '\0'; ++e) {
+      v.emplace_back().Assign(lasting, e->name);
+    }
+    return v;
+  }();
+  return texts[static_cast<size_t>(&entry - ScriptCommandTable)];
+}
+
+int32_t FindCommandCode(std::string_view name) {
+  const CommandInfo* e = FindCommandByName(name);
+  return e == nullptr ? -1 : e->code;
 }
 
 const CommandInfo* FindCommand(int32_t code) {

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "base/byte_io.h"
+#include "script/script_node.h"
 
 namespace mw {
 
@@ -45,6 +46,11 @@ extern const StdFunctionInfo StdFunctionTable[kCommandCount + 1];
 
 // Code of the command with exactly this name, or -1.
 int32_t FindCommandCode(std::string_view name);
+// The entry of the command named `name` exactly, or nullptr.
+const CommandInfo* FindCommandByName(std::string_view name);
+// The name of an entry of the command table as node text, kept for the whole
+// process: every node of the command shares it.
+ScriptText CommandNameText(const CommandInfo& entry);
 // The entry with this code, or nullptr.
 const CommandInfo* FindCommand(int32_t code);
 // Name of the command with this code, or nothing.

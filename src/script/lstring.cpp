@@ -25,7 +25,7 @@ bool IsIdentifierByte(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0xC0;
 }
 
-std::string IdentifierText(const LString& s) {
+std::string IdentifierText(std::string_view s) {
   std::string identifier;
   identifier.reserve(s.size() + 1);
   if (!s.empty() && s[0] >= '0' && s[0] <= '9') identifier += '_';
@@ -45,9 +45,9 @@ LString MakeLString(const char* text) {
   }
 }
 
-size_t LStringFileSize(const LString& s) { return s.size() + 2; }
+size_t LStringFileSize(std::string_view s) { return s.size() + 2; }
 
-size_t WriteLStringTo(const LString& s, WriteIO& io) {
+size_t WriteLStringTo(std::string_view s, WriteIO& io) {
   io.Str(s);
   return LStringFileSize(s);
 }
@@ -57,7 +57,7 @@ bool LStringEquals(const LString& a, const LString* b) {
   return a == *b;  // same length and same bytes
 }
 
-void WriteLStringLiteral(const LString& s, std::ostream* out) {
+void WriteLStringLiteral(std::string_view s, std::ostream* out) {
   if (out == nullptr) {
     Console() << s;
     return;
@@ -67,7 +67,7 @@ void WriteLStringLiteral(const LString& s, std::ostream* out) {
   text.Flush();
 }
 
-void WriteLStringIdentifier(const LString& s, std::ostream* out) {
+void WriteLStringIdentifier(std::string_view s, std::ostream* out) {
   if (out == nullptr) {
     Console() << IdentifierText(s);
     return;
@@ -77,7 +77,7 @@ void WriteLStringIdentifier(const LString& s, std::ostream* out) {
   text.Flush();
 }
 
-void AppendLStringLiteral(const LString& s, TextOut& out) {
+void AppendLStringLiteral(std::string_view s, TextOut& out) {
   // Bytes other than quotes and newlines pass unchanged, in runs.
   const char* const begin = s.data();
   const char* const end = begin + s.size();
@@ -98,7 +98,7 @@ void AppendLStringLiteral(const LString& s, TextOut& out) {
   out.Append(run, static_cast<size_t>(end - run));
 }
 
-void AppendLStringIdentifier(const LString& s, TextOut& out) {
+void AppendLStringIdentifier(std::string_view s, TextOut& out) {
   if (!s.empty() && s[0] >= '0' && s[0] <= '9') out.Put('_');
   // Runs of identifier bytes pass unchanged; every other byte is an underscore.
   const char* const end = s.data() + s.size();

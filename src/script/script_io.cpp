@@ -21,6 +21,8 @@
 // the reader prints it.
 #include "script/script_io.h"
 
+#include <algorithm>
+#include <array>
 #include <new>
 #include <ostream>
 #include <string_view>
@@ -57,7 +59,7 @@ class ReadLevel {
 
 // "Command is unknown" with the offset, from the command's start, at which
 // its arguments begin (or would begin).
-void PrintUnknownCommand(const LString& name, size_t position) {
+void PrintUnknownCommand(std::string_view name, size_t position) {
   Console() << "\n *** Error *** Command is unknown : ";
   WriteLStringLiteral(name, nullptr);
   Console() << Format(", at position %zxh", position);
@@ -67,7 +69,8 @@ ScriptNode* NewChild(const ScriptNode& parent) {
   try {
     return NewScriptNode();
   } catch (const std::bad_alloc&) {
-    FatalNoMemory(&parent.name, 0);
+    const LString name(parent.name);
+    FatalNoMemory(&name, 0);
   }
 }
 
@@ -79,6 +82,11 @@ int16_t ReadCount(ReadIO& io) {
   if (n < 0) io.Refuse(Format("negative count %d", n));
   return n;
 }
+
+// Room made for `count` items of at least 2 bytes each before they are read:
+// no more than the bytes left can hold, so that a count the map does not
+// hold takes no room (reading refuses the map where its bytes end).
+size_t ReservableItems(const ReadIO& io, size_t count) { return std::min(count, io.Left() / 2); }
 
 void CheckCount(WriteIO& io, int16_t n) {
   if (n < 0) io.Refuse(Format("negative count %d", n));
@@ -132,7 +140,7 @@ int32_t NextValue(const ScriptNode& n, FieldCursor& c) {
 }
 
 [[gnu::noinline]] void Value(ReadIO& io, ScriptNode& n, FieldCursor&, char width) {
-  n.values.push_back(ReadValue(io, width));
+  n.values.Append(ScriptArena(), ReadValue(io, width));
 }
 
 [[gnu::noinline]] void Value(WriteIO& io, const ScriptNode& n, FieldCursor& c, char width) {
@@ -143,7 +151,7 @@ int32_t NextValue(const ScriptNode& n, FieldCursor& c) {
 
 void Child(ReadIO& io, ScriptNode& n, FieldCursor&) {
   ScriptNode* child = NewChild(n);
-  n.children.push_back(child);
+  n.children.Append(ScriptArena(), child);
   ReadScriptNode(*child, io);
 }
 
@@ -157,10 +165,11 @@ void Child(WriteIO& io, const ScriptNode& n, FieldCursor& c) {
 
 void CountedList(ReadIO& io, ScriptNode& n) {
   n.count = ReadCount(io);
-  n.children.reserve(static_cast<size_t>(n.count));
+  n.children.Reserve(ScriptArena(),
+                     n.children.size() + ReservableItems(io, static_cast<size_t>(n.count)));
   for (int i = 0; i < n.count; ++i) {
     ScriptNode* child = NewChild(n);
-    n.children.push_back(child);
+    n.children.Append(ScriptArena(), child);
     ReadScriptNode(*child, io);
   }
 }
@@ -188,14 +197,16 @@ void CountedList(WriteIO& io, const ScriptNode& n) {
 
 [[gnu::noinline]] void ArtifactEntries(ReadIO& io, ScriptNode& n) {
   n.count = ReadCount(io);
+  Arena& arena = ScriptArena();
+  n.artifacts.Reserve(arena, ReservableItems(io, static_cast<size_t>(n.count)));
   for (int i = 0; i < n.count; ++i) {
     int16_t artifact;
     io.I16(artifact);
-    n.artifacts.push_back(artifact);
+    n.artifacts.Append(arena, artifact);
     if (IsArtifactWithExtra(artifact)) {
       int16_t extra;
       io.I16(extra);
-      n.artifacts.push_back(extra);
+      n.artifacts.Append(arena, extra);
     }
   }
 }
@@ -220,8 +231,8 @@ void CountedList(WriteIO& io, const ScriptNode& n) {
 
 [[gnu::noinline]] void HasArtifact(ReadIO& io, ScriptNode& n, FieldCursor&) {
   const int32_t artifact = ReadValue(io, 'w');
-  n.values.push_back(artifact);
-  if (IsArtifactWithExtra(artifact)) n.values.push_back(ReadValue(io, 'w'));
+  n.values.Append(ScriptArena(), artifact);
+  if (IsArtifactWithExtra(artifact)) n.values.Append(ScriptArena(), ReadValue(io, 'w'));
 }
 
 [[gnu::noinline]] void HasArtifact(WriteIO& io, const ScriptNode& n, FieldCursor& c) {
@@ -233,26 +244,43 @@ void CountedList(WriteIO& io, const ScriptNode& n) {
 // ---- the seven army slots of "combat" ('K'). A slot is its empty flag and,
 // when the flag is 0, slot word, creature, number and the counted extras.
 
-template <class IO, class Slot>
-void TransferSlot(IO& io, Slot& s) {
+void ReadSlot(ReadIO& io, CombatSlot& s, Arena& arena) {
+  io.U8(s.emptyFlag);
+  if (s.emptyFlag != 0) return;
+  io.I16(s.word);
+  io.I16(s.creature);
+  io.I16(s.number);
+  int16_t n;
+  io.I16(n);
+  if (n < 0) io.Refuse("negative count " + std::to_string(n));
+  io.Need(static_cast<size_t>(n));
+  s.extras.AssignZeros(arena, static_cast<size_t>(n));
+  for (int16_t& e : s.extras) io.I16(e);
+}
+
+void WriteSlot(WriteIO& io, const CombatSlot& s) {
   io.U8(s.emptyFlag);
   if (s.emptyFlag != 0) return;
   io.I16(s.word);
   io.I16(s.creature);
   io.I16(s.number);
   io.CountI16(s.extras);
-  for (auto& e : s.extras) io.I16(e);
+  for (int16_t e : s.extras) io.I16(e);
 }
 
 [[gnu::noinline]] void ArmySlots(ReadIO& io, ScriptNode& n) {
-  n.slots = std::make_unique<std::array<CombatSlot, 7>>();
-  for (CombatSlot& s : *n.slots) TransferSlot(io, s);
+  ScriptNodePool& pool = CurrentScriptNodePool();
+  n.slots = pool.NewSlots();
+  for (CombatSlot& s : *n.slots) ReadSlot(io, s, pool.Memory());
 }
 
 [[gnu::noinline]] void ArmySlots(WriteIO& io, const ScriptNode& n) {
   if (!n.slots) FatalNullPointer();
-  for (const CombatSlot& s : *n.slots) TransferSlot(io, s);
+  for (const CombatSlot& s : *n.slots) WriteSlot(io, s);
 }
+
+void Text(ReadIO& io, ScriptNode& n) { n.text.Assign(ScriptArena(), io.StrView()); }
+void Text(WriteIO& io, const ScriptNode& n) { io.Str(n.text); }
 
 // The argument fields of a command, in signature order, in either direction.
 //
@@ -272,7 +300,7 @@ void TransferFields(IO& io, Node& node, std::string_view fields) {
         Value(io, node, cursor, field);
         break;
       case 's':
-        io.Str(node.text);
+        Text(io, node);
         break;
       case 'c':
         Child(io, node, cursor);
@@ -299,7 +327,59 @@ void TransferFields(IO& io, Node& node, std::string_view fields) {
 
 namespace {
 
+// A node read over again keeps nothing of what it held (its old arrays stay
+// in the pool until the pool goes).
 [[gnu::noinline]] void ResetNode(ScriptNode& node) { node = ScriptNode{}; }
+
+// How many values ('H' may take two) and single children a command's field
+// signature holds.
+struct FieldCounts {
+  uint8_t values = 0;
+  uint8_t children = 0;
+};
+
+FieldCounts CountFields(std::string_view fields) {
+  FieldCounts n;
+  for (char field : fields) {
+    if (field == 'b' || field == 'w' || field == 'd') ++n.values;
+    if (field == 'H') n.values += 2;
+    if (field == 'c') ++n.children;
+  }
+  return n;
+}
+
+// The arrays get room for the fields of the command's signature at once
+// (counted once per code).
+[[gnu::noinline]] void ReserveFields(ScriptNode& node, const CommandInfo& info) {
+  static const auto counts = [] {
+    std::array<FieldCounts, kCodeKrtString + 1> c{};
+    for (int32_t code = 0; code <= kCodeKrtString; ++code) {
+      if (const CommandInfo* e = FindCommand(code))
+        c[static_cast<size_t>(code)] = CountFields(e->fields);
+    }
+    return c;
+  }();
+  const FieldCounts n = info.code >= 0 && info.code <= kCodeKrtString
+                            ? counts[static_cast<size_t>(info.code)]
+                            : CountFields(info.fields);
+  Arena& arena = ScriptArena();
+  if (n.values > 0) node.values.Reserve(arena, n.values);
+  if (n.children > 0) node.children.Reserve(arena, n.children);
+}
+
+// The name of a known command is the table's own text; an unknown one is
+// copied into the pool.
+[[gnu::noinline]] void ReadName(ScriptNode& node, ReadIO& io) {
+  const std::string_view name = io.StrView();
+  const CommandInfo* entry = FindCommandByName(name);
+  if (entry != nullptr) {
+    node.name = CommandNameText(*entry);
+    node.code = entry->code;
+  } else {
+    node.name.Assign(ScriptArena(), name);
+    node.code = -1;
+  }
+}
 
 [[gnu::noinline, noreturn]] void WriteTooDeep() {
   StopRun(1, Format("\n*** Error *** Script nested deeper than %d levels cannot be written",
@@ -328,8 +408,7 @@ size_t ReadScriptNode(ScriptNode& node, ReadIO& io) {
   ReadLevel level(io);
   if (io.scriptNesting > kMaxScriptNesting) RefuseTooDeep(io);
 
-  io.Str(node.name);
-  node.code = FindCommandCode(node.name);
+  ReadName(node, io);
   const CommandInfo* info = FindCommand(node.code);
   if (info == nullptr) return SkipUnknown(node, io, start);
   if (node.code == kCodeKrtString) {
@@ -338,6 +417,7 @@ size_t ReadScriptNode(ScriptNode& node, ReadIO& io) {
     PrintUnknownCommand(node.name, io.Offset() - start);
     return io.Offset() - start;
   }
+  ReserveFields(node, *info);
   TransferFields(io, node, info->fields);
   return io.Offset() - start;
 }

@@ -19,54 +19,101 @@
 // can therefore be shared freely between the stages that work on the pool's
 // campaign. Each loaded campaign owns a pool (the loader and the run make it
 // the current one), so a process that loads campaign after campaign gives
-// each one's nodes back with it.
+// each one's nodes back with it. A node's arrays and texts come from the
+// same pool's arena (base/arena.h): they are read like vectors and strings
+// and filled through the arena (Append, Assign), and nothing of a tree has a
+// destructor, so a pool goes without visiting its nodes.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <deque>
-#include <memory>
+#include <cstring>
+#include <string_view>
 #include <vector>
 
+#include "base/arena.h"
 #include "base/byte_io.h"
 
 namespace mw {
+
+// A name or text of a node: bytes in the node's pool, or, for the names of
+// known commands, the command table's lasting copy of them (see
+// CommandNameText), which outlives every pool. Any byte values; no
+// terminator. One pointer: the length stands just before the bytes.
+class ScriptText {
+ public:
+  ScriptText() = default;
+  const char* data() const { return bytes_ != nullptr ? bytes_ : ""; }
+  size_t size() const {
+    if (bytes_ == nullptr) return 0;
+    uint32_t n;
+    std::memcpy(&n, bytes_ - sizeof n, sizeof n);
+    return n;
+  }
+  bool empty() const { return size() == 0; }
+  operator std::string_view() const { return View(); }
+  std::string_view View() const { return {data(), size()}; }
+  // A copy of `text` in `arena`.
+  void Assign(Arena& arena, std::string_view text);
+  friend bool operator==(const ScriptText& a, std::string_view b) { return a.View() == b; }
+
+ private:
+  const char* bytes_ = nullptr;
+};
 
 struct CombatSlot {
   uint8_t emptyFlag = 0xFF;  // 0: filled; anything else: empty, nothing follows
   int16_t word = 0;          // 1 in built nodes
   int16_t creature = 0;
   int16_t number = 0;
-  std::vector<int16_t> extras;  // extra-value count is extras.size()
+  ArenaArray<int16_t> extras;  // extra-value count is extras.size()
 };
 
-struct ScriptNode {
-  LString name;
-  ScriptNode* next = nullptr;
-  bool childrenInList = false;
-  int32_t code = -1;
-  int32_t depth = 0;
+using CombatSlots = std::array<CombatSlot, 7>;
 
-  std::vector<int32_t> values;
-  LString text;
-  std::vector<ScriptNode*> children;
+// Everything a node holds lives in its pool's arena: a node needs no
+// destructor, and the pool frees its trees without visiting them.
+struct ScriptNode {
+  ScriptText name;
+  ScriptNode* next = nullptr;
   ScriptNode* chain = nullptr;
+  ScriptText text;
+  ArenaArray<int32_t> values;
+  ArenaArray<ScriptNode*> children;
+  ArenaArray<int16_t> artifacts;
+  CombatSlots* slots = nullptr;
+  int16_t code = -1;  // codes run from 0 to kCodeKrtString (500); -1: not in the table
+  int16_t depth = 0;  // at most a few levels more than kMaxScriptNesting
   int16_t count = 0;  // child count of "seq"/"text", entry count of the artifact commands
-  std::vector<int16_t> artifacts;
-  std::unique_ptr<std::array<CombatSlot, 7>> slots;
+  bool childrenInList = false;
 
   // The counted children of "seq"/"text" in order, from whichever form holds them.
   std::vector<const ScriptNode*> CountedChildren() const;
 };
 
-// Nodes kept at their addresses until the pool goes.
+static_assert(std::is_trivially_destructible_v<ScriptNode>);
+
+// Nodes, and all their arrays and texts, kept at their addresses until the
+// pool goes.
 class ScriptNodePool {
  public:
-  ScriptNode* New() { return &nodes_.emplace_back(); }
-  size_t Size() const { return nodes_.size(); }
+  ScriptNode* New() {
+    ++size_;
+    return new (arena_.Allocate(sizeof(ScriptNode), alignof(ScriptNode))) ScriptNode;
+  }
+  // Seven empty army slots.
+  CombatSlots* NewSlots() {
+    return new (arena_.Allocate(sizeof(CombatSlots), alignof(CombatSlots))) CombatSlots;
+  }
+  // A copy of `from` (seven slots and their extras) in this pool.
+  CombatSlots* CopySlots(const CombatSlots& from);
+  size_t Size() const { return size_; }
+  Arena& Memory() { return arena_; }
+  const Arena& Memory() const { return arena_; }
 
  private:
-  std::deque<ScriptNode> nodes_;
+  Arena arena_;
+  size_t size_ = 0;
 };
 
 // Makes `pool` the one NewScriptNode() takes nodes from while the scope
@@ -82,8 +129,14 @@ class ScriptNodePoolScope {
   ScriptNodePool* previous_;
 };
 
-// A new empty node from the current pool: the innermost scope's, or, outside
-// every scope, a process-wide pool that lasts until the process ends.
-ScriptNode* NewScriptNode();
+// The current pool: the innermost scope's, or, outside every scope, a
+// process-wide pool that lasts until the process ends. Nodes and what they
+// hold come from it; a node's arrays and texts are filled from the pool that
+// holds the node (fill a node while its pool is current).
+ScriptNodePool& CurrentScriptNodePool();
+inline Arena& ScriptArena() { return CurrentScriptNodePool().Memory(); }
+
+// A new empty node from the current pool.
+inline ScriptNode* NewScriptNode() { return CurrentScriptNodePool().New(); }
 
 }  // namespace mw

@@ -94,7 +94,7 @@ class Arguments {
   }
 
   // A text field takes a string's text or, for a variable, its name.
-  LString Text() {
+  std::string_view Text() {
     const ScriptNode& argument = Take();
     if (argument.code != kCodeKrtString && argument.code != kCodeVar) Refuse("text");
     return argument.text;
@@ -133,9 +133,9 @@ ScriptNode* EmptySequence() {
 void FillPlain(ScriptNode& node, std::string_view fields, Arguments& args) {
   for (char field : fields) {
     if (field == 's') {
-      node.text = args.Text();
+      node.text.Assign(ScriptArena(), args.Text());
     } else {
-      node.values.push_back(args.Number(field));
+      node.values.Append(ScriptArena(), args.Number(field));
     }
   }
 }
@@ -143,8 +143,9 @@ void FillPlain(ScriptNode& node, std::string_view fields, Arguments& args) {
 // Selector, two zero bytes, then per slot: -1 for an empty one, else the
 // creature, the number, the extra count and that many extra values.
 void FillCombat(ScriptNode& node, Arguments& args) {
-  node.values = {args.Number('b'), 0, 0};
-  node.slots = std::make_unique<std::array<CombatSlot, 7>>();
+  ScriptNodePool& pool = CurrentScriptNodePool();
+  node.values.Assign(pool.Memory(), {args.Number('b'), 0, 0});
+  node.slots = pool.NewSlots();
   for (CombatSlot& slot : *node.slots) {
     const int32_t creature = args.Number();
     if (creature == kEmptySlot) continue;  // a fresh slot is empty: flag 0xFF, zeros
@@ -154,7 +155,7 @@ void FillCombat(ScriptNode& node, Arguments& args) {
     slot.number = static_cast<int16_t>(args.Number());
     const int16_t extras = args.Count();
     for (int16_t i = 0; i < extras; ++i) {
-      slot.extras.push_back(static_cast<int16_t>(args.Number()));
+      slot.extras.Append(pool.Memory(), static_cast<int16_t>(args.Number()));
     }
   }
 }
@@ -162,22 +163,24 @@ void FillCombat(ScriptNode& node, Arguments& args) {
 // Selector, entry count, then each artifact and, for 124 and 166, its extra
 // value; `artifacts` holds them all in that order, as the reader keeps them.
 void FillArtifacts(ScriptNode& node, Arguments& args) {
-  node.values = {args.Number('b')};
+  Arena& arena = ScriptArena();
+  node.values.Assign(arena, {args.Number('b')});
   node.count = args.Count();
   for (int16_t i = 0; i < node.count; ++i) {
     const int16_t artifact = static_cast<int16_t>(args.Number());
-    node.artifacts.push_back(artifact);
+    node.artifacts.Append(arena, artifact);
     if (IsArtifactWithExtra(artifact))
-      node.artifacts.push_back(static_cast<int16_t>(args.Number()));
+      node.artifacts.Append(arena, static_cast<int16_t>(args.Number()));
   }
 }
 
 // Number, the flag byte 1, the artifact and, for 124 and 166, its extra value.
 void FillHasArtifact(ScriptNode& node, Arguments& args) {
-  node.values = {args.Number('b'), 1};
+  Arena& arena = ScriptArena();
+  node.values.Assign(arena, {args.Number('b'), 1});
   const int32_t artifact = args.Number('w');
-  node.values.push_back(artifact);
-  if (IsArtifactWithExtra(artifact)) node.values.push_back(args.Number('w'));
+  node.values.Append(arena, artifact);
+  if (IsArtifactWithExtra(artifact)) node.values.Append(arena, args.Number('w'));
 }
 
 }  // namespace
@@ -202,11 +205,12 @@ void BuildStdCall(ScriptNode& node, int32_t function) {
   Arguments args(firstArgument, entry->function);
   switch (node.code) {
     case kCodeAsk:
-      node.text = args.Text();
-      node.children = {EmptySequence(), EmptySequence()};
+      node.text.Assign(ScriptArena(), args.Text());
+      node.children.Assign(ScriptArena(), {EmptySequence(), EmptySequence()});
       return;
     case kCodeText:
-      node.text = args.Text();  // no children: count 0, as the compiler may add them
+      node.text.Assign(ScriptArena(),
+                       args.Text());  // no children: count 0, as the compiler may add them
       return;
     case kCodeCombat:
       FillCombat(node, args);  // the branches stay absent until the compiler sets them

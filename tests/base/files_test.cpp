@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <fstream>
 #include <new>
 #include <sstream>
 
@@ -165,6 +166,66 @@ TEST(GunzipTest, ManyLargeMapsStayUnderAMemoryLimit) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 42);
 #endif
+}
+
+// The inflated size at the end of a stream is only a hint for the buffer:
+// one that claims more than the stream holds reserves no more than the
+// stream can inflate to (checked under an address-space limit that a
+// reservation of the map cap would break) and is refused by the length
+// check; one that claims less, as the last of several members does, only
+// makes the buffer grow.
+TEST(GunzipTest, ALyingSizeHintIsRefusedOrOutgrown) {
+  const fx::Bytes data(300000, 'a');
+  const fx::Bytes tail(1000, 'b');
+  const auto withSize = [](fx::Bytes stream, uint32_t size) {
+    for (int i = 0; i < 4; ++i)
+      stream[stream.size() - 4 + i] = static_cast<uint8_t>(size >> (8 * i));
+    return stream;
+  };
+  fx::Bytes twoMembers = fx::GzipForTest(data);
+  const fx::Bytes second = fx::GzipForTest(tail);
+  twoMembers.insert(twoMembers.end(), second.begin(), second.end());
+  fx::Bytes both = data;
+  both.insert(both.end(), tail.begin(), tail.end());
+  const struct {
+    const char* name;
+    fx::Bytes stream;
+    fx::Bytes inflated;  // empty: refused
+  } kCases[] = {
+      {"claims the map cap", withSize(fx::GzipForTest(data), kMaxMapBytes), {}},
+      {"claims 4 GB", withSize(fx::GzipForTest(data), 0xFFFFFFFFu), {}},
+      {"claims less", withSize(fx::GzipForTest(data), 1000), {}},
+      {"last member's size", twoMembers, both},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+      // What the process maps now, and 64 MB more.
+      long pages = 0;
+      std::ifstream("/proc/self/statm") >> pages;
+      const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
+                           (rlim_t{64} << 20);
+      const rlimit as{limit, limit};
+      setrlimit(RLIMIT_AS, &as);
+#endif
+      int code = 1;
+      try {
+        code = GunzipBytes(c.stream) == c.inflated ? 0 : 2;
+      } catch (const Stop& s) {
+        code = c.inflated.empty() && s.message == "GZIP Error: incorrect length check\n" ? 0 : 4;
+      } catch (const std::bad_alloc&) {
+        code = 3;
+      }
+      _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
 }
 
 TEST(ReadWholeFileTest, AFileLargerThanTheCapIsRefusedBeforeItIsRead) {

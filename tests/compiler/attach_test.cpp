@@ -26,7 +26,7 @@ MapObject Object(int16_t type, TypeRecord record, int x = kX, int y = kY) {
   o.type = type;
   o.x = x;
   o.y = y;
-  o.record = Box<TypeRecord>(std::move(record));
+  o.record = RecordBox(std::move(record));
   return o;
 }
 

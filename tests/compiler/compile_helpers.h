@@ -24,7 +24,7 @@ inline std::string TreeText(const ScriptNode* node) {
   if (node == nullptr) return "null";
   switch (node->code) {
     case 200:
-      return node->text;
+      return std::string(node->text);
     case 202:
       return std::string("lit ").append(std::to_string(node->values.empty() ? 0 : node->values[0]));
     case kCodeKrtString:
@@ -33,7 +33,7 @@ inline std::string TreeText(const ScriptNode* node) {
       return std::string("gosub ").append(node->text);
     case 23:
     case 24:
-      return node->name + "(" + node->text + ", " +
+      return std::string(node->name) + "(" + std::string(node->text) + ", " +
              TreeText(node->children.empty() ? nullptr : node->children[0]) + ")";
     default:
       break;
@@ -61,7 +61,7 @@ inline std::string TreeText(const ScriptNode* node) {
   } else {
     for (const ScriptNode* c : node->children) parts.push_back(TreeText(c));
   }
-  std::string out = node->name + "(";
+  std::string out = std::string(node->name) + "(";
   for (size_t i = 0; i < parts.size(); ++i) out += (i ? ", " : "") + parts[i];
   return out + ")";
 }

@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
+#include "base/console.h"
+#include "campaign/loader.h"
 #include "compiler/compiler.h"
 #include "fixture/builder.h"
 #include "fixture/example.h"
@@ -70,6 +73,34 @@ TEST_F(CompileRun, ErrorsEndTheRunWithStatusOne) {
       DumpText().find(";int x;F(){f_Win(x);\n;                 ^- cannot be a variable parameter"),
       std::string::npos)
       << DumpText();
+}
+
+// Everything of a campaign's trees (nodes, arrays, texts), read or
+// compiled, comes from the campaign's own pool and goes with it: loads and
+// compiling runs repeated in one process take nothing from the process-wide
+// pool, and each load of the same file takes as much as the one before.
+TEST_F(CompileRun, RepeatedRunsKeepEveryTreeInItsCampaign) {
+  Script("#define MAP_NUMBER 1\nint gold;\nF(){gold = 2; if (gold > 1) f_Win(1);}\n");
+  const size_t processBytes = CurrentScriptNodePool().Memory().BytesHeld();
+  const size_t processNodes = CurrentScriptNodePool().Size();
+  size_t firstLoad = 0;
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    {
+      CampaignFile campaign;
+      std::ostringstream console;
+      SetConsole(&console, &console);
+      LoadCampaign(campaign, dir_.File("demo.h4c"));
+      SetConsole(nullptr);
+      ASSERT_GT(campaign.nodes->Size(), 0u);
+      if (run == 0) firstLoad = campaign.nodes->Memory().BytesHeld();
+      EXPECT_EQ(campaign.nodes->Memory().BytesHeld(), firstLoad);
+    }
+    const RunResult r = RunInProcess({"-a", "-w", "demo.h4c", "s.c"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(CurrentScriptNodePool().Size(), processNodes);
+    EXPECT_EQ(CurrentScriptNodePool().Memory().BytesHeld(), processBytes);
+  }
 }
 
 TEST_F(CompileRun, DumpFileIsNeverAnInput) {

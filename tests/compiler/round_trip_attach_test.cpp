@@ -54,10 +54,10 @@ std::string HeadText(const ScriptNode* node) {
   ScriptNode head;
   head.name = node->name;
   head.code = node->code;
-  head.values = node->values;
+  head.values.Assign(mw::ScriptArena(), node->values);
   head.text = node->text;
-  head.artifacts = node->artifacts;
-  if (node->slots) head.slots = std::make_unique<std::array<mw::CombatSlot, 7>>(*node->slots);
+  head.artifacts.Assign(mw::ScriptArena(), node->artifacts);
+  if (node->slots) head.slots = mw::CurrentScriptNodePool().CopySlots(*node->slots);
   std::string text = TreeText(&head);
   text.pop_back();  // ")"
   return text;
@@ -73,7 +73,7 @@ std::string Normal(const ScriptNode* node, bool asBlock) {
   std::string inner;
   const bool branches = node->name == "if" || node->name == "ask" || node->name == "combat";
   if (node->code == kCodeGosub) {
-    inner = "seq(gosub " + Identifier(node->text) + ")";
+    inner = "seq(gosub " + Identifier(std::string(node->text)) + ")";
   } else if (branches) {
     std::string text = HeadText(node);
     const bool firstIsCondition = node->name == "if";

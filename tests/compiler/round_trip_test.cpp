@@ -35,16 +35,16 @@ std::string Normalized(const mw::ScriptNode* node) {
     return TreeText(node);
   }
   if (node->code == 23 || node->code == 24) {
-    return node->name + "(" + node->text + ", " +
+    return std::string(node->name) + "(" + std::string(node->text) + ", " +
            Normalized(node->children.empty() ? nullptr : node->children[0]) + ")";
   }
   mw::ScriptNode shallow;  // the node's own fields, rendered as TreeText does
   shallow.name = node->name;
   shallow.code = node->code;
-  shallow.values = node->values;
+  shallow.values.Assign(mw::ScriptArena(), node->values);
   shallow.text = node->text;
-  shallow.artifacts = node->artifacts;
-  if (node->slots) shallow.slots = std::make_unique<std::array<mw::CombatSlot, 7>>(*node->slots);
+  shallow.artifacts.Assign(mw::ScriptArena(), node->artifacts);
+  if (node->slots) shallow.slots = mw::CurrentScriptNodePool().CopySlots(*node->slots);
   std::string out = TreeText(&shallow);
   out.pop_back();
   const std::vector<const mw::ScriptNode*> kids =

@@ -184,7 +184,7 @@ TEST(DumpScriptNode, BuiltTreesAndMissingChildren) {
       {"if without its else-branch",
        [] {
          ScriptNode* n = Built("if");
-         n->children = {Built("true"), Built("no_op")};
+         n->children.Assign(mw::ScriptArena(), {Built("true"), Built("no_op")});
          return n;
        },
        1, "\n***Error*** Null pointer."},

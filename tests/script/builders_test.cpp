@@ -114,7 +114,7 @@ ScriptNode ReadBack(const Bytes& bytes) {
 // Built and read nodes must agree field by field (depths aside: built nodes
 // have none). Counted children are compared in order whichever form holds them.
 void ExpectSameFields(const ScriptNode& built, const ScriptNode& read) {
-  SCOPED_TRACE("command " + built.name);
+  SCOPED_TRACE("command " + std::string(built.name));
   EXPECT_EQ(built.name, read.name);
   EXPECT_EQ(built.code, read.code);
   EXPECT_EQ(built.values, read.values);
@@ -294,9 +294,9 @@ TEST_F(BuildersTest, EachBuilderTakesItsOwnCodesAndReportsOthers) {
     // A name of another family: reported, no fields, the run goes on. The
     // node held fields before; none of them stays.
     ScriptNode node;
-    node.values = {9};
-    node.text = "old";
-    node.children = {x};
+    node.values.Assign(mw::ScriptArena(), {9});
+    node.text.Assign(mw::ScriptArena(), "old");
+    node.children.Assign(mw::ScriptArena(), {x});
     node.count = 4;
     node.chain = y;
     c.build(node, c.otherFamily);
@@ -637,7 +637,7 @@ TEST_F(BuildersTest, FightSlots) {
   EXPECT_EQ(s.status, -1);
   EXPECT_EQ(s.message, kNullPointer);
 
-  fight->children = {EmptySeqNode(), EmptySeqNode()};
+  fight->children.Assign(mw::ScriptArena(), {EmptySeqNode(), EmptySeqNode()});
   EXPECT_EQ(Write(*fight).size(), 8u + 3 + 7 + 7 + 7);
 
   // Filled slots: creature, number, extra count and the extras.
@@ -652,7 +652,7 @@ TEST_F(BuildersTest, FightSlots) {
   EXPECT_EQ((*army->slots)[1].emptyFlag, 0xFF);
   EXPECT_EQ((*army->slots)[2].number, 5);
 
-  army->children = {Call("f_Win", {1}), EmptySeqNode()};
+  army->children.Assign(mw::ScriptArena(), {Call("f_Win", {1}), EmptySeqNode()});
   std::array<CombatSlot, 7> slots{};
   slots[0] = CombatSlot::Filled(40, 10, {7, 8});
   slots[2] = CombatSlot::Filled(33, 5);
@@ -709,12 +709,12 @@ TEST_F(BuildersTest, ArgumentsBeyondTheFieldsAreIgnored) {
 TEST_F(BuildersTest, CallNodeStartsAfresh) {
   // A node that held a tree, and has the arguments on its next.
   ScriptNode node;
-  node.values = {1, 2, 3};
-  node.text = "old";
-  node.children = {EmptySeqNode()};
+  node.values.Assign(mw::ScriptArena(), {1, 2, 3});
+  node.text.Assign(mw::ScriptArena(), "old");
+  node.children.Assign(mw::ScriptArena(), {EmptySeqNode()});
   node.count = 5;
   node.childrenInList = true;
-  node.artifacts = {124, 1};
+  node.artifacts.Assign(mw::ScriptArena(), {124, 1});
   node.depth = 6;
   node.next = LitNode(4);
   BuildStdCall(node, FunctionNumber("f_Lose"));

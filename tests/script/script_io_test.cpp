@@ -99,7 +99,7 @@ class ScriptIoTest : public ::testing::Test {
   // A node as the builders make it.
   static ScriptNode* Built(const char* name) {
     ScriptNode* n = NewScriptNode();
-    n->name = name;
+    n->name.Assign(mw::ScriptArena(), name);
     n->code = FindCommandCode(name);
     return n;
   }
@@ -368,7 +368,7 @@ TEST_F(ScriptIoTest, TheWriterRefusesWhatTheReaderWouldRefuse) {
   ScriptNode* root = Built("true");
   for (int i = 1; i <= kMaxScriptNesting; ++i) {
     ScriptNode* outer = Built("not");
-    outer->children.push_back(root);
+    outer->children.Append(mw::ScriptArena(), root);
     root = outer;
   }
   const Stop s = StopOf([&] { Write(*root); });
@@ -434,7 +434,7 @@ TEST_F(ScriptIoTest, BuiltTreesAreWritten) {
   seq->count = 3;
   ScriptNode* a = Built("no_op");
   ScriptNode* b = Built("win");
-  b->values = {1};
+  b->values.Assign(mw::ScriptArena(), {1});
   ScriptNode* c = Built("rem_event");
   seq->chain = a;
   a->next = b;
@@ -445,22 +445,22 @@ TEST_F(ScriptIoTest, BuiltTreesAreWritten) {
 
   // "ask" as the library call builds it: the question and two empty sequences.
   ScriptNode* ask = Built("ask");
-  ask->text = "Fight?";
-  ask->children = {Built("seq"), Built("seq")};
+  ask->text.Assign(mw::ScriptArena(), "Fight?");
+  ask->children.Assign(mw::ScriptArena(), {Built("seq"), Built("seq")});
   EXPECT_EQ(Write(*ask), Enc("ask").S("Fight?").Sub(EmptySeq()).Sub(EmptySeq()).bytes);
 
   ScriptNode* give = Built("give_artifact");
-  give->values = {0};
+  give->values.Assign(mw::ScriptArena(), {0});
   give->count = 2;
-  give->artifacts = {124, 124, 7};
+  give->artifacts.Assign(mw::ScriptArena(), {124, 124, 7});
   EXPECT_EQ(Write(*give), Enc("give_artifact").B(0).W(2).W(124).W(124).W(7).bytes);
 
   // Built empty slots hold zero values that are never encoded.
   ScriptNode* fight = Built("combat");
-  fight->values = {1, 0, 0};
-  fight->slots = std::make_unique<std::array<CombatSlot, 7>>();
+  fight->values.Assign(mw::ScriptArena(), {1, 0, 0});
+  fight->slots = mw::CurrentScriptNodePool().NewSlots();
   (*fight->slots)[2] = CombatSlot{0, 1, 33, 10, {}};
-  fight->children = {Built("seq"), Built("seq")};
+  fight->children.Assign(mw::ScriptArena(), {Built("seq"), Built("seq")});
   Enc expected("combat");
   expected.B(1).B(0).B(0).B(0xFF).B(0xFF).B(0).W(1).W(33).W(10).W(0);
   for (int i = 0; i < 4; ++i) expected.B(0xFF);
@@ -478,31 +478,31 @@ TEST_F(ScriptIoTest, IncompleteBuiltTreesStopWithNullPointer) {
 
   ScriptNode* shortArray = Built("text");
   shortArray->count = 2;
-  shortArray->children = {Built("no_op")};
+  shortArray->children.Assign(mw::ScriptArena(), {Built("no_op")});
 
   ScriptNode* nullInArray = Built("seq");
   nullInArray->count = 1;
-  nullInArray->children = {nullptr};
+  nullInArray->children.Assign(mw::ScriptArena(), {nullptr});
 
   ScriptNode* lonelyNot = Built("not");
 
   ScriptNode* oneOperand = Built("==");
-  oneOperand->children = {Built("day")};
+  oneOperand->children.Assign(mw::ScriptArena(), {Built("day")});
 
   ScriptNode* unfilledCombat = Built("combat");
-  unfilledCombat->values = {0, 0, 0};
-  unfilledCombat->slots = std::make_unique<std::array<CombatSlot, 7>>();
+  unfilledCombat->values.Assign(mw::ScriptArena(), {0, 0, 0});
+  unfilledCombat->slots = mw::CurrentScriptNodePool().NewSlots();
 
   ScriptNode* noSlots = Built("combat");
-  noSlots->values = {0, 0, 0};
-  noSlots->children = {Built("seq"), Built("seq")};
+  noSlots->values.Assign(mw::ScriptArena(), {0, 0, 0});
+  noSlots->children.Assign(mw::ScriptArena(), {Built("seq"), Built("seq")});
 
   ScriptNode* noValue = Built("win");
 
   ScriptNode* shortArtifacts = Built("rem_artifact");
-  shortArtifacts->values = {0};
+  shortArtifacts->values.Assign(mw::ScriptArena(), {0});
   shortArtifacts->count = 1;
-  shortArtifacts->artifacts = {166};
+  shortArtifacts->artifacts.Assign(mw::ScriptArena(), {166});
 
   const struct {
     const char* label;
@@ -526,8 +526,8 @@ TEST_F(ScriptIoTest, UnknownCommandStopsTheWriter) {
   ScriptNode* seq = Built("seq");
   seq->count = 2;
   ScriptNode* unknown = NewScriptNode();
-  unknown->name = "bogus";
-  seq->children = {Built("no_op"), unknown};
+  unknown->name.Assign(mw::ScriptArena(), "bogus");
+  seq->children.Assign(mw::ScriptArena(), {Built("no_op"), unknown});
   const Stop s = StopOf([&] { Write(*seq); });
   EXPECT_EQ(s.status, 1);  // a map that cannot be written is a failure
   EXPECT_EQ(s.message, "");
@@ -540,10 +540,10 @@ TEST_F(ScriptIoTest, CompilerStringIsWrittenByNameAndWritingGoesOn) {
   ScriptNode* seq = Built("seq");
   seq->count = 2;
   ScriptNode* str = Built("krt_string");
-  str->text = "unused";
+  str->text.Assign(mw::ScriptArena(), "unused");
   ScriptNode* win = Built("win");
-  win->values = {4};
-  seq->children = {str, win};
+  win->values.Assign(mw::ScriptArena(), {4});
+  seq->children.Assign(mw::ScriptArena(), {str, win});
   EXPECT_EQ(Write(*seq), Enc("seq").W(2).Sub(Enc("krt_string")).Sub(Enc("win").B(4)).bytes);
   EXPECT_EQ(console_.str(), UnknownMessage("krt_string", "c"));
 }

@@ -51,9 +51,9 @@ const ScriptNode* ReadTree(const Script& script, int depth) {
 // A node built by hand, as the builders leave it (depth 0).
 ScriptNode* Built(const char* name, std::vector<int32_t> values = {}) {
   ScriptNode* n = NewScriptNode();
-  n->name = name;
+  n->name.Assign(mw::ScriptArena(), name);
   n->code = FindCommandCode(name);
-  n->values = std::move(values);
+  n->values.Assign(mw::ScriptArena(), values);
   return n;
 }
 
@@ -382,7 +382,7 @@ TEST_F(ScriptSourceTest, NamesOutOfRangeLeaveAnEmptyArgument) {
 TEST_F(ScriptSourceTest, CommandsWithoutARuleWriteNothing) {
   ScriptNode* unknown = Built("no_such_command");
   ScriptNode* compilerOnly = Built("krt_string");
-  compilerOnly->text = "pending";
+  compilerOnly->text.Assign(mw::ScriptArena(), "pending");
   ScriptNode* gap = Built("no_op");
   gap->code = 235;  // no command has this code
   ScriptNode* last = Built("no_op");
@@ -401,15 +401,16 @@ TEST_F(ScriptSourceTest, BuiltTreesHaveNewlinesButNoIndentation) {
   // if (f_IsHuman(1)) { f_Text("Hi") { win } } else { n = 5 } as the builders
   // leave it: depth 0 everywhere, counted children chained.
   ScriptNode* text = Built("text");
-  text->text = "Hi";
+  text->text.Assign(mw::ScriptArena(), "Hi");
   WithChain(text, {Built("win", {3})}, 1);
   ScriptNode* set = Built("set_num");
-  set->text = "n";
-  set->children = {Built("lit", {5})};
+  set->text.Assign(mw::ScriptArena(), "n");
+  set->children.Assign(mw::ScriptArena(), {Built("lit", {5})});
   set->childrenInList = true;
   ScriptNode* ifNode = Built("if");
-  ifNode->children = {Built("is_human", {1}), WithChain(Built("seq"), {text}, 1),
-                      WithChain(Built("seq"), {set}, 1)};
+  ifNode->children.Assign(mw::ScriptArena(),
+                          {Built("is_human", {1}), WithChain(Built("seq"), {text}, 1),
+                           WithChain(Built("seq"), {set}, 1)});
   ifNode->childrenInList = true;
 
   EXPECT_EQ(Render(ifNode),
@@ -434,13 +435,13 @@ TEST_F(ScriptSourceTest, BrokenTreesStop) {
        [] {
          ScriptNode* seq = Built("seq");
          seq->count = 2;
-         seq->children = {Built("no_op")};
+         seq->children.Assign(mw::ScriptArena(), {Built("no_op")});
          return seq;
        }},
       {"if without its else-branch",
        [] {
          ScriptNode* ifNode = Built("if");
-         ifNode->children = {Built("true"), Built("no_op")};
+         ifNode->children.Assign(mw::ScriptArena(), {Built("true"), Built("no_op")});
          return ifNode;
        }},
       {"value field missing", [] { return Built("win"); }},
