@@ -33,6 +33,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "base/emit.h"
@@ -191,6 +192,15 @@ class RuleWriter {
 
   // Fixed text goes out a run at a time, each marker in its turn.
   void Write() {
+    if (!out_.On()) {
+      // Only the markers matter for an output that is off: they take the
+      // node's fields and make the checks (ranges, missing children).
+      for (const char* p = std::strchr(rule_.pattern, '$'); p != nullptr && p[1] != '\0';
+           p = std::strchr(p + 2, '$')) {
+        Marker(p[1]);
+      }
+      return;
+    }
     const char* p = rule_.pattern;
     while (*p != '\0') {
       const char* run = p;
