@@ -478,11 +478,12 @@ struct MapObject {
   RecordKind recordKind = RecordKind::kNone;
   // Set by the piece copy: whether the object survives or is taken over.
   bool copyMark = false;
-  // Not an army: the names of model, type, subtype and variant.
-  LString modelName;
-  LString typeName;
-  LString subtypeName;
-  LString variantName;
+  // Not an army: the names of model, type, subtype and variant (LStrings in
+  // the file). Few names recur over many objects, so each is held pooled.
+  PooledName modelName;
+  PooledName typeName;
+  PooledName subtypeName;
+  PooledName variantName;
 
   // The type record; empty for objects without one. Held apart from the
   // object, so that the many objects without a record stay small.

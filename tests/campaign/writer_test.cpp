@@ -262,7 +262,7 @@ TEST_F(WriterTest, MapAboveTenMillionBytesIsRefusedInEitherKind) {
     // Objects a stage added: 350 models of 30,000 bytes each.
     MapData& map = campaign_.maps[0];
     MapObject big;
-    big.modelName.assign(30000, 'm');
+    big.modelName = std::string(30000, 'm');
     big.type = 2;  // a plain object: no record
     map.objects.assign(350, big);
     const Stop s = StopOf([&] { SaveCampaign(campaign_, Result(), 0); });
