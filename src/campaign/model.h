@@ -690,6 +690,8 @@ struct CampaignFile {
   LString name;
   LString description;
   int16_t mapCount = 0;
+  // The file as read, while the loader reads its header and inflates its
+  // maps; released once every map is inflated (nothing later reads it).
   std::vector<uint8_t> fileBytes;
   int32_t fileSize = 0;
   std::vector<MapData> maps;
