@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/map_text.h"
 #include "base/pooled_name.h"
 
 namespace mw {
@@ -106,6 +107,7 @@ class ReadIO {
   void Str(LString& s);
   // A pooled name is interned straight from the map bytes.
   void Str(PooledName& s) { s = StrView(); }
+  void Str(MapText& s) { s = StrView(); }
   // The next LString's bytes, as a view of the map bytes.
   std::string_view StrView();
 

@@ -95,9 +95,9 @@ struct EventRecord {
   uint32_t id = 0;
   int32_t kind = kEventNotDefined;
   ScriptNode* root = nullptr;
-  LString message;
+  MapText message;
   std::array<int32_t, 7> resources{};  // gold, wood, ore, crystal, sulfur, mercury, gems
-  LString name;
+  MapText name;
   int16_t firstDay = 1;
   int16_t period = 0;
   uint8_t ownerTurn = 0;

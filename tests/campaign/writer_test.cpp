@@ -293,7 +293,7 @@ TEST_F(WriterTest, AddedPlacedEventsFollowTheStoredOnesNewestFirst) {
   for (const char* name : {"a", "b", "c"}) map.addedPlacedEvents.push_back(PlacedCalling(name));
   const MapData back = Read(WriteMapBytes(map));
   std::vector<std::string> names;
-  for (const EventRecord& e : back.placed) names.push_back(e.name);
+  for (const EventRecord& e : back.placed) names.push_back(e.name.str());
   EXPECT_EQ(names, (std::vector<std::string>{"one", "two", "c", "b", "a"}));
   EXPECT_EQ(back.placed[2].root->name, "gosub");
   EXPECT_EQ(back.placed[2].root->text, "c");
