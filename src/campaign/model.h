@@ -447,6 +447,26 @@ class RecordBox {
 
 inline constexpr int16_t kArmyMarker = 9;
 
+// An object's kind or none, in four bytes (a std::optional takes eight, and
+// with them the object eight more). The kinds of objects come from int16
+// type codes or the type tables, so the lowest int32 is free to mean none.
+class ObjectKind {
+ public:
+  ObjectKind() = default;
+  ObjectKind(TypeKind kind) : value_(static_cast<int32_t>(kind)) {}
+  ObjectKind(std::optional<TypeKind> kind) : value_(kind ? static_cast<int32_t>(*kind) : kNone) {}
+
+  bool has_value() const { return value_ != kNone; }
+  explicit operator bool() const { return has_value(); }
+  TypeKind operator*() const { return static_cast<TypeKind>(value_); }
+
+  friend bool operator==(ObjectKind a, ObjectKind b) { return a.value_ == b.value_; }
+
+ private:
+  static constexpr int32_t kNone = INT32_MIN;
+  int32_t value_ = kNone;
+};
+
 struct MapObject {
   // The two stored int32 of the position, in file order. Where an object
   // meets the terrain, the first is the row of the cell the object stands on
@@ -470,14 +490,14 @@ struct MapObject {
   int16_t objectValue = 0;  // the layout version of the type record (0 for plain types)
   // An army:
   int16_t armyMarker = kArmyMarker;
+  RecordKind recordKind = RecordKind::kNone;
+  // Set by the piece copy: whether the object survives or is taken over.
+  bool copyMark = false;
   // The object's type whatever the numbering of its map: set by the loader
   // from the type name (or, for a name the tables do not know, the code).
   // Objects assembled in code may leave it unset; KindOf() then derives it
   // from the code.
-  std::optional<TypeKind> kind;
-  RecordKind recordKind = RecordKind::kNone;
-  // Set by the piece copy: whether the object survives or is taken over.
-  bool copyMark = false;
+  ObjectKind kind;
   // Not an army: the names of model, type, subtype and variant (LStrings in
   // the file). Few names recur over many objects, so each is held pooled.
   PooledName modelName;
