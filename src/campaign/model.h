@@ -123,10 +123,12 @@ struct ArtifactValue {
 };
 using ArtifactList = std::vector<ArtifactValue>;
 
+// The list first, so that the slot holding a stack can keep its own small
+// fields in the four bytes after the two numbers (see ArmySlot).
 struct MonsterStack {
+  ArtifactList artifacts;
   int16_t creature = 0;
   int16_t number = 0;
-  ArtifactList artifacts;
 };
 
 struct EquipmentSlot {
@@ -162,10 +164,13 @@ inline constexpr uint8_t kSlotEmpty = 0xFF;
 inline constexpr uint8_t kSlotMonster = 0;
 inline constexpr uint8_t kSlotHero = 1;
 
+// Seven in every army and garrison, most of them empty: the kind and format
+// sit in the tail padding of the stack (a member that may overlap what
+// follows it), so a slot takes 40 bytes rather than 48.
 struct ArmySlot {
+  [[no_unique_address]] MonsterStack monster;
   uint8_t kind = kSlotEmpty;
   int16_t format = 0;  // 1 for a monster, 10 for a hero
-  MonsterStack monster;
   Box<HeroRecord> hero;
 };
 using Army = std::array<ArmySlot, 7>;
