@@ -21,6 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/map_text.h"
+#include "base/pooled_name.h"
+
 namespace mw {
 
 // A string as the map stores it: int16 length, then the bytes, no terminator.
@@ -102,6 +105,9 @@ class ReadIO {
     return s;
   }
   void Str(LString& s);
+  // A pooled name is interned straight from the map bytes.
+  void Str(PooledName& s) { s = StrView(); }
+  void Str(MapText& s) { s = StrView(); }
   // The next LString's bytes, as a view of the map bytes.
   std::string_view StrView();
 

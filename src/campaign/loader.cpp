@@ -101,6 +101,9 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* ob
     budget -= m.bytes.size();
     m.decompressedSize = static_cast<int32_t>(m.bytes.size());
   }
+  // The maps' own buffers hold all that the run reads from here on; the
+  // compressed file would only add its size to the peak of the load.
+  std::vector<uint8_t>().swap(c.fileBytes);
   Console() << "done";
 
   Console() << Format("\nMaps Found  : %i", c.mapCount);

@@ -95,9 +95,9 @@ struct EventRecord {
   uint32_t id = 0;
   int32_t kind = kEventNotDefined;
   ScriptNode* root = nullptr;
-  LString message;
+  MapText message;
   std::array<int32_t, 7> resources{};  // gold, wood, ore, crystal, sulfur, mercury, gems
-  LString name;
+  MapText name;
   int16_t firstDay = 1;
   int16_t period = 0;
   uint8_t ownerTurn = 0;
@@ -123,10 +123,12 @@ struct ArtifactValue {
 };
 using ArtifactList = std::vector<ArtifactValue>;
 
+// The list first, so that the slot holding a stack can keep its own small
+// fields in the four bytes after the two numbers (see ArmySlot).
 struct MonsterStack {
+  ArtifactList artifacts;
   int16_t creature = 0;
   int16_t number = 0;
-  ArtifactList artifacts;
 };
 
 struct EquipmentSlot {
@@ -162,10 +164,13 @@ inline constexpr uint8_t kSlotEmpty = 0xFF;
 inline constexpr uint8_t kSlotMonster = 0;
 inline constexpr uint8_t kSlotHero = 1;
 
+// Seven in every army and garrison, most of them empty: the kind and format
+// sit in the tail padding of the stack (a member that may overlap what
+// follows it), so a slot takes 40 bytes rather than 48.
 struct ArmySlot {
+  [[no_unique_address]] MonsterStack monster;
   uint8_t kind = kSlotEmpty;
   int16_t format = 0;  // 1 for a monster, 10 for a hero
-  MonsterStack monster;
   Box<HeroRecord> hero;
 };
 using Army = std::array<ArmySlot, 7>;
@@ -447,6 +452,26 @@ class RecordBox {
 
 inline constexpr int16_t kArmyMarker = 9;
 
+// An object's kind or none, in four bytes (a std::optional takes eight, and
+// with them the object eight more). The kinds of objects come from int16
+// type codes or the type tables, so the lowest int32 is free to mean none.
+class ObjectKind {
+ public:
+  ObjectKind() = default;
+  ObjectKind(TypeKind kind) : value_(static_cast<int32_t>(kind)) {}
+  ObjectKind(std::optional<TypeKind> kind) : value_(kind ? static_cast<int32_t>(*kind) : kNone) {}
+
+  bool has_value() const { return value_ != kNone; }
+  explicit operator bool() const { return has_value(); }
+  TypeKind operator*() const { return static_cast<TypeKind>(value_); }
+
+  friend bool operator==(ObjectKind a, ObjectKind b) { return a.value_ == b.value_; }
+
+ private:
+  static constexpr int32_t kNone = INT32_MIN;
+  int32_t value_ = kNone;
+};
+
 struct MapObject {
   // The two stored int32 of the position, in file order. Where an object
   // meets the terrain, the first is the row of the cell the object stands on
@@ -470,19 +495,20 @@ struct MapObject {
   int16_t objectValue = 0;  // the layout version of the type record (0 for plain types)
   // An army:
   int16_t armyMarker = kArmyMarker;
+  RecordKind recordKind = RecordKind::kNone;
+  // Set by the piece copy: whether the object survives or is taken over.
+  bool copyMark = false;
   // The object's type whatever the numbering of its map: set by the loader
   // from the type name (or, for a name the tables do not know, the code).
   // Objects assembled in code may leave it unset; KindOf() then derives it
   // from the code.
-  std::optional<TypeKind> kind;
-  RecordKind recordKind = RecordKind::kNone;
-  // Set by the piece copy: whether the object survives or is taken over.
-  bool copyMark = false;
-  // Not an army: the names of model, type, subtype and variant.
-  LString modelName;
-  LString typeName;
-  LString subtypeName;
-  LString variantName;
+  ObjectKind kind;
+  // Not an army: the names of model, type, subtype and variant (LStrings in
+  // the file). Few names recur over many objects, so each is held pooled.
+  PooledName modelName;
+  PooledName typeName;
+  PooledName subtypeName;
+  PooledName variantName;
 
   // The type record; empty for objects without one. Held apart from the
   // object, so that the many objects without a record stay small.
@@ -689,6 +715,8 @@ struct CampaignFile {
   LString name;
   LString description;
   int16_t mapCount = 0;
+  // The file as read, while the loader reads its header and inflates its
+  // maps; released once every map is inflated (nothing later reads it).
   std::vector<uint8_t> fileBytes;
   int32_t fileSize = 0;
   std::vector<MapData> maps;

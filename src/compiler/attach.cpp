@@ -57,7 +57,7 @@ static_assert(std::size(kResourceMacros) == std::tuple_size_v<decltype(EventReco
 struct Refused {};
 
 // A name as the source writes it: the identifier form of the stored text.
-std::string IdentifierOf(const std::string& name) {
+std::string IdentifierOf(std::string_view name) {
   std::ostringstream out;
   WriteLStringIdentifier(name, &out);
   return out.str();

@@ -22,11 +22,11 @@ std::unique_ptr<Catalogue> BuildCatalogue() {
   for (const decoration_rows::Row& row : decoration_rows::kRows) {
     for (int slot = row.first; slot <= row.last; ++slot) {
       Decoration& d = c->table[static_cast<size_t>(slot)];
-      d.modelName = row.model;
+      std::string model = row.model;
       if (row.digits > 0) {
-        d.modelName +=
-            Format("%0*d", static_cast<int>(row.digits), row.number + (slot - row.first));
+        model += Format("%0*d", static_cast<int>(row.digits), row.number + (slot - row.first));
       }
+      d.modelName = model;
       d.type = row.type;
       d.typeName = row.typeName;
       d.subtype = row.subtype;

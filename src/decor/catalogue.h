@@ -41,13 +41,13 @@ inline constexpr FootprintMask FootprintBit(int row, int column) {
 
 class Decoration {
  public:
-  LString modelName;
+  PooledName modelName;
   int16_t type = 0;  // in the 2.x numbering
-  LString typeName;
+  PooledName typeName;
   int16_t subtype = 0;
-  LString subtypeName;
+  PooledName subtypeName;
   int16_t variant = 0;
-  LString variantName;
+  PooledName variantName;
   bool disabled = true;
   // weights[t][j]: for terrain code t and cell variant bit j.
   std::array<std::array<int8_t, kCellVariantBits>, kDecoratedTerrainCodes> weights{};

@@ -180,7 +180,7 @@ std::optional<LString> RenameObjectEvent(MapObject& object, int type, Numbering 
   EventRecord* event = FindEventByPrefix(*list, nameTemplate);
   if (!event) return std::nullopt;
   event->name = MakePlacedName(x, y, level, nameTemplate);
-  return event->name;
+  return event->name.str();
 }
 
 }  // namespace
@@ -236,7 +236,7 @@ EventList* FindTriggerableList(MapObject& object, int type, Numbering numbering)
 
 EventRecord* FindEventByPrefix(EventList& list, const LString& prefix) {
   for (EventRecord& event : list) {
-    if (event.name.size() >= prefix.size() && event.name.compare(0, prefix.size(), prefix) == 0) {
+    if (std::string_view(event.name).starts_with(prefix)) {
       return &event;
     }
   }

@@ -149,7 +149,7 @@ void WriteEventSource(OutputContext& context, const EventRecord& event, int even
 
   const BlockForm& form = BlockFormOf(event.kind);
   if (form.comment != nullptr) out << form.comment;
-  if (form.triggerable) context.triggerables.AddTriggerable(event.name, context.currentMap);
+  if (form.triggerable) context.triggerables.AddTriggerable(event.name.str(), context.currentMap);
 
   out << "\n#define EVENT_TYPE       " << EventKindName(event.kind);
   WriteBlockLines(out, event, form.lines, eventNumber, objectName);

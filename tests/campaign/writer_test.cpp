@@ -262,7 +262,7 @@ TEST_F(WriterTest, MapAboveTenMillionBytesIsRefusedInEitherKind) {
     // Objects a stage added: 350 models of 30,000 bytes each.
     MapData& map = campaign_.maps[0];
     MapObject big;
-    big.modelName.assign(30000, 'm');
+    big.modelName = std::string(30000, 'm');
     big.type = 2;  // a plain object: no record
     map.objects.assign(350, big);
     const Stop s = StopOf([&] { SaveCampaign(campaign_, Result(), 0); });
@@ -293,7 +293,7 @@ TEST_F(WriterTest, AddedPlacedEventsFollowTheStoredOnesNewestFirst) {
   for (const char* name : {"a", "b", "c"}) map.addedPlacedEvents.push_back(PlacedCalling(name));
   const MapData back = Read(WriteMapBytes(map));
   std::vector<std::string> names;
-  for (const EventRecord& e : back.placed) names.push_back(e.name);
+  for (const EventRecord& e : back.placed) names.push_back(e.name.str());
   EXPECT_EQ(names, (std::vector<std::string>{"one", "two", "c", "b", "a"}));
   EXPECT_EQ(back.placed[2].root->name, "gosub");
   EXPECT_EQ(back.placed[2].root->text, "c");

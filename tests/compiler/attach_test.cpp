@@ -347,7 +347,9 @@ TEST(AttachMessagesTest, TheTableHoldsAFullListOfFunctions) {
                                                        "too many custom functions"}));
   EXPECT_EQ(run.attacher.CustomFunctions().size(), kMaxCustomFunctions);
   EXPECT_EQ(run.fx.Map(0).placed.size(), kMaxCustomFunctions);
-  EXPECT_EQ(run.fx.Map(0).placed.back().name, "P" + std::to_string(kMaxCustomFunctions - 1));
+  std::string lastName = std::to_string(kMaxCustomFunctions - 1);
+  lastName.insert(lastName.begin(), 'P');
+  EXPECT_EQ(run.fx.Map(0).placed.back().name, lastName);
   EXPECT_EQ(run.fx.Map(0).triggerable.size(), 2u);  // the custom function was not attached
 }
 

@@ -129,13 +129,13 @@ std::string EventLine(const EventRecord& e, bool expected) {
       Format("kind %d id %x name '%s' whom %d hai %d owner %d day %d every %d", e.kind, e.id,
              e.name.c_str(), e.whom, e.humanAI, e.ownerTurn, e.firstDay, e.period);
   for (int32_t r : e.resources) line.append(" ").append(std::to_string(r));
-  return line + " msg '" + e.message + "' " + (expected ? Normal(e.root, true) : TreeText(e.root));
+  return line + " msg '" + e.message.str() + "' " + (expected ? Normal(e.root, true) : TreeText(e.root));
 }
 
 EventRecord Expected(const EventRecord& original, Place place) {
   EventRecord e = original;
   if (place == Place::kStandard) return e;
-  e.name = Identifier(e.name);
+  e.name = Identifier(e.name.str());
   if (place == Place::kPlacedList) return e;
   const EventRecord fresh = InitEventRecord(e.kind, kCreatedEventId);
   const Fields f = Carried(e.kind);
@@ -433,7 +433,7 @@ TEST_F(RoundTripTest, PlainPLeavesEmptyEventsOut) {
   const EventList& timed = result.maps[0].timed;
   ASSERT_EQ(timed.size(), 3u);
   EXPECT_EQ(timed[0].name, "A");
-  EXPECT_TRUE(timed[1].name.starts_with("krt_SelfBuilt_")) << timed[1].name;
+  EXPECT_TRUE(std::string_view(timed[1].name).starts_with("krt_SelfBuilt_")) << timed[1].name;
   EXPECT_EQ(TreeText(timed[1].root), "seq()");
   EXPECT_EQ(timed[1].message, "");
   EXPECT_EQ(timed[2].name, "C");

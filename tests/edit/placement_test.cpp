@@ -296,7 +296,8 @@ TEST_F(PlacementTest, OptionsChooseObjectsByTypeSubtypeAndEventName) {
       const MapData back = WriteAndRead(campaign.maps[0]);
       for (size_t i = 0; i < kDwellingMap.size(); ++i) {
         const EventList& events = TriggerableOf(back.objects[i]);
-        EXPECT_EQ(events.empty() ? std::string() : events[0].name, wantNames[i]) << "object " << i;
+        EXPECT_EQ(events.empty() ? std::string() : events[0].name.str(), wantNames[i])
+            << "object " << i;
       }
       ExpectWrittenTriggers(back, kDwellingMap.size(), triggers, version);
       ExpectWrittenPlaced(back, 1, placed);
