@@ -129,7 +129,8 @@ std::string EventLine(const EventRecord& e, bool expected) {
       Format("kind %d id %x name '%s' whom %d hai %d owner %d day %d every %d", e.kind, e.id,
              e.name.c_str(), e.whom, e.humanAI, e.ownerTurn, e.firstDay, e.period);
   for (int32_t r : e.resources) line.append(" ").append(std::to_string(r));
-  return line + " msg '" + e.message.str() + "' " + (expected ? Normal(e.root, true) : TreeText(e.root));
+  return line + " msg '" + e.message.str() + "' " +
+         (expected ? Normal(e.root, true) : TreeText(e.root));
 }
 
 EventRecord Expected(const EventRecord& original, Place place) {
