@@ -33,7 +33,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 
 #include "base/emit.h"
@@ -176,6 +175,26 @@ constexpr auto kRuleByCode = [] {
   return index;
 }();
 
+// Each rule's markers in order, for an output that is off: the fields are
+// taken and checked, the text is not scanned. (A marker too many for the
+// room here fails the compile.)
+struct RuleMarkers {
+  std::array<char, 32> markers{};  // ends at the first '\0'
+};
+constexpr auto kMarkersByCode = [] {
+  std::array<RuleMarkers, kHighestRuleCode + 1> index{};
+  for (const SourceRule& rule : kSourceRules) {
+    std::array<char, 32>& markers = index[static_cast<size_t>(rule.code)].markers;
+    size_t n = 0;
+    for (const char* p = rule.pattern; *p != '\0'; ++p) {
+      // As RuleWriter::Write reads a pattern: '$' and the character after it.
+      if (*p == '$' && p[1] != '\0') markers[n++] = *++p;
+    }
+    markers[n] = '\0';
+  }
+  return index;
+}();
+
 const SourceRule* RuleFor(int32_t code) {
   if (code < 0 || code > kHighestRuleCode) return nullptr;  // unknown (-1) and "krt_string"
   return kRuleByCode[static_cast<size_t>(code)];
@@ -195,10 +214,8 @@ class RuleWriter {
     if (!out_.On()) {
       // Only the markers matter for an output that is off: they take the
       // node's fields and make the checks (ranges, missing children).
-      for (const char* p = std::strchr(rule_.pattern, '$'); p != nullptr && p[1] != '\0';
-           p = std::strchr(p + 2, '$')) {
-        Marker(p[1]);
-      }
+      const auto& markers = kMarkersByCode[static_cast<size_t>(rule_.code)].markers;
+      for (const char* m = markers.data(); *m != '\0'; ++m) Marker(*m);
       return;
     }
     const char* p = rule_.pattern;
