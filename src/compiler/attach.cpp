@@ -15,6 +15,7 @@
 #include "base/error.h"
 #include "compiler/script_compiler.h"
 #include "script/builders.h"
+#include "script/command_table.h"
 #include "script/lstring.h"
 #include "script/script_io.h"
 
@@ -22,8 +23,6 @@ namespace mw {
 namespace {
 
 constexpr int32_t kHeroObject = 500;
-constexpr int32_t kCodeSeq = 5;
-constexpr int32_t kCodeGosub = 8;
 constexpr int kArmySlots = 7;
 // The bomb's type code: 21 in the 1.x numbering (23 in the 2.x one).
 constexpr int16_t kBomb1x = 21;

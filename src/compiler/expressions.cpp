@@ -22,9 +22,6 @@ namespace mw {
 
 namespace {
 
-constexpr int32_t kCodeVar = 200;
-constexpr int32_t kCodeLit = 202;
-
 bool HasCommand(const char* name) { return FindCommandCode(name) != -1; }
 
 }  // namespace

@@ -19,12 +19,6 @@
 namespace mw {
 namespace {
 
-constexpr int32_t kCodeAsk = 0;
-constexpr int32_t kCodeText = 1;
-constexpr int32_t kCodeCombat = 26;
-constexpr int32_t kCodeHasArtifact = 107;
-constexpr int32_t kCodeVar = 200;
-constexpr int32_t kCodeLit = 202;
 constexpr int32_t kTriggerableEventType = 2;
 constexpr int kMaxCountedChildren = INT16_MAX;
 

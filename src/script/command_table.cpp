@@ -246,6 +246,20 @@ constexpr bool FunctionRowsMatchCommandRows() {
 }
 static_assert(FunctionRowsMatchCommandRows(), "a library-function row is out of step");
 
+// The named codes are the codes of the commands of those names.
+constexpr bool CodeNames(int32_t code, std::string_view name) {
+  for (const CommandInfo& c : ScriptCommandTable) {
+    if (c.code == code) return std::string_view(c.name) == name;
+  }
+  return false;
+}
+static_assert(CodeNames(kCodeAsk, "ask") && CodeNames(kCodeText, "text") &&
+              CodeNames(kCodeSeq, "seq") && CodeNames(kCodeGosub, "gosub") &&
+              CodeNames(kCodeCombat, "combat") && CodeNames(kCodeGiveArtifact, "give_artifact") &&
+              CodeNames(kCodeRemArtifact, "rem_artifact") &&
+              CodeNames(kCodeHasArtifact, "has_artifact") && CodeNames(kCodeVar, "var") &&
+              CodeNames(kCodeLit, "lit"));
+
 // A function of fixed parameters lists exactly as many parameter kinds as it
 // has parameters (variadic ones check their arguments themselves).
 constexpr bool ParameterKindsMatchCounts() {

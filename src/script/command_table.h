@@ -39,6 +39,19 @@ struct StdFunctionInfo {
 inline constexpr int kCommandCount = 101;
 inline constexpr int kCodeKrtString = 500;
 
+// The codes of the commands that the program builds or tells apart by code
+// (checked against the table's names where it is defined).
+inline constexpr int32_t kCodeAsk = 0;
+inline constexpr int32_t kCodeText = 1;
+inline constexpr int32_t kCodeSeq = 5;
+inline constexpr int32_t kCodeGosub = 8;
+inline constexpr int32_t kCodeCombat = 26;
+inline constexpr int32_t kCodeGiveArtifact = 28;
+inline constexpr int32_t kCodeRemArtifact = 29;
+inline constexpr int32_t kCodeHasArtifact = 107;
+inline constexpr int32_t kCodeVar = 200;
+inline constexpr int32_t kCodeLit = 202;
+
 // The 101 commands in ascending code order, then the end entry (code -1, empty name).
 extern const CommandInfo ScriptCommandTable[kCommandCount + 1];
 // The library functions; the position of an entry is its function number.

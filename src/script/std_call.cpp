@@ -35,15 +35,6 @@ namespace mw {
 
 namespace {
 
-constexpr int32_t kCodeAsk = 0;
-constexpr int32_t kCodeText = 1;
-constexpr int32_t kCodeCombat = 26;
-constexpr int32_t kCodeGiveArtifact = 28;
-constexpr int32_t kCodeRemArtifact = 29;
-constexpr int32_t kCodeHasArtifact = 107;
-constexpr int32_t kCodeVar = 200;
-constexpr int32_t kCodeLit = 202;
-
 constexpr int32_t kEmptySlot = -1;  // the argument that leaves an army slot empty
 
 // What a field of the given width ('b', 'w' or 'd') keeps of a number,

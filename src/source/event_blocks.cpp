@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "base/console.h"
+#include "script/command_table.h"
 #include "script/diagnostics.h"
 #include "script/lstring.h"
 #include "source/names.h"
@@ -19,8 +20,6 @@
 
 namespace mw {
 namespace {
-
-inline constexpr int32_t kCodeSeq = 5;
 
 [[noreturn]] void UnknownEventType() { StopRun(1, "\n*** Error *** Unknown Event Type"); }
 

@@ -48,7 +48,6 @@ namespace {
 // variable only read, which never changes a kind already recorded.
 inline constexpr int8_t kNoKind = 0;
 inline constexpr int8_t kNotVariable = -1;
-inline constexpr int32_t kCodeSeq = 5;
 inline constexpr int32_t kHighestRuleCode = 243;
 
 struct SourceRule {

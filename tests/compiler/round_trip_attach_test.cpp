@@ -24,13 +24,11 @@
 #include "fixture/newest_map.h"
 #include "fixture/record_cases.h"
 #include "fixture/run_in_process.h"
+#include "script/command_table.h"
 #include "script/lstring.h"
 
 namespace mw::fx {
 namespace {
-
-constexpr int32_t kCodeSeq = 5;
-constexpr int32_t kCodeGosub = 8;
 
 CampaignFile LoadQuietly(const std::string& path) {
   std::ostringstream quiet;
