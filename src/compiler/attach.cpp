@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -55,18 +54,11 @@ static_assert(std::size(kResourceMacros) == std::tuple_size_v<decltype(EventReco
 
 struct Refused {};
 
-// A name as the source writes it: the identifier form of the stored text.
-std::string IdentifierOf(std::string_view name) {
-  std::ostringstream out;
-  WriteLStringIdentifier(name, &out);
-  return out.str();
-}
-
 // The name a link keeps or takes from the called `written`: its old text when
 // the source wrote that text (the identifier form is all the language can
 // express of it), else what was written.
 void SetLinkName(std::string& name, const std::string& written) {
-  if (name != written && IdentifierOf(name) != written) name = written;
+  if (name != written && LStringIdentifierText(name) != written) name = written;
 }
 
 // An event list of the model and what its new events are.
@@ -695,7 +687,7 @@ MapObject* FindObjectAt(MapData& map, int32_t type, int32_t x, int32_t y, int32_
 void PlacedEventNames::Sync(const EventList& placed, ListIndex& index) {
   if (index.identifiers.size() > placed.size()) index = ListIndex{};
   for (size_t i = index.identifiers.size(); i < placed.size(); ++i) {
-    index.identifiers.push_back(IdentifierOf(placed[i].name));
+    index.identifiers.push_back(LStringIdentifierText(placed[i].name));
     index.byIdentifier[index.identifiers.back()].insert(i);
   }
 }
@@ -714,7 +706,7 @@ void PlacedEventNames::Changed(const EventList& placed, size_t at) {
   ListIndex& index = found->second;
   Sync(placed, index);
   if (at >= index.identifiers.size()) return;
-  std::string identifier = IdentifierOf(placed[at].name);
+  std::string identifier = LStringIdentifierText(placed[at].name);
   if (identifier == index.identifiers[at]) return;
   index.byIdentifier[index.identifiers[at]].erase(at);
   index.byIdentifier[identifier].insert(at);

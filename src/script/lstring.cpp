@@ -25,14 +25,6 @@ bool IsIdentifierByte(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0xC0;
 }
 
-std::string IdentifierText(std::string_view s) {
-  std::string identifier;
-  identifier.reserve(s.size() + 1);
-  if (!s.empty() && s[0] >= '0' && s[0] <= '9') identifier += '_';
-  for (char c : s) identifier += IsIdentifierByte(static_cast<unsigned char>(c)) ? c : '_';
-  return identifier;
-}
-
 }  // namespace
 
 LString MakeLString(const char* text) {
@@ -69,7 +61,7 @@ void WriteLStringLiteral(std::string_view s, std::ostream* out) {
 
 void WriteLStringIdentifier(std::string_view s, std::ostream* out) {
   if (out == nullptr) {
-    Console() << IdentifierText(s);
+    Console() << LStringIdentifierText(s);
     return;
   }
   TextOut text(*out, kStreamTextCapacity);
@@ -110,6 +102,14 @@ void AppendLStringIdentifier(std::string_view s, TextOut& out) {
     run = p + 1;
   }
   out.Append(run, static_cast<size_t>(end - run));
+}
+
+std::string LStringIdentifierText(std::string_view s) {
+  std::string identifier;
+  TextOut out([&](std::string_view block) { identifier.append(block); }, s.size() + 1);
+  AppendLStringIdentifier(s, out);
+  out.Flush();
+  return identifier;
 }
 
 }  // namespace mw

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 #include "base/byte_io.h"
@@ -29,6 +30,8 @@ void WriteLStringLiteral(std::string_view s, std::ostream* out);
 // digit; ASCII letters, digits and bytes 0xC0..0xFF unchanged, every other byte
 // an underscore. Without a file it goes to the console.
 void WriteLStringIdentifier(std::string_view s, std::ostream* out);
+// The identifier form as a string.
+std::string LStringIdentifierText(std::string_view s);
 
 // The same two forms into a text output; nothing at all when it is off.
 void AppendLStringLiteral(std::string_view s, TextOut& out);
