@@ -62,6 +62,50 @@ void TransferScriptRoot(IO& io, ScriptNode*& root, const char* noMemory) {
   }
 }
 
+// The ID's first int16 is the version of the event record, the second that
+// of its script. The editors save placed events of version 0 (no audience)
+// and 1 (whom and human/AI stored), and every other event of version 0; the
+// fixed layout keeps the ID whatever it holds and always stores the audience.
+constexpr uint32_t kEventVersionMask = 0xFFFF;
+constexpr uint8_t kEveryColour = 0x3F;
+constexpr uint8_t kHumansAndComputers = 3;
+
+uint32_t EventVersion(uint32_t id) { return id & kEventVersionMask; }
+
+// Reading: whether the placed event stores its audience, after the check of
+// the version the editors' layout makes.
+bool ReadPlacedAudience(const ReadIO& io, const EventRecord& e, size_t start) {
+  if (io.layout.fixedLayout) return true;
+  const uint32_t version = EventVersion(e.id);
+  if (e.kind == MAP_PLACED) {
+    if (version > 1) {
+      io.Refuse(
+          Format("placed event of version %u (versions 0 and 1 are known), the record "
+                 "starting at offset %zu",
+                 version, start));
+    }
+    return version == 1;
+  }
+  if (version != 0) {
+    io.Refuse(
+        Format("%s event of version %u (only version 0 is known), the record starting at "
+               "offset %zu",
+               EventKindName(e.kind), version, start));
+  }
+  return true;
+}
+
+// Writing: the ID to store and whether the audience is stored. A placed
+// event of version 0 whose audience is no longer everyone (the compiler or
+// a copy gave it another) is written as version 1, which stores it.
+bool WrittenPlacedAudience(const WriteIO& io, const EventRecord& e, uint32_t& id) {
+  id = e.id;
+  if (io.layout.fixedLayout || e.kind != MAP_PLACED || EventVersion(e.id) != 0) return true;
+  if (e.whom == kEveryColour && e.humanAI == kHumansAndComputers) return false;
+  id = (e.id & ~kEventVersionMask) | 1;
+  return true;
+}
+
 }  // namespace
 
 const char* EventKindName(int32_t kind) {
@@ -85,8 +129,24 @@ template <class IO>
 void TransferEvent(IO& io, EventRecord& e) {
   if (!IsStoredEventKind(e.kind)) StopRun(1, "\n*** Error *** Unknown Event Type");
   SectionScope<IO> scope(io, "event record");
-  io.U32(e.id);
-  if constexpr (IO::kReading) io.scriptDepth = 3;
+  // Whether a placed event stores whom and human/AI (a version-0 event of the
+  // editors' layout has them as everyone: all six colours, humans and
+  // computers).
+  bool audience = true;
+  if constexpr (IO::kReading) {
+    const size_t start = io.Offset();
+    io.U32(e.id);
+    audience = ReadPlacedAudience(io, e, start);
+    if (!audience) {
+      e.whom = kEveryColour;
+      e.humanAI = kHumansAndComputers;
+    }
+    io.scriptDepth = 3;
+  } else {
+    uint32_t id = e.id;
+    audience = WrittenPlacedAudience(io, e, id);
+    io.U32(id);
+  }
   TransferScriptRoot(io, e.root, "\n *** Error *** Not enough memory for new script (in big).");
 
   auto messageAndResources = [&] {
@@ -112,8 +172,10 @@ void TransferEvent(IO& io, EventRecord& e) {
       break;
     case MAP_PLACED:
       messageAndResources();
-      io.U8(e.whom);
-      io.U8(e.humanAI);
+      if (audience) {
+        io.U8(e.whom);
+        io.U8(e.humanAI);
+      }
       io.Str(e.name);
       break;
     case ARMY_TRIGGERED:
