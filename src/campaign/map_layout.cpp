@@ -476,10 +476,13 @@ class HeldConsole {
   ~HeldConsole() { SetConsole(&out_, &err_); }
   HeldConsole(const HeldConsole&) = delete;
   HeldConsole& operator=(const HeldConsole&) = delete;
-  // Passes on what was held.
-  void Release() {
+  // What was held.
+  std::string Text() const { return held_.str(); }
+  // Gives the console back and passes on `text` (what was held, by default).
+  void Release() { Release(held_.str()); }
+  void Release(const std::string& text) {
     SetConsole(&out_, &err_);
-    out_ << held_.str();
+    out_ << text;
   }
 
  private:
@@ -510,10 +513,12 @@ int ReadMap(MapData& m, int scriptDepth) {
   // The editors' layout first: the maps the game's editors save. A map it
   // refuses is read in the fixed layout; when both refuse, the reading that
   // got further into the map names the fault, since that is where a map of
-  // either kind went wrong.
+  // either kind went wrong. Each reading's reports are shown only when it is
+  // the one that holds (or names the fault).
   ReadIO editors(m.bytes);
   editors.scriptDepth = scriptDepth;
   std::optional<Stop> editorsStop;
+  std::string editorsReports;
   {
     HeldConsole console;
     try {
@@ -523,6 +528,7 @@ int ReadMap(MapData& m, int scriptDepth) {
       return editors.scriptDepth;
     } catch (const Stop& stop) {
       editorsStop = stop;
+      editorsReports = console.Text();
     }
   }
   m.aiSpells = {};
@@ -530,12 +536,18 @@ int ReadMap(MapData& m, int scriptDepth) {
   fixedLayout.fixedLayout = true;
   ReadIO fixed(m.bytes, 0, fixedLayout);
   fixed.scriptDepth = scriptDepth;
+  HeldConsole console;
   try {
     ReadMapAs(fixed, m);
   } catch (const Stop&) {
-    if (fixed.Offset() > editors.Offset()) throw;
+    if (fixed.Offset() > editors.Offset()) {
+      console.Release();
+      throw;
+    }
+    console.Release(editorsReports);
     throw *editorsStop;
   }
+  console.Release();
   m.reading = MapReading::kFixed;
   return fixed.scriptDepth;
 }

@@ -218,6 +218,30 @@ TEST_F(TwoReadingsTest, PlacedEventsOfTheFixedLayoutKeepTheirAudience) {
   EXPECT_EQ(map.placed[1].humanAI, 2);
 }
 
+// The reports of a reading given up are not shown: an unknown type met by
+// both readings is reported once, by the one that holds.
+TEST_F(TwoReadingsTest, OnlyTheReadingThatHoldsReports) {
+  // Everything up to the objects as the editors lay it out too; the editors'
+  // reading meets the unknown object, then refuses the random monster's last
+  // int32, which the fixed layout has whatever the least number.
+  RandomMonsterRec monster;
+  monster.kept2 = -1;
+  Object last = RandomMonsterObject({4, 4, 0}, monster);
+  for (uint8_t byte : {1, 2, 3, 4}) last.record.push_back(byte);
+  MapBuilder b(29);
+  b.Fixed().Size(20).BlockE(Bytes{0xF8}).BlockF(Bytes{0xF8});
+  b.Add(UnknownObject({4, 4, 0}, 1)).Add(last);
+  EXPECT_EQ(ReadStopIn(b.Build(), MapReading::kEditors).status, 1);
+  EXPECT_NE(console_.str().find("Unknown object type"), std::string::npos) << console_.str();
+  console_.str("");
+  const MapData map = Read(b.Build());
+  EXPECT_EQ(map.reading, MapReading::kFixed);
+  const std::string out = console_.str();
+  const size_t first = out.find("Unknown object type");
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_EQ(out.find("Unknown object type", first + 1), std::string::npos) << out;
+}
+
 // The example campaign as the project shipped it before maps were read the
 // editors' way: object value 0 and patterned blocks throughout.
 TEST_F(TwoReadingsTest, TheEarlierExampleCampaignLoadsAndWritesBack) {
