@@ -23,8 +23,7 @@ std::vector<uint8_t> BytesFrom(const std::vector<uint8_t>& bytes, size_t offset)
                               bytes.begin() + static_cast<long>(end));
 }
 
-// Holds the console while a converted map is read back, whose reports
-// would repeat those of the map's own reading.
+// Holds the console while a converted map is written and read back.
 class QuietConsole {
  public:
   QuietConsole() : out_(Console()), err_(ErrorConsole()) { SetConsole(&held_, &err_); }
@@ -156,6 +155,9 @@ std::string VerdictText(size_t mapIndex, const MapVerdict& v) {
 
 std::string ConversionFault(MapData& map) {
   if (map.reading != MapReading::kEditors) return "";
+  // The reports of the conversion and of its reading would repeat those of
+  // the map's own writing and reading.
+  QuietConsole quiet;
   MapData back;
   try {
     back.bytes = WriteMapBytes(map, 1);
@@ -163,7 +165,6 @@ std::string ConversionFault(MapData& map) {
     return "";  // a map -wv1 refuses to convert (types or records 1.x lacks)
   }
   try {
-    QuietConsole quiet;
     ReadMapIn(back, MapReading::kEditors);
   } catch (const Stop& stop) {
     std::string message = stop.message;
