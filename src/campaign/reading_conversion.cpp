@@ -54,6 +54,17 @@ ReadingConversion ConvertObjectReading(const MapObject& o, Numbering from, MapRe
           "its spell set begins with 0, which the editors' layout reads as a set of 23 bytes";
       return c;
     }
+    // The editors store a random monster's greatest number only after a least
+    // one that is not negative; a greatest number the fixed layout holds
+    // after a negative least would be lost.
+    if (const RandomMonsterRecord* r = o.RecordAs<RandomMonsterRecord>();
+        r != nullptr && r->kept2 < 0 && r->kept3 != 0) {
+      c.refusal = Format(
+          "its greatest number %i follows a negative least number, which the "
+          "editors' layout does not store",
+          r->kept3);
+      return c;
+    }
     EventVersionFinder events;
     VisitRecordScripts(o.record, events);
     if (events.found != nullptr) {

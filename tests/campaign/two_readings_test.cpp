@@ -469,6 +469,47 @@ TEST_F(TwoReadingsTest, ACopyIntoAnEditorsMapGivesObjectsTheEditorsVersions) {
   EXPECT_EQ(back.reading, MapReading::kEditors);
   ASSERT_EQ(back.objects.size(), 5u);
   EXPECT_EQ(back.objects[0].RecordAs<NameRecord>()->name, "Ambush");
+
+  // Records the editors' layout cannot hold stop the copy.
+  RandomMonsterRec unbounded;
+  unbounded.kept2 = -1;
+  Object monster = RandomMonsterObject(p, unbounded);
+  for (uint8_t b : {7, 0, 0, 0}) monster.record.push_back(b);
+  std::array<uint8_t, 25> spells{};
+  spells[0] = 2;
+  Object shrine = ShrineObject(p, spells);
+  shrine.record[0] = 0;
+  const struct {
+    const char* label;
+    Object object;
+    std::string why;
+  } kRefused[] = {
+      {"a random monster's greatest number after a negative least", monster,
+       "its greatest number 7 follows a negative least number"},
+      {"a spell set that begins with 0", shrine,
+       "its spell set begins with 0, which the editors' layout reads as a set of 23 bytes"},
+      {"an event of version 1",
+       MineObject(p,
+                  [] {
+                    MineRec r;
+                    r.timed.push_back(Event().Id(0x20001).Name("t"));
+                    return r;
+                  }()),
+       "its ARMY_TIMED event has the ID 0x00020001, of event version 1"},
+  };
+  for (const auto& c : kRefused) {
+    SCOPED_TRACE(c.label);
+    MapData from = Read(MapBuilder(29).Fixed().Size(20).Add(c.object).Build());
+    ASSERT_EQ(from.reading, MapReading::kFixed);
+    MapData to = Read(MapBuilder(29).Size(20).Build());
+    const Stop s = StopOf([&] { CopyWholeMap(to, from); });
+    EXPECT_EQ(s.status, 1);
+    EXPECT_NE(s.message.find("cannot be copied from a map of the fixed layout into one of the "
+                             "editors' layout: " +
+                             c.why),
+              std::string::npos)
+        << s.message;
+  }
 }
 
 TEST_F(TwoReadingsTest, ACopyIntoAFixedLayoutMapRefusesRecordsItCannotHold) {
