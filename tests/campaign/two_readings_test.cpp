@@ -254,7 +254,11 @@ TEST_F(TwoReadingsTest, TheEarlierExampleCampaignLoadsAndWritesBack) {
   for (MapData& map : campaign.maps) {
     EXPECT_EQ(map.reading, MapReading::kFixed);
     EXPECT_EQ(WriteMapBytes(map), map.bytes);
-    EXPECT_TRUE(VerifyMap(map).identical);
+    const MapVerdict verdict = VerifyMap(map);
+    EXPECT_TRUE(verdict.identical);
+    EXPECT_TRUE(VerdictText(0, verdict).ends_with(" bytes, fixed layout)"))
+        << VerdictText(0, verdict);
+    EXPECT_EQ(ConversionFault(map), "");
   }
   const WholeRun w = RunOn(ReadFile(path));
   EXPECT_EQ(w.run.status, 0) << w.run.out;
@@ -385,6 +389,20 @@ TEST_F(TwoReadingsTest, PlacedEventsOfVersion0) {
 
 // ---- -wv1 of each reading ------------------------------------------------------
 
+// Objects of the fixed layout whose type codes differ between 1.x and 2.x.
+MapBuilder& WithFixedObjects(MapBuilder& b) {
+  const Pos p{4, 7, 0};
+  RandomMonsterRec monster;
+  monster.kept2 = -2;
+  Object unbounded = RandomMonsterObject(p, monster).Version(1);
+  for (uint8_t byte : {9, 9, 9, 9}) unbounded.record.push_back(byte);
+  return b.Add(TownObject(p, {}).Version(0))
+      .Add(NameObject(p, type1x::kEvent, "Ambush").Version(0))
+      .Add(OwnedBuildingObject(p, type1x::kLighthouse, {}).Version(0))
+      .Add(ScrollObject(p, 124).Version(0))
+      .Add(unbounded);
+}
+
 // Blocks A, E and F of 35 bytes with bit 4 set in E's and F's first byte.
 MapBuilder FixedWithBlocks(int version, bool bit4) {
   MapBuilder b(version);
@@ -393,7 +411,7 @@ MapBuilder FixedWithBlocks(int version, bool bit4) {
         f = Pattern(b.BlockSize(), 0x80);
   e[0] = bit4 ? 0x13 : 0x03;
   f[0] = bit4 ? 0xFF : 0xEF;
-  return b.BlockA(a).BlockE(e).BlockF(f).Trailer(5, 6);
+  return WithFixedObjects(b.BlockA(a).BlockE(e).BlockF(f).Trailer(5, 6));
 }
 
 TEST_F(TwoReadingsTest, WriteVersion1OfAFixedLayoutMapCutsTheBlocksAndClearsBit4) {
@@ -410,7 +428,7 @@ TEST_F(TwoReadingsTest, WriteVersion1OfAFixedLayoutMapCutsTheBlocksAndClearsBit4
     a.resize(33);
     e.resize(33);
     f.resize(33);
-    expected.BlockA(a).BlockE(e).BlockF(f).Trailer(5, 6);
+    WithFixedObjects(expected.BlockA(a).BlockE(e).BlockF(f).Trailer(5, 6));
     const Bytes written = WriteMapBytes(map, 1);
     EXPECT_EQ(written, expected.Build());
     EXPECT_EQ(Read(written).reading, MapReading::kFixed);
