@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -350,7 +351,11 @@ TEST_F(TwoReadingsTest, PlacedEventsOfVersion0) {
   EXPECT_NE(dump.find("Script Name : zero, ID : 00020000, 2Whom : 3f, 2HAI : 03"),
             std::string::npos)
       << dump;
+  // The compile run writes its dump file into the working folder: the test's own.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
   const RunResult compiled = RunInProcess({"-a", "-w", dir.File("m.h4c"), dir.File("m.c")});
+  std::filesystem::current_path(previous);
   ASSERT_EQ(compiled.status, 0) << compiled.out;
   CampaignFile back;
   LoadCampaign(back, dir.File("m1.h4c"));
