@@ -186,6 +186,29 @@ struct SeededClock {
   SeededClock& operator=(const SeededClock&) = delete;
 };
 
+// Commits the log of a compile that stopped the run, unless its own write
+// failed (then the earlier log stays); a failure to commit it leaves the
+// compile's stop as the run's.
+void CommitLogOfStoppedCompile(StagedFile& log, std::vector<std::string>& written) {
+  if (log.Failed()) return;
+  try {
+    log.Commit();
+    written.push_back(log.Name());
+  } catch (const Stop&) {
+  }
+}
+
+// Says so when the write version is none the writer knows: each map is then
+// written in its own format, as with 0.
+void WarnAboutWriteVersion(const RunOptions& options) {
+  const int v = options.writeVersion;
+  if (!options.write || v == 0 || v == 1 || v == 2) return;
+  Console() << Format(
+      "\n*** Warning *** Write version %i unknown (1 = 1.x, 2 = 2.x, 0 = each map's own): each "
+      "map is written in its own format",
+      v);
+}
+
 // `written` collects the names of the files the run wrote, as each takes its place.
 int RunStages(std::span<const std::string> allArguments, std::vector<std::string>& written) {
   std::vector<std::string> arguments;
@@ -227,6 +250,7 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
     return status;
   }
 
+  WarnAboutWriteVersion(options);
   FillDecorationTable();
 
   CampaignFile second;
@@ -253,6 +277,7 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
     Console() << "done";
   }
   int scriptErrors = 0;
+  std::unique_ptr<StagedFile> log;
   // The functions the include file declares at the end of the run.
   std::vector<CustomFunctionEntry> customFunctions;
   if (options.addScripts) {
@@ -264,19 +289,18 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
     input.variables = &context.variables;
     input.observer = &attacher;
     input.keepFunctions = false;  // the attacher places each tree as it is compiled
-    // The compiler's log describes the compile alone, and users read it
-    // after a failed compile above all: it is staged like every output but
-    // takes its name as soon as the compile ends, even by a stop.
-    StagedFile log(kCompilerDumpFileName);
+    // The compiler's log joins the run's outputs. Users read it after a
+    // failed compile above all, so when the compile itself stops the run,
+    // the log as far as it got is committed alone (the run's other outputs
+    // are not); a log whose own write failed is dropped and the earlier log
+    // stays.
+    log = std::make_unique<StagedFile>(kCompilerDumpFileName);
     try {
-      scriptErrors = CompileScriptSource(inputs.script, log.Text(), input).errors;
+      scriptErrors = CompileScriptSource(inputs.script, log->Text(), input).errors;
     } catch (const Stop&) {
-      log.Commit();
-      written.push_back(log.Name());
+      CommitLogOfStoppedCompile(*log, written);
       throw;
     }
-    log.Commit();
-    written.push_back(log.Name());
     for (const CustomFunctionInfo& f : attacher.CustomFunctions()) {
       customFunctions.push_back({f.mapNumber, f.name, f.parameters});
     }
@@ -296,6 +320,7 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
   std::optional<StagedFile> result;
   if (options.write) {
     result.emplace(names.result);
+    result->KeepEarlier();
     SaveCampaign(campaign, *result, options.writeVersion);
   }
 
@@ -303,15 +328,20 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
   context.triggerables.WriteTriggerablePrototypes(outputs.include);
   WriteCustomFunctionSection(outputs.include, customFunctions);
 
-  // Everything was written in full: only now do the files take their names.
-  outputs.Commit(written);
-  if (result) {
-    result->Commit();
-    written.push_back(result->Name());
-  }
-  for (const auto& preview : previews) {
-    preview->Commit();
-    written.push_back(preview->Name());
+  // Everything was written in full: only now do the files take their names,
+  // all of them together.
+  std::vector<StagedFile*> set;
+  if (log) set.push_back(log.get());
+  outputs.AddTo(set);
+  if (result) set.push_back(&*result);
+  for (const auto& preview : previews) set.push_back(preview.get());
+  CommitTogether(set);
+  for (const StagedFile* file : set) written.push_back(file->Name());
+  for (const StagedFile* file : set) {
+    if (file->KeptEarlier()) {
+      Console() << Format("\nKept the earlier %s as %s~", file->Name().c_str(),
+                          file->Name().c_str());
+    }
   }
 
   if (g_keepCampaignsAtExit) {
