@@ -20,6 +20,7 @@
 
 #include "base/error.h"
 #include "fixture/builder.h"
+#include "fixture/child_process.h"
 
 namespace mw {
 namespace {
@@ -290,52 +291,6 @@ TEST_P(StagedFileTest, AFailedFileIsNeverCommitted) {
 // signal waits until the whole set is in place. Either way no temporary is
 // left, also for more files than a fixed table would hold.
 
-int g_toParent = -1;
-int g_fromParent = -1;
-StagingMoment g_stopAt = StagingMoment::kPrepared;
-
-void WaitForParent(StagingMoment moment) {
-  if (moment != g_stopAt) return;
-  const char byte = 1;
-  if (write(g_toParent, &byte, 1) != 1) _exit(3);
-  char go = 0;
-  if (read(g_fromParent, &go, 1) != 1) _exit(0);
-}
-
-// Runs `stage` in a child that stops at `moment`, sends `signal` there and
-// lets the child go on; returns the child's wait status.
-template <class Stage>
-int SignalAt(StagingMoment moment, int signal, Stage stage) {
-  int up[2], down[2];
-  if (pipe(up) != 0 || pipe(down) != 0) return -1;
-  const pid_t child = fork();
-  if (child < 0) return -1;
-  if (child == 0) {
-    close(up[0]);
-    close(down[1]);
-    g_toParent = up[1];
-    g_fromParent = down[0];
-    g_stopAt = moment;
-    alarm(30);  // a signal that did not end the child fails the test, not hangs it
-    SetStagingHook(WaitForParent);
-    stage();
-    _exit(7);  // the set was committed and the signal did not end the process
-  }
-  close(up[1]);
-  char byte = 0;
-  const bool reached = read(up[0], &byte, 1) == 1;
-  kill(child, signal);
-  // Let the child go on. The parent keeps the pipe's reading end open, so
-  // this write cannot fail when the signal has ended the child already.
-  if (reached) (void)!write(down[1], &byte, 1);
-  close(down[0]);
-  close(down[1]);
-  close(up[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return status;
-}
-
 TEST_P(StagedFileTest, ASignalDuringTheCommitLeavesOneWholeSet) {
   constexpr int kFiles = 100;
   const struct {
@@ -353,7 +308,7 @@ TEST_P(StagedFileTest, ASignalDuringTheCommitLeavesOneWholeSet) {
         fx::WriteFile(names.back(), kOld);
       }
       const std::vector<std::string> before = FolderContents(dir);
-      const int status = SignalAt(c.moment, signal, [&] {
+      const int status = fx::SignalAtMoment(c.moment, signal, [&] {
         std::vector<std::unique_ptr<StagedFile>> files;
         std::vector<StagedFile*> set;
         for (const std::string& name : names) {
@@ -383,7 +338,7 @@ TEST(NamedTemporaryTest, ASignalRightAfterCreationLeavesNothing) {
   const std::string name = dir.File("out.txt");
   fx::WriteFile(name, kOld);
   UseNamedTemporaries(true);
-  const int status = SignalAt(StagingMoment::kTemporaryCreated, SIGINT, [&] {
+  const int status = fx::SignalAtMoment(StagingMoment::kTemporaryCreated, SIGINT, [&] {
     StagedFile file(name);
     for (;;) pause();
   });
