@@ -377,20 +377,26 @@ DerivedNames DeriveFileNames(const std::string& campaignFile) {
 
 void CheckOutputsSpareInputs(const RunOptions& options, const InputFiles& inputs,
                              const DerivedNames& names) {
-  std::vector<const std::string*> created;
-  if (options.dump) created.push_back(&names.outputs.dump);
+  // The source, include and result files may keep the earlier file as
+  // NAME~, which must not be an input either.
+  std::vector<std::string> created;
+  if (options.dump) created.push_back(names.outputs.dump);
   if (options.source) {
-    created.push_back(&names.outputs.source);
-    created.push_back(&names.outputs.include);
+    for (const std::string* kept : {&names.outputs.source, &names.outputs.include}) {
+      created.push_back(*kept);
+      created.push_back(*kept + "~");
+    }
   }
-  if (options.write) created.push_back(&names.result);
-  static const std::string compilerDump = kCompilerDumpFileName;
-  if (options.addScripts) created.push_back(&compilerDump);
-  for (const std::string* output : created) {
+  if (options.write) {
+    created.push_back(names.result);
+    created.push_back(names.result + "~");
+  }
+  if (options.addScripts) created.push_back(kCompilerDumpFileName);
+  for (const std::string& output : created) {
     for (const std::string* input : {&inputs.campaign, &inputs.secondCampaign, &inputs.script}) {
-      if (input->empty() || !SameFile(*output, *input)) continue;
+      if (input->empty() || !SameFile(output, *input)) continue;
       StopRun(1, Format("\n*** Error *** Output file \"%s\" would overwrite input file \"%s\"",
-                        output->c_str(), input->c_str()));
+                        output.c_str(), input->c_str()));
     }
   }
 }
