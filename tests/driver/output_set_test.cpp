@@ -209,6 +209,31 @@ TEST(OutputSetTest, ASignalAtTheCommitLeavesOneWholeSet) {
   EXPECT_EQ(fs::current_path(), previous);
 }
 
+// A run killed outright (no handler sees SIGKILL) once its files were given
+// names leaves temporaries, the earlier set intact; the next run that writes
+// into the folder removes them.
+TEST(OutputSetTest, TemporariesOfAKilledRunGoWithTheNextRun) {
+  TempDir dir;
+  PutInputsAndEarlierSet(dir);
+  const std::vector<std::string> before = dir.Listing();
+  const int status = SignalAtMoment(StagingMoment::kPrepared, SIGKILL, [&] {
+    fs::current_path(dir.Path());
+    RunInProcess(kArgs);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  const auto temporaries = [&] {
+    size_t n = 0;
+    for (const std::string& name : dir.Listing()) n += name.starts_with(".mw-") ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(temporaries(), kOutputs.size() + kHandWork.size());  // the files and the backups
+  for (const std::string& name : kOutputs) EXPECT_EQ(ReadFile(dir.File(name)), Earlier(name));
+
+  const ToolResult next = RunTool(MAPWRIGHT_BINARY, dir.Path(), {"-d", "demo.h4c"});
+  ASSERT_EQ(next.status, 0) << next.out;
+  EXPECT_EQ(dir.Listing(), before);
+}
+
 // Inputs that are not regular files, too large or unreadable: refused with
 // the reason, as the campaign, the script or an include, and the run goes
 // on to its end (a FIFO is never waited on, /dev/zero never read).
