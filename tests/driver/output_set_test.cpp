@@ -188,21 +188,24 @@ TEST(OutputSetTest, ASignalAtTheCommitLeavesOneWholeSet) {
   const fs::path previous = fs::current_path();
   for (const auto& c : kCases) {
     for (int signal : {SIGINT, SIGTERM}) {
-      SCOPED_TRACE(testing::Message()
-                   << "moment " << static_cast<int>(c.moment) << ", signal " << signal);
-      TempDir dir;
-      PutInputsAndEarlierSet(dir);
-      const std::vector<std::string> before = dir.Listing();
-      const int status = SignalAtMoment(c.moment, signal, [&] {
-        fs::current_path(dir.Path());
-        RunInProcess(kArgs);
-      });
-      ASSERT_TRUE(WIFSIGNALED(status)) << status;
-      EXPECT_EQ(WTERMSIG(status), signal);
-      if (c.newSet) {
-        ExpectNewSet(dir, before);
-      } else {
-        ExpectEarlierSet(dir, before);
+      for (bool named : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "moment " << static_cast<int>(c.moment) << ", signal "
+                                        << signal << (named ? ", named" : ", unnamed"));
+        TempDir dir;
+        PutInputsAndEarlierSet(dir);
+        const std::vector<std::string> before = dir.Listing();
+        const int status = SignalAtMoment(c.moment, signal, [&] {
+          fs::current_path(dir.Path());
+          UseNamedTemporaries(named);
+          RunInProcess(kArgs);
+        });
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        EXPECT_EQ(WTERMSIG(status), signal);
+        if (c.newSet) {
+          ExpectNewSet(dir, before);
+        } else {
+          ExpectEarlierSet(dir, before);
+        }
       }
     }
   }
