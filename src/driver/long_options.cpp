@@ -94,7 +94,12 @@ const char* LongOptionsHelp() {
          "\n                    and the exit prompt; warnings and errors go to standard"
          "\n                    error, the Written: line stays"
          "\n  --no-prompt       never wait for a key at the end (also when the environment"
-         "\n                    variable MAPWRIGHT_NO_PROMPT is set)";
+         "\n                    variable MAPWRIGHT_NO_PROMPT is set)"
+         "\n"
+         "\n  Exit status: 0 after a normal run; 1 after bad input (a wrong option, a"
+         "\n  refused copy or map number, a file that is not a campaign), errors in the"
+         "\n  script file or maps that differ under --verify; 255 after a failed file"
+         "\n  operation.";
 }
 
 std::string VersionText() {

@@ -318,7 +318,8 @@ constexpr Glyph kGlyphs[] = {
   {'U', {0x3F, 0x40, 0x40, 0x40, 0x3F}}, {'V', {0x1F, 0x20, 0x40, 0x20, 0x1F}},
   {'W', {0x7F, 0x20, 0x18, 0x20, 0x7F}}, {'X', {0x63, 0x14, 0x08, 0x14, 0x63}},
   {'Y', {0x03, 0x04, 0x78, 0x04, 0x03}}, {'Z', {0x61, 0x51, 0x49, 0x45, 0x43}},
-  {'_', {0x40, 0x40, 0x40, 0x40, 0x40}},
+  {'_', {0x40, 0x40, 0x40, 0x40, 0x40}}, {'s', {0x48, 0x54, 0x54, 0x54, 0x20}},
+  {'t', {0x04, 0x3F, 0x44, 0x40, 0x20}},
 };
 // clang-format on
 
@@ -424,8 +425,8 @@ std::vector<LegendItem> LegendItems() {
   items.push_back({GroupColour(ObjectGroup::kOther), "OTHER OBJECT"});
   items.push_back({AddedTriggerColour(), "TRIGGER ADDED NOW"});
   items.push_back({CopiedPieceColour(), "COPIED PIECE"});
-  items.push_back({ColumnLabelColour(), "COLUMN: -S/-T X, POSITION_Y"});
-  items.push_back({RowLabelColour(), "ROW: -S/-T Y, POSITION_X"});
+  items.push_back({ColumnLabelColour(), "COLUMN: -s/-t X, POSITION_Y"});
+  items.push_back({RowLabelColour(), "ROW: -s/-t Y, POSITION_X"});
   return items;
 }
 

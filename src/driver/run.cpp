@@ -242,10 +242,13 @@ void RequireMapNumber(const CampaignFile& c, int32_t map, const char* message) {
 // stage changes them. With -c the copy checks its own, in its order.
 void CheckMapNumbers(const RunOptions& o, const CampaignFile& campaign,
                      const CampaignFile* second) {
+  // Map 0, the default, is left to the stages: a campaign may hold no map.
   if (!o.copy) {
-    if (second != nullptr)
+    if (second != nullptr && o.sourceMap != 0) {
       RequireMapNumber(*second, o.sourceMap, "\nSource map number is incorrect");
-    RequireMapNumber(campaign, o.targetMap, "\nTarget map number is incorrect");
+    }
+    if (o.targetMap != 0)
+      RequireMapNumber(campaign, o.targetMap, "\nTarget map number is incorrect");
   }
   if (o.eventMapNumber != -1) {
     RequireMapNumber(campaign, o.eventMapNumber, "\nEvent map number is incorrect");
@@ -263,8 +266,9 @@ void ReportPlacement(const std::vector<PlacementCounts>& counts, bool asked) {
     const PlacementCounts& c = counts[i];
     objects += c.objects;
     if (c.objects == 0 && c.unknownSize == 0) continue;
-    Console() << Format("\nEvents: map %zu: %lld triggers placed around %lld objects", i,
-                        static_cast<long long>(c.triggers), static_cast<long long>(c.objects));
+    Console() << Format("\nEvents: map %zu: %lld triggers placed around %lld object%s", i,
+                        static_cast<long long>(c.triggers), static_cast<long long>(c.objects),
+                        c.objects == 1 ? "" : "s");
     if (c.unknownSize > 0) {
       Console() << Format(" (%lld chosen objects of unknown size left without)",
                           static_cast<long long>(c.unknownSize));
@@ -482,7 +486,8 @@ int RunMapwright(std::span<const std::string> arguments) {
     std::vector<std::string> rest;
     const LongOptions longOptions = ReadLongOptions(arguments, rest);
     noPrompt = noPrompt || longOptions.noPrompt;
-    if (longOptions.quiet) {
+    // What --help and --version print is all they are asked for.
+    if (longOptions.quiet && !longOptions.help && !longOptions.version) {
       quiet.emplace(err);
       SetConsole(&quiet->Stream(), &err);
     }

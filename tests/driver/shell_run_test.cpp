@@ -51,8 +51,7 @@ TEST_F(ShellRunTest, TemplateWithoutQuotesPlacesTheSameTriggers) {
   WriteFile(File("g.h4c"), SingleMapFile(GuardedMap()));
   const RunResult bare = RunInProcess({"-enGuard", "-w", "--seed=7", File("g.h4c")});
   ASSERT_EQ(bare.status, 0) << bare.out;
-  EXPECT_NE(bare.out.find("\nEvents: map 0: 20 triggers placed around 1 objects"),
-            std::string::npos)
+  EXPECT_NE(bare.out.find("\nEvents: map 0: 20 triggers placed around 1 object"), std::string::npos)
       << bare.out;
   EXPECT_EQ(bare.out.find("Unknown option letter"), std::string::npos) << bare.out;
   const Bytes withoutQuotes = ReadFile(File("g1.h4c"));
