@@ -323,7 +323,16 @@ void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts
   for (size_t i = 0; i < source.objects.size(); ++i) {
     const MapObject& o = source.objects[i];
     if (o.level != source.copyLevel || !ObjectInside(o, source)) continue;
-    if (!ObjectOnMap(o.row() + shiftY, o.column() + shiftX, target.copyLevel, target)) {
+    const int64_t row = o.row() + shiftY;
+    const int64_t column = o.column() + shiftX;
+    // An object that stood on a cell must land on one: the target's square
+    // holds no cell outside its diamond, and the game shows nothing there.
+    const bool onSourceCell = o.row() >= 0 && o.row() < kGridSize - 1 && o.column() >= 0 &&
+                              o.column() < kGridSize - 1 &&
+                              HasCell(source, source.copyLevel, o.row() + 1, o.column() + 1);
+    if (!ObjectOnMap(row, column, target.copyLevel, target) ||
+        (onSourceCell && !HasCell(target, target.copyLevel, static_cast<int>(row) + 1,
+                                  static_cast<int>(column) + 1))) {
       ++counts.leftOut;
     } else if (const std::optional<int16_t> type = TypeCodeInTarget(o, from, to)) {
       taken.push_back({i, *type});

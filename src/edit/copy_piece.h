@@ -55,11 +55,13 @@ std::string CopyReport(const PieceCopyCounts& counts);
 
 // Copies the piece of `source` (its copyLevel and copyRect) into `target` at its
 // copyLevel and copyRect. Cells whose moved position has no stored cell in the
-// target are skipped; objects whose moved position lies outside the target are
-// left out, and the console says how many. Between maps of the two formats the
-// copied objects' type codes are renumbered for the target; an object whose
-// type the target's format lacks is left out and counted in the same way. `source` is not changed;
-// it is a map of another campaign, never `target` itself (each map holds one rectangle).
+// target are skipped; objects whose moved position lies outside the target's
+// square, and objects that stood on a cell of the source and would land where
+// the target has none, are left out, and the console says how many, as it
+// names the colours of copied objects that have no player in the target. Between maps of the two
+// formats the copied objects' type codes are renumbered for the target; an object whose type the
+// target's format lacks is left out and counted in the same way. `source` is not changed; it is a
+// map of another campaign, never `target` itself (each map holds one rectangle).
 PieceCopyCounts CopyPiece(MapData& target, const MapData& source);
 
 // Which piece goes where (the -s and -t options). A corner of -1 takes its

@@ -300,7 +300,8 @@ TEST_F(CopyPieceTest, APieceShiftedPartlyOffTheTargetKeepsWhatLands) {
   Side source;
   source.tag = 5;
   source.objects = {
-      SignObject(OnCell(10, 1, 0), "lands on 16,5"),
+      // Row 5 of the target holds the columns 6 to 15 only.
+      SignObject(OnCell(10, 1, 0), "moves to 16,5, beside the diamond: off"),
       SignObject(OnCell(15, 10, 0), "moves to column 21: off"),
       SignObject(OnCell(18, 13, 0), "moves to 24,17: off"),
       SignObject(OnCell(4, 10, 0), "lands on 10,14"),
@@ -322,11 +323,10 @@ TEST_F(CopyPieceTest, APieceShiftedPartlyOffTheTargetKeepsWhatLands) {
   options.targetTopX = 16;
   options.targetTopY = 4;
   const std::vector<Object> objects = {target.objects[1], target.objects[4], target.objects[5],
-                                       MovedTo(source.objects[0], OnCell(16, 5, 0)),
                                        MovedTo(source.objects[3], OnCell(10, 14, 0))};
   CopyAndCheck(target, source, options, ExpectedTarget(target, source, 0, 0, 6, 4, objects));
   EXPECT_EQ(console_.str(),
-            "\n*** Warning *** 2 copied objects fell outside the target map and were left out\n");
+            "\n*** Warning *** 3 copied objects fell outside the target map and were left out\n");
 }
 
 TEST_F(CopyPieceTest, CellsLandOnlyWhereTheTargetHasCells) {
