@@ -277,9 +277,11 @@ void ReportPlacement(const std::vector<PlacementCounts>& counts, bool asked) {
   if (asked && objects == 0) Console() << "\nEvents: no object was given triggers";
 }
 
-bool HasEventOption(std::span<const std::string> arguments) {
-  return std::any_of(arguments.begin(), arguments.end(),
-                     [](const std::string& a) { return a.starts_with("-e"); });
+// True when an argument is the option `letter` ("-e", "-s", ...).
+bool HasOption(std::span<const std::string> arguments, char letter) {
+  return std::any_of(arguments.begin(), arguments.end(), [letter](const std::string& a) {
+    return a.size() >= 2 && a[0] == '-' && a[1] == letter;
+  });
 }
 
 // `written` collects the names of the files the run wrote, as each takes its place.
@@ -352,6 +354,12 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
   ScriptNodePoolScope nodes(*campaign.nodes);
 
   CheckMapNumbers(options, campaign, inputs.secondCampaign.empty() ? nullptr : &second);
+  // -s and -t only set the piece; without -c a map maker would wait for a
+  // copy that never comes.
+  if (!options.copy && (HasOption(arguments, 's') || HasOption(arguments, 't'))) {
+    Console() << "\n*** Warning *** Options -s and -t set the piece to copy; without -c nothing "
+                 "is copied";
+  }
 
   if (options.copy) {
     Console() << "\nCopying ... ";
@@ -389,7 +397,7 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
     Console() << "done";
   }
   ReportPlacement(PlaceEventsInCampaign(campaign, PlacementSettingsOf(options)),
-                  HasEventOption(arguments));
+                  HasOption(arguments, 'e'));
 
   DumpCampaign(context, campaign);
 

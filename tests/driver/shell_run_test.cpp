@@ -108,6 +108,13 @@ TEST_F(ShellRunTest, MapNumbersTheCampaignLacksAreRefused) {
   }
   // -pa and -em-1 name all maps.
   EXPECT_EQ(RunInProcess({"-pa", "-em-1", File("demo.h4c")}).status, 0);
+  // A piece given without -c: the run goes on and says that nothing is copied.
+  const RunResult piece = RunInProcess({"-sX5Y5x15y15", File("demo.h4c")});
+  EXPECT_EQ(piece.status, 0);
+  EXPECT_NE(piece.out.find("\n*** Warning *** Options -s and -t set the piece to copy; without -c "
+                           "nothing is copied"),
+            std::string::npos)
+      << piece.out;
 }
 
 // The copy names what it did; a copy that would copy nothing is refused with
