@@ -501,12 +501,14 @@ int RunMapwright(std::span<const std::string> arguments) {
     }
     status = RunStages(longOptions, rest, arguments.empty(), written);
   } catch (const Stop& stop) {
+    if (quiet) quiet->Finish();  // the warnings before the stop come first
     std::ostream& stream = stop.toErrorStream || quiet ? ErrorConsole() : Console();
     stream << stop.message;
     if (!stop.place.empty()) stream << "\n  " << stop.place;
     status = stop.status;
   } catch (const std::bad_alloc&) {
     // An allocation that no reader reports under its own name.
+    if (quiet) quiet->Finish();
     (quiet ? ErrorConsole() : Console()) << "\n *** Error *** Not enough memory.";
     status = -1;
   }
