@@ -76,6 +76,10 @@ TEST_F(DecoratedWriteTest, TheExampleIsDecoratedAndReadsBack) {
                         added, MarkedCells(plain.maps[0]))),
       std::string::npos)
       << r.out;
+  // The road stays under the decorations: the marked ground can be painted
+  // over again in the editor.
+  EXPECT_GT(MarkedCells(plain.maps[0]), 0u);
+  EXPECT_EQ(MarkedCells(back.maps[0]), MarkedCells(plain.maps[0]));
 
   // The decorations follow the objects the plain write holds, as plain
   // objects of the 1.x numbering standing on the painted patch.
