@@ -3,7 +3,9 @@
 namespace mw {
 
 bool IsWarningOrErrorLine(const std::string& line) {
-  for (const char* mark : {"*** Warning", "*** Error", "Error:", "error:"}) {
+  // The notice of a file argument given twice is a warning without the mark.
+  for (const char* mark :
+       {"*** Warning", "*** Error", "Error:", "error:", "in duplicate, ignored"}) {
     if (line.find(mark) != std::string::npos) return true;
   }
   return false;

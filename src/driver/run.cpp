@@ -270,7 +270,7 @@ void ReportPlacement(const std::vector<PlacementCounts>& counts, bool asked) {
                         static_cast<long long>(c.triggers), static_cast<long long>(c.objects),
                         c.objects == 1 ? "" : "s");
     if (c.unknownSize > 0) {
-      Console() << Format(" (%lld chosen objects of unknown size left without)",
+      Console() << Format(" (%lld chosen objects of no known size got none)",
                           static_cast<long long>(c.unknownSize));
     }
   }

@@ -27,6 +27,8 @@ TEST(QuietConsoleTest, OnlyWarningsErrorsAndTheirIndentedLinesPass) {
        "\n *** Error *** Not enough memory."},
       {"a first line begun without a newline", "*** Warning *** first\nnext",
        "*** Warning *** first"},
+      {"a file given twice", "\nScript file (*.c) in duplicate, ignored\nFile Name: \"a.h4c\"",
+       "\nScript file (*.c) in duplicate, ignored"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
