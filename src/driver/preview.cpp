@@ -195,6 +195,12 @@ std::pair<int, int> PreviewPixelOfCell(const MapData& map, int x, int y, int sca
   return {(x - y - box.uMin) * scale, (x + y - 1 - box.vMin) * scale};
 }
 
+int LargestPreviewScale(const MapData& map) {
+  const Box2 box = DiamondBox(map.size);
+  const int span = box.uMax - box.uMin;
+  return span <= 0 ? 64 : std::clamp(kLargestPreviewWidth / span, 1, 64);
+}
+
 int PreviewScaleFor(const MapData& map) {
   const Box2 box = DiamondBox(map.size);
   const int span = box.uMax - box.uMin;
@@ -443,6 +449,7 @@ std::pair<int, int> FramedMapOrigin(const MapData& map, int scale) {
 PreviewImage DrawFramedPreview(const MapData& map, int level, const PreviewChanges& changes,
                                int scale) {
   const PreviewImage inner = DrawPreview(map, level, changes, scale);
+  if (inner.width == 0 || inner.height == 0) return {};  // a map without cells
   const Box2 box = DiamondBox(map.size);
   const FrameLayout f = LayoutFor(inner.width);
   const std::vector<LegendItem> items = LegendItems();
@@ -536,7 +543,14 @@ void WritePreviews(const CampaignFile& campaign, const std::string& campaignFile
     const MapData& map = campaign.maps[i];
     PreviewChanges changes;
     changes.copiedPiece = copyTargetMap >= 0 && static_cast<size_t>(copyTargetMap) == i;
-    const int mapScale = scale > 0 ? scale : PreviewScaleFor(map);
+    int mapScale = scale > 0 ? scale : PreviewScaleFor(map);
+    if (mapScale > LargestPreviewScale(map)) {
+      mapScale = LargestPreviewScale(map);
+      Console() << Format(
+          "\n*** Warning *** Map %zu is drawn %i pixels per cell: a picture %i pixels per cell "
+          "would be wider than %i pixels",
+          i, mapScale, scale, kLargestPreviewWidth);
+    }
     for (int level = 0; level < map.levels && level < kMaxLevels; ++level) {
       const std::string name = PreviewFileName(campaignFile, i, level);
       std::vector<uint8_t> png;

@@ -94,6 +94,12 @@ std::pair<int, int> PreviewPixelOfCell(const MapData& map, int x, int y, int sca
 // The scale that makes the map about kPreviewWidth pixels wide (1 to 64).
 int PreviewScaleFor(const MapData& map);
 
+// The widest picture a run draws, in pixels, and the largest scale that keeps
+// the map within it: a larger --preview-scale is brought down to it, so that
+// a picture of the largest map cannot take gigabytes.
+inline constexpr int kLargestPreviewWidth = 4096;
+int LargestPreviewScale(const MapData& map);
+
 // The picture of a file: the map with its coordinates on a frame and the
 // legend below.
 PreviewImage DrawFramedPreview(const MapData& map, int level, const PreviewChanges& changes,

@@ -86,6 +86,28 @@ TEST_F(PreviewTest, CellsHaveTheColourOfTheirTerrainCode) {
 // The diamond of stored cells is an upright square on screen: the cell to the
 // right in its row lies to the lower right, the cell below in its column to the
 // lower left, and the corners of the picture lie outside the map.
+// The scale aims at 1,000 pixels and a scale asked for is bounded, so that a
+// picture of the largest map stays within a few tens of megabytes.
+TEST_F(PreviewTest, ScalesAimAtAThousandPixelsAndStayBounded) {
+  const struct {
+    int16_t size;
+    int automatic, largest;
+  } kCases[] = {
+      {12, 64, 64},   // 14 units across
+      {36, 26, 64},   // 38
+      {100, 10, 40},  // 102
+      {304, 3, 13},   // 306: the largest map
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.size);
+    MapData map;
+    map.size = c.size;
+    EXPECT_EQ(PreviewScaleFor(map), c.automatic);
+    EXPECT_EQ(LargestPreviewScale(map), c.largest);
+    EXPECT_LE((c.size + 2) * LargestPreviewScale(map), kLargestPreviewWidth);
+  }
+}
+
 TEST_F(PreviewTest, PictureIsDrawnAsTheGameShowsTheMap) {
   const MapData& map = Load(TerrainMap().Build());
   const PreviewImage image = DrawPreview(map, 0, {});
