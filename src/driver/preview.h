@@ -34,6 +34,8 @@
 
 namespace mw {
 
+// The scale of DrawPreview when it is given none: small pictures for looking
+// at single cells.
 inline constexpr int kPreviewScale = 4;
 // The width the scale of a picture aims at, in pixels.
 inline constexpr int kPreviewWidth = 1000;
