@@ -1,7 +1,7 @@
 // Fuzzing whole runs: an arbitrary campaign file through the run with -d -p
 // -w in a folder of its own. A run may refuse the file (status 1 or 255),
 // but never crash; when it writes a result, the result must load and write
-// again to the same maps.
+// again to the same maps. The folder goes when the process ends.
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,13 +18,21 @@
 
 namespace {
 
+std::string g_folder;
+
+void RemoveFolder() {
+  std::error_code error;
+  std::filesystem::remove_all(g_folder, error);
+}
+
 const std::string& Folder() {
-  static const std::string folder = [] {
+  if (g_folder.empty()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "mw-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern;
-  }();
-  return folder;
+    g_folder = pattern;
+    std::atexit(RemoveFolder);
+  }
+  return g_folder;
 }
 
 }  // namespace

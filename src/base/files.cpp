@@ -30,9 +30,52 @@ namespace {
 
 // The checked-operation message, then the system's reason on a line of its
 // own ("  No such file or directory").
-[[noreturn]] void OpenFailed(const std::string& name, int flags, int error) {
+[[noreturn]] void OpenFailed(const std::string& name, int flags, const std::string& reason) {
   StopRun(-1, Format("\nError:_open failed.\n  Filename:\"%s\"\n  Mode=%i\n  %s", name.c_str(),
-                     flags, std::strerror(error)));
+                     flags, reason.c_str()));
+}
+
+// What a file that is not regular is, for the message that refuses it; a
+// folder has the system's own text.
+std::string NotRegular(mode_t mode) {
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  const char* kind = S_ISFIFO(mode)   ? " (a FIFO)"
+                     : S_ISCHR(mode)  ? " (a character device)"
+                     : S_ISBLK(mode)  ? " (a block device)"
+                     : S_ISSOCK(mode) ? " (a socket)"
+                                      : "";
+  return std::string("Not a regular file") + kind;
+}
+
+// Opens a file for reading only if it is a regular file: its kind is looked
+// at before it is opened (opening a device can act on it), and again once it
+// is open, without waiting (a FIFO put in its place meanwhile opens at once
+// and is refused). Gives the handle, or -1 with the reason.
+int OpenRegular(const std::string& name, int& error, std::string& reason) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) {
+    error = errno;
+    reason = std::strerror(error);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    reason = NotRegular(st.st_mode);
+    return -1;
+  }
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    reason = std::strerror(error);
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = EINVAL;
+    reason = NotRegular(st.st_mode);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 // Closes a low-level handle when the scope ends, stop or not.
@@ -79,10 +122,10 @@ void CheckMapSize(size_t size, size_t budget) {
 
 std::vector<uint8_t> ReadWholeFile(const std::string& name, size_t maxBytes) {
   const int flags = ReadOnlyOpenFlags();
-  Handle h{::open(name.c_str(), flags)};
-  if (h.fd < 0) OpenFailed(name, flags, errno);
-  struct stat st {};
-  if (::fstat(h.fd, &st) == 0 && S_ISDIR(st.st_mode)) OpenFailed(name, flags, EISDIR);
+  int error = 0;
+  std::string reason;
+  Handle h{OpenRegular(name, error, reason)};
+  if (h.fd < 0) OpenFailed(name, flags, reason);
   long length = CheckedSeek(h.fd, 0, SEEK_END);
   CheckedSeek(h.fd, 0, SEEK_SET);
   if (static_cast<unsigned long>(length) > maxBytes) {
@@ -95,6 +138,39 @@ std::vector<uint8_t> ReadWholeFile(const std::string& name, size_t maxBytes) {
   std::vector<uint8_t> bytes(static_cast<size_t>(length));
   CheckedRead(h.fd, bytes.data(), bytes.size());
   return bytes;
+}
+
+std::optional<ReadFailure> ReadRegularFile(const std::string& name, size_t maxBytes,
+                                           std::string& text) {
+  text.clear();
+  int error = 0;
+  std::string reason;
+  Handle h{OpenRegular(name, error, reason)};
+  if (h.fd < 0) return ReadFailure{error, reason};
+  const ReadFailure tooLarge{EFBIG, Format("Larger than %zu MB", maxBytes >> 20)};
+  struct stat st {};
+  if (::fstat(h.fd, &st) == 0 && static_cast<uintmax_t>(st.st_size) > maxBytes) return tooLarge;
+  // The size is a hint only (files under /proc tell 0): read to the end.
+  text.resize(std::min<size_t>(static_cast<size_t>(std::max<off_t>(st.st_size, 0)), maxBytes) + 1);
+  size_t done = 0;
+  for (;;) {
+    if (done == text.size()) {
+      if (text.size() > maxBytes) return tooLarge;
+      text.resize(std::min(maxBytes + 1, std::max<size_t>(text.size() * 2, 1 << 16)));
+    }
+    const ssize_t n = ::read(h.fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int e = errno;
+      text.clear();
+      return ReadFailure{e, std::strerror(e)};
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  if (done > maxBytes) return tooLarge;
+  text.resize(done);
+  return std::nullopt;
 }
 
 namespace {
@@ -114,7 +190,8 @@ bool IsGzipMember(std::span<const uint8_t> bytes) {
 // a trailer that does not tell the truth, a damaged stream) gives nothing,
 // and the streaming inflater deals with it and says what is wrong in its own
 // words.
-std::optional<std::vector<uint8_t>> InflateWhole(std::span<const uint8_t> stream, size_t budget) {
+std::optional<std::vector<uint8_t>> InflateWhole(std::span<const uint8_t> stream, size_t budget,
+                                                 size_t& ignored) {
   if (stream.size() < 18) return std::nullopt;
   const size_t end = stream.size();
   const size_t hinted =
@@ -138,20 +215,24 @@ std::optional<std::vector<uint8_t>> InflateWhole(std::span<const uint8_t> stream
     return std::nullopt;
   }
   if (IsGzipMember(stream.subspan(used))) return std::nullopt;
+  ignored = stream.size() - used;
   out.resize(got);
   return out;
 }
 
 }  // namespace
 
-std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream, size_t budget) {
+std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream, size_t budget, size_t* ignored) {
+  size_t none = 0;
+  size_t& after = ignored != nullptr ? *ignored : none;
+  after = 0;
   // Bytes that do not start like a gzip stream are taken as they are, as
   // zlib's gzip file reader takes them.
   if (!IsGzipMember(stream)) {
     CheckMapSize(stream.size(), budget);
     return std::vector<uint8_t>(stream.begin(), stream.end());
   }
-  if (std::optional<std::vector<uint8_t>> whole = InflateWhole(stream, budget)) {
+  if (std::optional<std::vector<uint8_t>> whole = InflateWhole(stream, budget, after)) {
     return std::move(*whole);
   }
   z_stream z{};
@@ -195,6 +276,7 @@ std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream, size_t budget)
         inflateReset(&z);
         continue;
       }
+      after = z.avail_in;
       return out;
     }
     if (ret == Z_OK) continue;

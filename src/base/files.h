@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,13 +26,35 @@ int CreateOpenFlags();
 inline constexpr size_t kMaxMapBytes = size_t{256} << 20;
 inline constexpr size_t kMaxCampaignBytes = size_t{512} << 20;
 
-// Reads the whole file. Stops with "\nError:_open failed.\n  Filename:\"%s\"\n
-// Mode=%i" and a line with the system's reason ("\n  No such file or
-// directory", "\n  Is a directory") (status -1) when it cannot be opened, and
-// with the read message when it cannot be read whole. A file larger than
-// `maxBytes` is refused before it is read, with "\n*** Error *** File \"%s\"
-// is larger than %zu MB" (status 1).
+// The most a script source file or an include file may hold: a source that
+// the tool writes for the largest map is a few megabytes.
+inline constexpr size_t kMaxSourceFileBytes = size_t{64} << 20;
+
+// Reads the whole file. Files that are not regular (folders, FIFOs, devices,
+// sockets) are refused before they are opened for reading: a FIFO would wait
+// for a writer for ever, a device like /dev/zero never ends. Stops with "\nError:_open failed.\n
+// Filename:\"%s\"\n Mode=%i" and a line with the system's reason ("\n  No such file or directory",
+// "\n  Is a directory", "\n  Not a regular file (a FIFO)") (status -1) when it cannot be opened,
+// and with the read message when it cannot be read whole. A file larger than `maxBytes` is refused
+// before it is read, with "\n*** Error *** File \"%s\" is larger than %zu MB" (status 1).
 std::vector<uint8_t> ReadWholeFile(const std::string& name, size_t maxBytes = kMaxCampaignBytes);
+
+// Why a file could not be read: the system's error number where there is
+// one (ENOENT for a name that does not exist) and a text for the user
+// ("No such file or directory", "Not a regular file (a FIFO)", "Larger than
+// 64 MB", the reason a read failed).
+struct ReadFailure {
+  int error;
+  std::string reason;
+};
+
+// Reads a regular file whole into `text`, for callers that report failures
+// in their own words (the script compiler): refuses what is not a regular
+// file before opening it, and a file above `maxBytes` (also one that grows
+// past it while read, as files under /proc do). Never stops and never throws
+// for a failure of the file.
+std::optional<ReadFailure> ReadRegularFile(const std::string& name, size_t maxBytes,
+                                           std::string& text);
 
 // Inflates one gzip stream (further members included); bytes that do not
 // start with the gzip magic are returned as they are. A damaged or cut stream
@@ -39,9 +62,11 @@ std::vector<uint8_t> ReadWholeFile(const std::string& name, size_t maxBytes = kM
 // 1, as does a map beyond kMaxMapBytes ("map larger than 256 MB") or beyond
 // `budget`, what is left of its campaign's kMaxCampaignBytes ("maps larger
 // than 512 MB in all"); stored maps alike. The budget is checked while
-// inflating, so no more than it is ever held.
-std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream,
-                                 size_t budget = kMaxCampaignBytes);
+// inflating, so no more than it is ever held. Bytes after the last member
+// that do not start another one are ignored; their count goes to `ignored`
+// when given.
+std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream, size_t budget = kMaxCampaignBytes,
+                                 size_t* ignored = nullptr);
 
 // The compression level of written maps. Measured on a full-size map with
 // varied terrain, 20,000 objects and 5,000 scripted events: this level takes

@@ -2,16 +2,22 @@
 // checked buffer and moved into place on commit; see staged_file.h.
 #include "base/staged_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <streambuf>
 
 #include "base/error.h"
@@ -22,47 +28,90 @@ namespace {
 
 // ---- Named temporaries that a signal must not leave behind --------------------
 //
-// A fixed table, so that the handler touches nothing but plain memory and
-// calls nothing but unlink(), both safe in a signal handler.
+// A table that grows with the outputs (a run may stage hundreds of pictures).
+// It is changed only with the cleanup signals blocked in the changing thread
+// and under a spin lock; the handler, on whichever thread the signal lands,
+// takes the same lock, so it never sees a table half changed, and it calls
+// nothing but unlink(), which is safe in a signal handler. The handler never
+// gives the lock back: it ends the process.
 
-constexpr size_t kCleanupSlots = 32;
-constexpr size_t kCleanupNameBytes = 4096;
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
-struct CleanupSlot {
-  volatile std::sig_atomic_t used = 0;
-  char name[kCleanupNameBytes] = {};
+std::atomic_flag g_tableLock = ATOMIC_FLAG_INIT;
+std::vector<std::string>* g_cleanup = new std::vector<std::string>;  // "" marks a free slot
+
+sigset_t CleanupSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kCleanupSignals) sigaddset(&set, signal);
+  return set;
+}
+
+// Blocks the cleanup signals in this thread for its lifetime; a signal that
+// arrives meanwhile is delivered when it ends.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    const sigset_t set = CleanupSignalSet();
+    ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
+  }
+  ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
 };
 
-std::array<CleanupSlot, kCleanupSlots> g_cleanup;
+class TableLock {
+ public:
+  TableLock() {
+    while (g_tableLock.test_and_set(std::memory_order_acquire)) {
+    }
+  }
+  ~TableLock() { g_tableLock.clear(std::memory_order_release); }
+  TableLock(const TableLock&) = delete;
+  TableLock& operator=(const TableLock&) = delete;
+};
 
 void RemoveTemporaries(int signal) {
-  for (CleanupSlot& slot : g_cleanup) {
-    if (slot.used) ::unlink(slot.name);
+  while (g_tableLock.test_and_set(std::memory_order_acquire)) {
+  }
+  for (const std::string& name : *g_cleanup) {
+    if (!name.empty()) ::unlink(name.c_str());
   }
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
 
-// Registers a name; nothing when the table is full or the name too long (the
-// destructor still removes it on every normal or stopped end).
-CleanupSlot* Register(const std::string& name) {
-  if (name.size() >= kCleanupNameBytes) return nullptr;
-  for (CleanupSlot& slot : g_cleanup) {
-    if (slot.used) continue;
-    std::memcpy(slot.name, name.c_str(), name.size() + 1);
-    slot.used = 1;
-    return &slot;
-  }
-  return nullptr;
-}
-
-void Unregister(const std::string& name) {
-  for (CleanupSlot& slot : g_cleanup) {
-    if (slot.used && name == slot.name) {
-      slot.used = 0;
+// Registers a name, to be removed by the handler. The caller holds the
+// signals.
+void Register(const std::string& name) {
+  TableLock lock;
+  for (std::string& slot : *g_cleanup) {
+    if (slot.empty()) {
+      slot = name;
       return;
     }
   }
+  g_cleanup->push_back(name);
+}
+
+void Unregister(const std::string& name) {
+  const SignalsHeld held;
+  TableLock lock;
+  for (std::string& slot : *g_cleanup) {
+    if (slot == name) {
+      slot.clear();
+      return;
+    }
+  }
+}
+
+void (*g_hook)(StagingMoment) = nullptr;
+
+void Hook(StagingMoment moment) {
+  if (g_hook != nullptr) g_hook(moment);
 }
 
 // ---- Names and failures ------------------------------------------------------
@@ -72,14 +121,56 @@ std::string FolderOf(const std::string& name) {
   return folder.empty() ? "." : folder;
 }
 
-// ".mw-" and six random letters and digits, in `folder`.
+// Eight hexadecimal digits of the machine's name (FNV-1a), so that a folder
+// shared between machines never has one machine remove another's files.
+const std::string& HostTag() {
+  static const std::string tag = [] {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) host[0] = '\0';
+    uint32_t hash = 2166136261u;
+    for (const char* p = host; *p != '\0'; ++p) {
+      hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
+    }
+    return Format("%08x", hash);
+  }();
+  return tag;
+}
+
+// TemporaryNamePrefix() and six random letters and digits, in `folder`.
 std::string RandomName(const std::string& folder) {
   static constexpr char kCharacters[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static std::random_device device;
-  std::string name = folder + "/.mw-";
+  std::string name = folder + "/" + TemporaryNamePrefix(static_cast<long>(::getpid()));
   for (int i = 0; i < 6; ++i) name += kCharacters[device() % (sizeof kCharacters - 1)];
   return name;
+}
+
+// Removes, once per folder and run, the temporaries that processes of this
+// machine left there when they were killed: names of this machine's prefix
+// whose process no longer exists. A process that exists (or that this one
+// may not signal) keeps its files, this process's own among them.
+void RemoveStaleTemporaries(const std::string& folder) {
+  static std::set<std::string> swept;
+  if (!swept.insert(folder).second) return;
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const std::string prefix = ".mw-" + HostTag() + "-";
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix)) continue;
+    const std::string_view rest = name.substr(prefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || rest.size() - dash - 1 != 6) continue;
+    long pid = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
+    if (error != std::errc() || end != rest.data() + dash || pid <= 0) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    struct stat st {};
+    const std::string path = folder + "/" + std::string(name);
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+  }
+  ::closedir(dir);
 }
 
 // The checked-operation message, then the system's reason on a line of its
@@ -101,6 +192,70 @@ bool UnnamedTemporariesWork() {
   // Linking an unnamed file into place goes through /proc/self/fd.
   static const bool works = ::access("/proc/self/fd", X_OK) == 0;
   return works && !g_namedOnly;
+}
+
+// Creates a new name in `folder` with `make` (which returns 0, or -1 with
+// errno set), registered before it exists and with the signals held from
+// before its creation until it is known to exist or not. Returns the name,
+// or "" with errno set.
+template <class Make>
+std::string MakeRegisteredName(const std::string& folder, Make make) {
+  const SignalsHeld held;
+  for (int attempt = 0;; ++attempt) {
+    std::string candidate = RandomName(folder);
+    Register(candidate);
+    if (make(candidate) == 0) return candidate;
+    const int error = errno;
+    Unregister(candidate);
+    errno = error;
+    if (error != EEXIST || attempt > 100) return {};
+  }
+}
+
+// A name that the process could not rename over: a folder, or, in a folder
+// whose sticky bit is set, a file neither the folder nor the file of which
+// belongs to this user. Gives the system's error number, or 0.
+int CannotReplace(const std::string& name) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) != 0) return 0;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  struct stat folder {};
+  const uid_t user = ::geteuid();
+  if (user != 0 && ::stat(FolderOf(name).c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) &&
+      folder.st_uid != user && st.st_uid != user) {
+    return EPERM;
+  }
+  return 0;
+}
+
+// True when `name` holds exactly the bytes of the file open as `fd`.
+bool SameBytes(const std::string& name, int fd) {
+  const int earlier = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (earlier < 0) return false;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{earlier};
+  struct stat a {
+  }, b{};
+  if (::fstat(earlier, &a) != 0 || ::fstat(fd, &b) != 0 || !S_ISREG(a.st_mode) ||
+      a.st_size != b.st_size) {
+    return false;
+  }
+  std::vector<char> x(1 << 16), y(1 << 16);
+  for (off_t at = 0; at < b.st_size;) {
+    const ssize_t n = ::pread(earlier, x.data(), x.size(), at);
+    if (n <= 0) return false;
+    size_t got = 0;
+    while (got < static_cast<size_t>(n)) {
+      const ssize_t m = ::pread(fd, y.data() + got, static_cast<size_t>(n) - got, at + got);
+      if (m <= 0) return false;
+      got += static_cast<size_t>(m);
+    }
+    if (std::memcmp(x.data(), y.data(), got) != 0) return false;
+    at += n;
+  }
+  return true;
 }
 
 }  // namespace
@@ -155,23 +310,20 @@ class StagedFile::Buffer : public std::streambuf {
 StagedFile::StagedFile(std::string name) : name_(std::move(name)) {
   InstallTemporaryCleanup();
   const std::string folder = FolderOf(name_);
+  RemoveStaleTemporaries(folder);
   if (UnnamedTemporariesWork()) {
-    fd_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   }
   if (fd_ < 0) {
-    // No unnamed files here: a short random name, created exclusively.
-    std::string pattern = folder + "/.mw-XXXXXX";
-    CleanupSlot* slot = Register(pattern);
-    fd_ = ::mkstemp(pattern.data());
-    if (slot != nullptr) {
-      if (fd_ >= 0) {
-        std::memcpy(slot->name, pattern.c_str(), pattern.size() + 1);
-      } else {
-        slot->used = 0;
-      }
-    }
-    if (fd_ < 0) CreateFailed(name_);
-    temporary_ = pattern;
+    // No unnamed files here: a short random name, created exclusively (so
+    // nothing planted under a guessable name is written through).
+    temporary_ = MakeRegisteredName(folder, [this](const std::string& candidate) {
+      fd_ = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd_ < 0) return -1;
+      Hook(StagingMoment::kTemporaryCreated);
+      return 0;
+    });
+    if (temporary_.empty()) CreateFailed(name_);
   }
 }
 
@@ -182,11 +334,13 @@ StagedFile::~StagedFile() {
 void StagedFile::GiveUp() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temporary_.empty()) {
-    ::unlink(temporary_.c_str());
-    Unregister(temporary_);
-    temporary_.clear();
+  for (std::string* name : {&temporary_, &backup_}) {
+    if (name->empty()) continue;
+    ::unlink(name->c_str());
+    Unregister(*name);
+    name->clear();
   }
+  backupCopy_.reset();
 }
 
 void StagedFile::WriteAll(const char* data, size_t size) {
@@ -194,7 +348,10 @@ void StagedFile::WriteAll(const char* data, size_t size) {
   while (done < size) {
     const ssize_t n = ::write(fd_, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) WriteFailed(fd_, data, size, n < 0 ? errno : ENOSPC);
+    if (n <= 0) {
+      failed_ = true;
+      WriteFailed(fd_, data, size, n < 0 ? errno : ENOSPC);
+    }
     done += static_cast<size_t>(n);
   }
 }
@@ -219,46 +376,134 @@ std::ostream& StagedFile::Text() {
   return *text_;
 }
 
-void StagedFile::Commit() {
+// The first step of a commit: everything that can fail, while no earlier
+// file has been touched.
+void StagedFile::Prepare() {
+  if (failed_) {
+    StopRun(-1, Format("\n*** Error *** \"%s\" was not written in full", name_.c_str()));
+  }
+  if (fd_ < 0) return;  // prepared by an earlier attempt
   if (buffer_) buffer_->Drain();
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  if (::fchmod(fd_, 0666 & ~mask) != 0 || ::fsync(fd_) != 0) WriteFailed(fd_, nullptr, 0, errno);
+  if (::fchmod(fd_, 0666 & ~mask) != 0 || ::fsync(fd_) != 0) {
+    failed_ = true;
+    WriteFailed(fd_, nullptr, 0, errno);
+  }
+  if (const int error = CannotReplace(name_)) CreateFailed(name_, error);
+  if (keepEarlier_) StageBackup();
   if (temporary_.empty()) {
-    // Give the unnamed file a random name beside the output, then move it
-    // over the output's name (linking cannot replace an existing name).
-    const std::string folder = FolderOf(name_);
+    // Give the unnamed file a name beside the output, to be moved over the
+    // output's name (linking cannot replace an existing name).
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    for (int attempt = 0; temporary_.empty(); ++attempt) {
-      std::string candidate = RandomName(folder);
-      CleanupSlot* slot = Register(candidate);
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        temporary_ = candidate;
-      } else {
-        if (slot != nullptr) slot->used = 0;
-        if (errno != EEXIST || attempt > 100) CreateFailed(name_);
-      }
-    }
+    temporary_ = MakeRegisteredName(FolderOf(name_), [&self](const std::string& candidate) {
+      return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
+    });
+    if (temporary_.empty()) CreateFailed(name_);
   }
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) WriteFailed(fd, nullptr, 0, errno);
+  if (::close(fd) != 0) {
+    failed_ = true;
+    WriteFailed(fd, nullptr, 0, errno);
+  }
+}
+
+// A file under the name whose bytes differ from the new ones is linked under
+// a temporary name, to become NAME~ just before the new file takes the name;
+// where the folder refuses links, it is copied.
+void StagedFile::StageBackup() {
+  struct stat st {};
+  if (::lstat(name_.c_str(), &st) != 0 || SameBytes(name_, fd_)) return;
+  const std::string kept = name_ + "~";
+  if (const int error = CannotReplace(kept)) CreateFailed(kept, error);
+  backup_ = MakeRegisteredName(FolderOf(name_), [this](const std::string& candidate) {
+    return ::linkat(AT_FDCWD, name_.c_str(), AT_FDCWD, candidate.c_str(), 0);
+  });
+  if (backup_.empty()) {
+    const int earlier = ::open(name_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (earlier < 0) CreateFailed(kept);
+    struct Closer {
+      int fd;
+      ~Closer() { ::close(fd); }
+    } closer{earlier};
+    backupCopy_ = std::make_unique<StagedFile>(kept);
+    std::array<char, 1 << 16> piece;
+    for (;;) {
+      const ssize_t n = ::read(earlier, piece.data(), piece.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) CreateFailed(kept);
+      if (n == 0) break;
+      backupCopy_->WriteAll(piece.data(), static_cast<size_t>(n));
+    }
+    backupCopy_->Prepare();
+  }
+  keptEarlier_ = true;
+}
+
+// The second step, with the signals held: the backup, then the file.
+void StagedFile::MoveIntoPlace() {
+  if (backupCopy_) backupCopy_->MoveIntoPlace();
+  if (!backup_.empty()) {
+    const std::string kept = name_ + "~";
+    if (::rename(backup_.c_str(), kept.c_str()) != 0) CreateFailed(kept);
+    Unregister(backup_);
+    backup_.clear();
+  }
   if (::rename(temporary_.c_str(), name_.c_str()) != 0) CreateFailed(name_);
   Unregister(temporary_);
   temporary_.clear();
   committed_ = true;
 }
 
+void StagedFile::Commit() {
+  StagedFile* const self[] = {this};
+  CommitTogether(self);
+}
+
+void CommitTogether(std::span<StagedFile* const> files) {
+  std::vector<StagedFile*> pending;
+  for (StagedFile* file : files) {
+    if (file != nullptr && !file->Committed()) pending.push_back(file);
+  }
+  for (StagedFile* file : pending) file->Prepare();
+  Hook(StagingMoment::kPrepared);
+  const SignalsHeld held;
+  std::set<std::string> folders;
+  for (StagedFile* file : pending) {
+    file->MoveIntoPlace();
+    if (file == pending.front()) Hook(StagingMoment::kRenaming);
+    folders.insert(FolderOf(file->Name()));
+  }
+  // The new names on the disk too, not only the files' bytes.
+  for (const std::string& folder : folders) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+std::string TemporaryNamePrefix(long pid) { return ".mw-" + HostTag() + Format("-%ld-", pid); }
+
 void UseNamedTemporaries(bool named) { g_namedOnly = named; }
+
+void SetStagingHook(void (*hook)(StagingMoment)) { g_hook = hook; }
 
 void InstallTemporaryCleanup() {
   static const bool installed = [] {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : kCleanupSignals) {
+      // A signal the process was started to ignore (SIGHUP under nohup,
+      // SIGPIPE) stays ignored.
+      struct sigaction current {};
+      if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
       struct sigaction action {};
       action.sa_handler = RemoveTemporaries;
       sigemptyset(&action.sa_mask);
       ::sigaction(signal, &action, nullptr);
     }
+    // Past a file-size limit a write then fails with EFBIG and its message.
+    std::signal(SIGXFSZ, SIG_IGN);
     return true;
   }();
   (void)installed;

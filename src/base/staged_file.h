@@ -1,18 +1,35 @@
-// Output files that are complete or absent.
+// Output files that are complete or absent, and committed as one set.
 //
 // A run's outputs (the result campaign, the dump, the source and the include
-// file) must never be left half written: a map maker's earlier files stay as
-// they were until the run has finished everything it was asked to do. Each
-// output is therefore written to a temporary file in its own folder (so that
-// moving it into place never crosses a file system) and takes its name only
-// when the run commits it.
+// file, the compiler's log, the pictures) must never be left half written,
+// and a map maker's earlier files must never end up mixed with new ones: the
+// earlier files stay as they were until the run has finished everything it
+// was asked to do, and then all of them are replaced together.
+//
+// Each output is therefore written to a temporary file in its own folder (so
+// that moving it into place never crosses a file system) and takes its name
+// only when the run commits it. Committing a set goes in two steps:
+//
+//   1. every file of the set is flushed to the disk, given a name beside its
+//      output, and its output name checked (a folder there, or a name the
+//      process may not replace, stops the commit); a differing earlier file
+//      that is to be kept gets its backup name staged too. Any failure here
+//      leaves every earlier file as it was.
+//   2. with the termination signals blocked, every file is renamed over its
+//      output name (its backup first), and the folders are flushed. A signal
+//      that arrives meanwhile takes effect once the set is complete.
 //
 // The temporary has no name at all where the system allows it (Linux's
-// O_TMPFILE): no crash, not even SIGKILL, can leave it behind. Elsewhere it
-// gets a short random name (".mw-XXXXXX", made with O_EXCL, so nothing planted
-// under a guessable name is written through, and of a length that does not
-// grow with the output's name); such names are removed again when the file is
-// given up, and by the handler of SIGINT, SIGTERM and SIGHUP.
+// O_TMPFILE) until the first step links it in. Elsewhere it is created under
+// a name at once. Either name is ".mw-HOST-PID-XXXXXX" (HOST a hash of the
+// machine's name, PID the process): it is registered for removal before it
+// exists, with the termination signals blocked from before its creation
+// until it is registered, so the handler of SIGINT, SIGTERM, SIGHUP, SIGQUIT
+// and SIGPIPE removes every one. What no handler can see (SIGKILL, a power
+// cut) may leave such a name behind; the next run that writes in the same
+// folder removes those of processes that no longer exist. SIGXFSZ is
+// ignored, so that writing past a file-size limit fails with its message
+// instead of ending the process.
 //
 // Committing renames over the output's name: a symbolic link there is
 // replaced by the new file, never written through.
@@ -24,6 +41,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mw {
 
@@ -40,7 +58,7 @@ class StagedFile {
   const std::string& Name() const { return name_; }
 
   // Appends bytes; a failed write stops the run with the write message and
-  // the system's reason, status -1.
+  // the system's reason, status -1, and marks the file failed.
   void Write(std::span<const uint8_t> bytes);
   // The same for text: the blocks of a TextOut (text_out.h) come in here,
   // with no stream between.
@@ -50,33 +68,70 @@ class StagedFile {
   // same way (the Stop passes through the stream).
   std::ostream& Text();
 
-  // Writes what is buffered, gives the file the permissions a newly created
-  // file would have, flushes it to the disk and moves it to its name.
+  // On commit, a file already under the name whose bytes differ from the new
+  // ones is kept as NAME~ (one backup: an earlier backup is replaced). Hand
+  // work is never replaced without a copy.
+  void KeepEarlier() { keepEarlier_ = true; }
+
+  // True once a write into the file failed. Such a file is never committed.
+  bool Failed() const { return failed_; }
+
+  // Commits this file as a set of its own (CommitTogether).
   void Commit();
 
   bool Committed() const { return committed_; }
+  // After the commit: the earlier file was kept as NAME~.
+  bool KeptEarlier() const { return keptEarlier_; }
 
  private:
   class Buffer;
+  friend void CommitTogether(std::span<StagedFile* const> files);
 
   void WriteAll(const char* data, size_t size);
   void GiveUp();
+  void Prepare();
+  void StageBackup();
+  void MoveIntoPlace();
 
   std::string name_;
-  std::string temporary_;  // empty when the temporary has no name
+  std::string temporary_;                   // empty while the temporary has no name
+  std::string backup_;                      // the earlier file linked under a temporary name
+  std::unique_ptr<StagedFile> backupCopy_;  // or copied, where links are refused
   int fd_ = -1;
+  bool keepEarlier_ = false;
+  bool keptEarlier_ = false;
+  bool failed_ = false;
   bool committed_ = false;
   std::unique_ptr<Buffer> buffer_;
   std::unique_ptr<std::ostream> text_;
 };
 
+// Commits `files` as one set (see the top of this file): either every file
+// takes its name, or, after a stop of the first step, none does and every
+// earlier file is as it was. Files already committed are skipped.
+void CommitTogether(std::span<StagedFile* const> files);
+
+// The start of every temporary name this process makes: ".mw-HOST-PID-".
+std::string TemporaryNamePrefix(long pid);
+
 // Makes every later StagedFile use a named temporary, as on a system without
 // unnamed files (tests of that path).
 void UseNamedTemporaries(bool named);
 
-// Removes named temporaries when the process is interrupted by SIGINT, SIGTERM
-// or SIGHUP, then ends it as the signal would have. Installed once, by the
-// first StagedFile; calling it again does nothing.
+// Installs the handler that removes named temporaries when the process is
+// interrupted by SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE (then ends it as
+// the signal would have), and ignores SIGXFSZ. Done once, by the first
+// StagedFile; calling it again does nothing.
 void InstallTemporaryCleanup();
+
+// Moments of staging and committing that tests stop at, to signal or kill
+// the process there.
+enum class StagingMoment {
+  kTemporaryCreated,  // a named temporary was just created (signals blocked)
+  kPrepared,          // every file of a set is prepared, none renamed yet
+  kRenaming,          // the first file of a set was renamed (signals blocked)
+};
+// Calls `hook` at each moment (nullptr: none).
+void SetStagingHook(void (*hook)(StagingMoment));
 
 }  // namespace mw

@@ -94,17 +94,36 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* ob
 
   Console() << "\nUncompressing ... ";
   size_t budget = kMaxCampaignBytes;  // what the campaign's maps may still take in all
-  for (MapData& m : c.maps) {
+  // Bytes that no map takes are ignored, as the game ignores them, but said:
+  // they may be the rest of a file that was joined or cut wrongly.
+  std::vector<size_t> ignored(c.maps.size(), 0);
+  size_t end = kMapsStart;
+  for (size_t i = 0; i < c.maps.size(); ++i) {
+    MapData& m = c.maps[i];
     std::span<const uint8_t> stream(c.fileBytes.data() + m.compressedOffset,
                                     static_cast<size_t>(m.compressedSize));
-    m.bytes = GunzipBytes(stream, budget);
+    m.bytes = GunzipBytes(stream, budget, &ignored[i]);
     budget -= m.bytes.size();
     m.decompressedSize = static_cast<int32_t>(m.bytes.size());
+    end = static_cast<size_t>(m.compressedOffset) + stream.size();
   }
+  const size_t afterMaps = c.maps.empty() ? 0 : c.fileBytes.size() - end;
   // The maps' own buffers hold all that the run reads from here on; the
   // compressed file would only add its size to the peak of the load.
   std::vector<uint8_t>().swap(c.fileBytes);
   Console() << "done";
+  for (size_t i = 0; i < c.maps.size(); ++i) {
+    if (ignored[i] == 0) continue;
+    if (!c.IsCampaign()) {
+      Console() << Format("\n*** Warning *** %zu bytes after the last map ignored", ignored[i]);
+    } else {
+      Console() << Format("\n*** Warning *** Map %zu: %zu bytes after its compressed data ignored",
+                          i, ignored[i]);
+    }
+  }
+  if (afterMaps > 0) {
+    Console() << Format("\n*** Warning *** %zu bytes after the last map ignored", afterMaps);
+  }
 
   Console() << Format("\nMaps Found  : %i", c.mapCount);
   watch.MapsFound(c);

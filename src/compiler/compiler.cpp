@@ -2,10 +2,13 @@
 // the top level runs to the end of the input, and the dump file is closed.
 #include "compiler/compiler.h"
 
-#include <filesystem>
+#include <cerrno>
 #include <fstream>
 #include <memory>
+#include <optional>
 
+#include "base/error.h"
+#include "base/files.h"
 #include "compiler/script_compiler.h"
 #include "script/diagnostics.h"
 
@@ -46,22 +49,15 @@ CompileSummary CompileScriptSource(const std::string& sourceFile, const std::str
 
 CompileSummary CompileScriptSource(const std::string& sourceFile, std::ostream& dump,
                                    const CompileInput& input) {
-  std::error_code error;
-  std::ifstream in;
-  if (!std::filesystem::is_directory(sourceFile, error)) {
-    in.open(sourceFile, std::ios::in | std::ios::binary);
-  }
-  if (!in.is_open()) FatalError("Script source file open failure");
+  // The source is read whole, and only if it is a regular file of a sane
+  // size: a FIFO or a device named as the script would hang or grow the run.
   std::string text;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size > 0) {
-    text.resize(static_cast<size_t>(size));
-    in.read(text.data(), size);
-    text.resize(static_cast<size_t>(in.gcount()));
+  if (const std::optional<ReadFailure> failure =
+          ReadRegularFile(sourceFile, kMaxSourceFileBytes, text)) {
+    if (failure->error == ENOENT) FatalError("Script source file open failure");
+    StopRunAt(-1, "\n *** Error *** Script source file open failure",
+              Format("\"%s\": %s", sourceFile.c_str(), failure->reason.c_str()));
   }
-  if (in.bad()) FatalError("Script source file open failure");
   return CompileScriptText(std::move(text), sourceFile, &dump, input);
 }
 

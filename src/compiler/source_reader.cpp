@@ -1,27 +1,20 @@
 #include "compiler/source_reader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <ostream>
 
 #include "base/console.h"
+#include "base/error.h"
+#include "base/files.h"
 
 namespace mw {
 namespace {
 
 std::string FolderOf(const std::string& fileName) {
   return std::filesystem::path(fileName).parent_path().string();
-}
-
-bool ReadFileText(const std::string& name, std::string& text) {
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error)) return false;
-  std::ifstream in(name, std::ios::in | std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 }  // namespace
@@ -460,7 +453,8 @@ void SourceReader::UndefDirective() {
   }
 }
 
-bool SourceReader::OpenInclude(const std::string& name, const std::string& includerFolder) {
+bool SourceReader::OpenInclude(const std::string& name, const std::string& includerFolder,
+                               std::string& refusal) {
   namespace fs = std::filesystem;
   std::vector<std::string> candidates;
   if (!includerFolder.empty() && fs::path(name).is_relative()) {
@@ -469,7 +463,12 @@ bool SourceReader::OpenInclude(const std::string& name, const std::string& inclu
   candidates.push_back(name);
   for (const std::string& candidate : candidates) {
     std::string text;
-    if (!ReadFileText(candidate, text)) continue;
+    if (const std::optional<ReadFailure> failure =
+            ReadRegularFile(candidate, kMaxSourceFileBytes, text)) {
+      if (failure->error == ENOENT || failure->error == ENOTDIR) continue;
+      refusal = Format(" \"%s\": %s", candidate.c_str(), failure->reason.c_str());
+      return false;
+    }
     // An include read from an include replaces it; a file met again in such
     // a chain would replace itself for ever, so it cannot be opened.
     std::error_code error;
@@ -500,8 +499,9 @@ void SourceReader::IncludeDirective() {
   // One include file at a time: a new one replaces the one open.
   if (!lineFromInclude_) includeChain_.clear();
   include_.open = false;
-  if (name.empty() || !OpenInclude(name, folder)) {
-    ReportError("open failure on include file");
+  std::string refusal;
+  if (name.empty() || !OpenInclude(name, folder, refusal)) {
+    ReportError("open failure on include file" + refusal);
   }
   DiscardLine();
 }

@@ -154,7 +154,11 @@ class SourceReader {
   // empty after a report.
   std::string ReadMacroName();
   void FreeMacro(int slot);
-  bool OpenInclude(const std::string& name, const std::string& includerFolder);
+  // Opens the include file, the first candidate that exists; a candidate
+  // that exists but cannot be read (not a regular file, too large, a failed
+  // read) ends the search with `refusal` saying why.
+  bool OpenInclude(const std::string& name, const std::string& includerFolder,
+                   std::string& refusal);
 
   std::ostream* dump_;
   InputFile main_;

@@ -217,7 +217,12 @@ void DecorateCampaign(CampaignFile& campaign) {
       Console() << Format("\n Map %zu: no open cells, no decorations", i);
       continue;
     }
-    Console() << Format("\n Map %zu: %i decorations", i, static_cast<int>(counts.placed));
+    // Every open cell is covered but those whose terrain has no decorations:
+    // the scan anchors on each cell it finds open, and a footprint reaches
+    // only cells that the scan comes to later.
+    Console() << Format("\n Map %zu: %i decorations covering %i cells marked with cobblestone road",
+                        i, static_cast<int>(counts.placed),
+                        static_cast<int>(counts.openCells - counts.withoutDecoration));
     if (counts.withoutDecoration > 0) {
       Console() << Format("\n %i open cells had no decoration for their terrain",
                           static_cast<int>(counts.withoutDecoration));

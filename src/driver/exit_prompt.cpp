@@ -5,7 +5,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ostream>
+#include <string_view>
 
 #include "base/console.h"
 
@@ -42,9 +44,14 @@ KeyWait SetKeyWait(KeyWait wait) {
   return previous;
 }
 
-void RunExitPrompt() {
+void RunExitPrompt(bool wait) {
   Console() << "\n *** Press any key ***" << std::flush;
-  g_keyWait();
+  if (wait) g_keyWait();
+}
+
+bool NoPromptAsked() {
+  const char* value = std::getenv("MAPWRIGHT_NO_PROMPT");
+  return value != nullptr && *value != '\0' && std::string_view(value) != "0";
 }
 
 }  // namespace mw

@@ -10,8 +10,13 @@
 
 namespace mw {
 
-// Prints the prompt on the console and waits for a key (see above).
-void RunExitPrompt();
+// Prints the prompt on the console and, when `wait`, waits for a key (see
+// above).
+void RunExitPrompt(bool wait = true);
+
+// True when the environment asks that no run waits for a key: the variable
+// MAPWRIGHT_NO_PROMPT is set to anything but empty or "0" (as --no-prompt).
+bool NoPromptAsked();
 
 // Waits for one key press when standard input and output are terminals: the terminal is
 // put into non-canonical mode without echo for the one read and restored

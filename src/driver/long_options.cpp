@@ -3,6 +3,7 @@
 #include "driver/long_options.h"
 
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "base/error.h"
@@ -17,24 +18,27 @@ struct LongOptionRow {
 };
 
 constexpr LongOptionRow kLongOptions[] = {
-    {"--help", &LongOptions::help},
-    {"--version", &LongOptions::version},
-    {"--verify", &LongOptions::verify},
-    {"--preview", &LongOptions::preview},
+    {"--help", &LongOptions::help},     {"--version", &LongOptions::version},
+    {"--verify", &LongOptions::verify}, {"--preview", &LongOptions::preview},
+    {"--quiet", &LongOptions::quiet},   {"--no-prompt", &LongOptions::noPrompt},
 };
 
 constexpr std::string_view kSeedPrefix = "--seed=";
+constexpr std::string_view kPreviewScalePrefix = "--preview-scale=";
 
-uint32_t ReadSeed(std::string_view argument) {
-  std::string_view digits = argument.substr(kSeedPrefix.size());
-  uint32_t seed = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
-    StopRun(1, Format("\n*** Error *** Seed must be a number from 0 to 4294967295 in argument "
-                      "\"%.*s\"",
-                      static_cast<int>(argument.size()), argument.data()));
+// The decimal number after `prefix`, from `lowest` to `highest`; `what`
+// names it in the refusal.
+uint32_t ReadValue(std::string_view argument, std::string_view prefix, uint32_t lowest,
+                   uint32_t highest, const char* what) {
+  std::string_view digits = argument.substr(prefix.size());
+  uint32_t value = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+      value < lowest || value > highest) {
+    StopRun(1, Format("\n*** Error *** %s must be a number from %u to %u in argument \"%.*s\"",
+                      what, lowest, highest, static_cast<int>(argument.size()), argument.data()));
   }
-  return seed;
+  return value;
 }
 
 }  // namespace
@@ -49,7 +53,12 @@ LongOptions ReadLongOptions(std::span<const std::string> arguments,
       continue;
     }
     if (argument.starts_with(kSeedPrefix)) {
-      options.seed = ReadSeed(argument);
+      options.seed = ReadValue(argument, kSeedPrefix, 0, UINT32_MAX, "Seed");
+      continue;
+    }
+    if (argument.starts_with(kPreviewScalePrefix)) {
+      options.previewScale = static_cast<int>(
+          ReadValue(argument, kPreviewScalePrefix, 1, kLargestPreviewScale, "Preview scale"));
       continue;
     }
     bool known = false;
@@ -73,11 +82,24 @@ const char* LongOptionsHelp() {
          "\n  --help            this text"
          "\n  --version         the program's version"
          "\n  --verify          check that every map is written back byte for byte as read;"
+         "\n                    with h4campaign2.h4c, compare the two campaigns map by map;"
          "\n                    writes no file, exit status 1 when a map differs"
          "\n  --preview         write a picture of every map and level next to the"
-         "\n                    campaign (h4campaign.m0.l0.png, ...)"
+         "\n                    campaign (h4campaign.m0.l0.png, ...), about 1000 pixels"
+         "\n                    wide, with coordinates every 10 cells and a legend"
+         "\n  --preview-scale=N draw the pictures N pixels per cell (1 to 64)"
          "\n  --seed=N          seed the random generator (map marker, decorator) with N,"
-         "\n                    so that two runs give the same files";
+         "\n                    so that two runs give the same files"
+         "\n  --quiet           leave out the banner, the advertisement, the stage lines"
+         "\n                    and the exit prompt; warnings and errors go to standard"
+         "\n                    error, the Written: line stays"
+         "\n  --no-prompt       never wait for a key at the end (also when the environment"
+         "\n                    variable MAPWRIGHT_NO_PROMPT is set)"
+         "\n"
+         "\n  Exit status: 0 after a normal run; 1 after bad input (a wrong option, a"
+         "\n  refused copy or map number, a file that is not a campaign), errors in the"
+         "\n  script file or maps that differ under --verify; 255 after a failed file"
+         "\n  operation.";
 }
 
 std::string VersionText() {

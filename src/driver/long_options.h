@@ -6,12 +6,19 @@
 //   --help      the usage text and a list of the long options
 //   --version   the tool's name, version and source revision
 //   --verify    check that every map of the campaign lays out again byte for
-//               byte as it was read; writes no file
+//               byte as it was read; with a second campaign, compare the two
+//               campaigns map by map; writes no file
 //   --preview   one PNG picture per map and level next to the campaign
+//   --preview-scale=N  N pixels per cell in the pictures (default: about
+//               1,000 pixels across)
 //   --seed=N    seed the random generator with N instead of the clock
+//   --quiet     no banner, advertisement, stage lines or exit prompt; warnings
+//               and errors go to standard error
+//   --no-prompt the exit prompt never waits for a key (also when the
+//               environment variable MAPWRIGHT_NO_PROMPT is set)
 //
-// An unknown long option, or a --seed without a number it can hold, stops the
-// run with status 1 before any file is read.
+// An unknown long option, or a --seed or --preview-scale without a number it
+// can hold, stops the run with status 1 before any file is read.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +29,17 @@
 
 namespace mw {
 
+inline constexpr int kLargestPreviewScale = 64;
+
 struct LongOptions {
   bool help = false;
   bool version = false;
   bool verify = false;
   bool preview = false;
+  bool quiet = false;
+  bool noPrompt = false;
   std::optional<uint32_t> seed;
+  std::optional<int> previewScale;  // pixels per cell, 1 to kLargestPreviewScale
 };
 
 // Splits the arguments: long options into the result, everything else, in

@@ -60,22 +60,32 @@ size_t ReadNumber(std::string_view argument, size_t pos, int32_t& value) {
   return pos;
 }
 
-// Reads a text in single quotes that starts at `pos`. Without a quote there
-// nothing is read. Otherwise the text is taken and the returned position is
-// that of the closing quote, which no option knows, so the argument ends.
+[[noreturn]] void RefuseLongText(std::string_view argument) {
+  StopRun(1, Format("\n*** Error *** Name template longer than %zu characters in argument \"%.*s\"",
+                    kMaxNameTemplateLength, static_cast<int>(argument.size()), argument.data()));
+}
+
+// Reads a text that starts at `pos`: in single quotes, or, when no quote
+// opens it, the rest of the argument. A shell takes the quotes of -en'Guard'
+// away before the tool sees it, so -enGuard must mean the same; either way
+// the text ends its argument. At the end of the argument nothing is read.
+// The returned position is that of the closing quote (which no option knows)
+// or the end of the argument.
 size_t ReadQuotedText(std::string_view argument, size_t pos, std::string& value) {
-  if (pos >= argument.size() || argument[pos] != '\'') return pos;
+  if (pos >= argument.size()) return pos;
+  if (argument[pos] != '\'') {
+    const std::string_view rest = argument.substr(pos);
+    if (rest.size() > kMaxNameTemplateLength) RefuseLongText(argument);
+    value = std::string(rest);
+    return argument.size();
+  }
   size_t close = argument.find('\'', pos + 1);
   if (close == std::string_view::npos) {
     StopRun(1, Format("\n*** Error *** Closing quote missing in argument \"%.*s\"",
                       static_cast<int>(argument.size()), argument.data()));
   }
   std::string_view text = argument.substr(pos + 1, close - pos - 1);
-  if (text.size() > kMaxNameTemplateLength) {
-    StopRun(1,
-            Format("\n*** Error *** Name template longer than %zu characters in argument \"%.*s\"",
-                   kMaxNameTemplateLength, static_cast<int>(argument.size()), argument.data()));
-  }
+  if (text.size() > kMaxNameTemplateLength) RefuseLongText(argument);
   value = std::string(text);
   return close;
 }

@@ -9,8 +9,10 @@
 // quote of a text, which ends its argument by design. Arguments that begin
 // with "--" are the tool's long options and are taken out before these are
 // read (driver/long_options.h). Later values replace earlier ones, so
-// options can be split over several arguments. Every other argument is a file
-// name; the second and third are classified by their ending only after all
+// options can be split over several arguments. A text sub-letter (n of -e)
+// takes a text in single quotes or, without an opening quote, the rest of the
+// argument, so -en'Guard' means the same whether a shell took the quotes or not. Every other
+// argument is a file name; the second and third are classified by their ending only after all
 // arguments are read, so file names and options may come in any order.
 //
 // The reader refuses only what it cannot represent: a quoted text without its

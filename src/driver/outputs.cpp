@@ -47,27 +47,34 @@ class OutputWriter : public LoadObserver {
 
 void TextOutputs::Open(const OutputNames& names, bool sourceFlag, bool dumpFlag) {
   const auto stage = [](TextOut& out, std::unique_ptr<StagedFile>& file, const std::string& name,
-                        bool asked) {
+                        bool asked, bool handWork) {
     out = TextOut();
     file.reset();
     if (!asked) return;
     file = std::make_unique<StagedFile>(name);
+    if (handWork) file->KeepEarlier();
     out = TextOut(*file);
   };
-  stage(source, sourceFile_, names.source, sourceFlag);
-  stage(include, includeFile_, names.include, sourceFlag);
-  stage(dump, dumpFile_, names.dump, dumpFlag);
+  stage(source, sourceFile_, names.source, sourceFlag, true);
+  stage(include, includeFile_, names.include, sourceFlag, true);
+  stage(dump, dumpFile_, names.dump, dumpFlag, false);
 }
 
-void TextOutputs::Commit(std::vector<std::string>& written) {
+void TextOutputs::AddTo(std::vector<StagedFile*>& set) {
   const std::pair<TextOut*, StagedFile*> outputs[] = {
       {&dump, dumpFile_.get()}, {&source, sourceFile_.get()}, {&include, includeFile_.get()}};
   for (const auto& [out, file] : outputs) {
     if (file == nullptr || file->Committed()) continue;
     out->Flush();
-    file->Commit();
-    written.push_back(file->Name());
+    set.push_back(file);
   }
+}
+
+void TextOutputs::Commit(std::vector<std::string>& written) {
+  std::vector<StagedFile*> set;
+  AddTo(set);
+  CommitTogether(set);
+  for (const StagedFile* file : set) written.push_back(file->Name());
 }
 
 void LoadCampaignWithOutputs(CampaignFile& campaign, const std::string& fileName, bool sourceFlag,

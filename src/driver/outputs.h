@@ -1,8 +1,10 @@
 // The text outputs of a run: the dump, source and include files named after
 // the campaign, opened once the campaign file has been read, with the head
 // lines and each map's include part written while the campaign loads. Each
-// is staged (staged_file.h): it takes its name only when the run commits it
-// at its end, so a run that stops changes no file.
+// is staged (staged_file.h): it takes its name only when the run commits its
+// whole set of outputs at its end, so a run that stops changes no file. The
+// source and include files keep a differing earlier file as NAME~: the map
+// maker may have edited them by hand.
 #pragma once
 
 #include <memory>
@@ -32,9 +34,11 @@ class TextOutputs {
 
   // Stages the files asked for under `names`; the others write nowhere.
   void Open(const OutputNames& names, bool sourceFlag, bool dumpFlag);
-  // Flushes each output into its staged file and moves the file to its name
-  // (dump, source, include), appending each name to `written` as it takes
-  // its place.
+  // Flushes each output into its staged file and adds the files (dump,
+  // source, include) to the run's set of outputs.
+  void AddTo(std::vector<StagedFile*>& set);
+  // Commits the outputs as a set of their own and appends their names to
+  // `written`.
   void Commit(std::vector<std::string>& written);
 
  private:

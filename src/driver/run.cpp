@@ -8,6 +8,7 @@
 // leaves the disk as it found it.
 #include "driver/run.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <new>
@@ -25,6 +26,7 @@
 #include "driver/exit_prompt.h"
 #include "driver/long_options.h"
 #include "driver/preview.h"
+#include "driver/quiet_console.h"
 #include "driver/verify.h"
 #include "dump/dump.h"
 #include "edit/clear_scripts.h"
@@ -61,6 +63,44 @@ constexpr const char* kUsage =
     "  -w                Write result file with new name\n"
     "    [v#]            write in version # (1=1.X,2=2.X,0=default)]\n"
     "    [d]             Activate Decorator]";
+
+// The usage that --help prints: the usage text above with its brackets
+// balanced and every sub-letter in its place, the corners of -s and -t drawn,
+// and the -e codes spelled out.
+constexpr const char* kHelpUsage =
+    "\n"
+    "  mapwright [options] h4campaign.h4c [h4campaign2.h4c] [scriptfile.c]\n"
+    "  -c                Copy a piece of a map of the second campaign (h4campaign2)\n"
+    "                    into a map of the campaign (h4campaign)\n"
+    "  -s[m#,l#,X#,Y#,x#,y#]\n"
+    "                    Source piece [Map number | map Level |\n"
+    "                    top corner X,Y | bottom corner x,y]\n"
+    "  -t[m#,l#,X#,Y#]   Target [Map number | map Level | top corner X,Y]\n"
+    "                    The corners, as the game shows the map (X the cell's\n"
+    "                    column, Y its row, from 1; right on screen is X+1,Y-1,\n"
+    "                    down is X+1,Y+1):\n"
+    "                      +-----------------* top corner X,Y\n"
+    "                      |    the piece    |\n"
+    "                      *-----------------+\n"
+    "                      bottom corner x,y   (default: the whole map)\n"
+    "  -p[a,m#,u,e,o#]   Write the scripts as source to h4campaign.c and\n"
+    "                    h4campaign.h [for All maps (default) | Map number |\n"
+    "                    pUt empty script bodies | put empty Event bodies |\n"
+    "                    only Object #'s scripts (1000-1003: the map's timed,\n"
+    "                    triggerable, continuous, placed events)]\n"
+    "  -d                Write the Dump to h4campaign.txt\n"
+    "  -a[a,m#,c]        Add the scripts of scriptfile.c [to All maps (default) |\n"
+    "                    Map number (accepted, no effect) |\n"
+    "                    Clear all scripts before addition]\n"
+    "  -e[t#,s#,m#,n'$'] Put Events around objects [Type # (-1: every object with\n"
+    "                    a triggerable event named $..., the default) |\n"
+    "                    Subtype # (-2: any, -1: only objects with a $... event) |\n"
+    "                    Map number # (-1: all maps, the default) |\n"
+    "                    script Name template $ (default KRT_Auto_Event; -enGuard\n"
+    "                    is -en'Guard', the text ends the argument)]\n"
+    "  -w[v#,d]          Write the result to h4campaign1.h4c [in Version #\n"
+    "                    (1: 1.x, 2: 2.x, 0: each map's own, the default) |\n"
+    "                    Decorate the cells painted with cobblestone road]";
 
 // The shortest campaign file name the derived-name rule has room for.
 constexpr size_t kShortestCampaignName = 4;
@@ -186,10 +226,90 @@ struct SeededClock {
   SeededClock& operator=(const SeededClock&) = delete;
 };
 
+// Commits the log of a compile that stopped the run, unless its own write
+// failed (then the earlier log stays); a failure to commit it leaves the
+// compile's stop as the run's.
+void CommitLogOfStoppedCompile(StagedFile& log, std::vector<std::string>& written) {
+  if (log.Failed()) return;
+  try {
+    log.Commit();
+    written.push_back(log.Name());
+  } catch (const Stop&) {
+  }
+}
+
+// Says so when the write version is none the writer knows: each map is then
+// written in its own format, as with 0.
+void WarnAboutWriteVersion(const RunOptions& options) {
+  const int v = options.writeVersion;
+  if (!options.write || v == 0 || v == 1 || v == 2) return;
+  Console() << Format(
+      "\n*** Warning *** Write version %i unknown (1 = 1.x, 2 = 2.x, 0 = each map's own): each "
+      "map is written in its own format",
+      v);
+}
+
+// A map number that an option names must be one of the campaign's, as the
+// copy's are: otherwise the stage it steers would do nothing and say nothing.
+void RequireMapNumber(const CampaignFile& c, int32_t map, const char* message) {
+  if (map >= 0 && static_cast<size_t>(map) < c.maps.size()) return;
+  const std::string range =
+      c.maps.empty()       ? std::string("The campaign has no map")
+      : c.maps.size() == 1 ? std::string("The campaign has map 0 only")
+                           : Format("Map numbers of the campaign are 0 to %zu", c.maps.size() - 1);
+  StopRunAt(1, message, Format("%s; %i was given", range.c_str(), map));
+}
+
+// The map numbers of -e and -p (-1: all maps) and of -t, and of -s when there
+// is a second campaign, checked once both campaigns are loaded and before any
+// stage changes them. With -c the copy checks its own, in its order.
+void CheckMapNumbers(const RunOptions& o, const CampaignFile& campaign,
+                     const CampaignFile* second) {
+  // Map 0, the default, is left to the stages: a campaign may hold no map.
+  if (!o.copy) {
+    if (second != nullptr && o.sourceMap != 0) {
+      RequireMapNumber(*second, o.sourceMap, "\nSource map number is incorrect");
+    }
+    if (o.targetMap != 0)
+      RequireMapNumber(campaign, o.targetMap, "\nTarget map number is incorrect");
+  }
+  if (o.eventMapNumber != -1) {
+    RequireMapNumber(campaign, o.eventMapNumber, "\nEvent map number is incorrect");
+  }
+  if (o.source && o.sourceMapFilter != -1) {
+    RequireMapNumber(campaign, o.sourceMapFilter, "\nScript source map number is incorrect");
+  }
+}
+
+// What placement did, map by map. A run whose -e options found nothing says
+// so, since it was asked for something.
+void ReportPlacement(const std::vector<PlacementCounts>& counts, bool asked) {
+  int64_t objects = 0;
+  for (size_t i = 0; i < counts.size(); ++i) {
+    const PlacementCounts& c = counts[i];
+    objects += c.objects;
+    if (c.objects == 0 && c.unknownSize == 0) continue;
+    Console() << Format("\nEvents: map %zu: %lld triggers placed around %lld object%s", i,
+                        static_cast<long long>(c.triggers), static_cast<long long>(c.objects),
+                        c.objects == 1 ? "" : "s");
+    if (c.unknownSize > 0) {
+      Console() << Format(" (%lld chosen objects of no known size got none)",
+                          static_cast<long long>(c.unknownSize));
+    }
+  }
+  if (asked && objects == 0) Console() << "\nEvents: no object was given triggers";
+}
+
+// True when an argument is the option `letter` ("-e", "-s", ...).
+bool HasOption(std::span<const std::string> arguments, char letter) {
+  return std::any_of(arguments.begin(), arguments.end(), [letter](const std::string& a) {
+    return a.size() >= 2 && a[0] == '-' && a[1] == letter;
+  });
+}
+
 // `written` collects the names of the files the run wrote, as each takes its place.
-int RunStages(std::span<const std::string> allArguments, std::vector<std::string>& written) {
-  std::vector<std::string> arguments;
-  const LongOptions longOptions = ReadLongOptions(allArguments, arguments);
+int RunStages(const LongOptions& longOptions, std::span<const std::string> arguments,
+              bool noArguments, std::vector<std::string>& written) {
   if (longOptions.version) {
     Console() << "\n" << VersionText();
     return 0;
@@ -200,8 +320,8 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
 
   WriteBanner();
   WriteAdLine();
-  if (allArguments.empty() || longOptions.help) {
-    Console() << kUsage;
+  if (noArguments || longOptions.help) {
+    Console() << (longOptions.help ? kHelpUsage : kUsage);
     if (longOptions.help) Console() << LongOptionsHelp();
     WriteAdLine();
     return 0;
@@ -218,15 +338,25 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
   CheckStagesHaveTheirFiles(options, inputs);
   CheckOutputsSpareInputs(options, inputs, names);
   // A verify run loads the campaign, compares and ends: it writes no file.
+  // With a second campaign it compares the two, map by map.
   if (longOptions.verify) {
     Console() << Format("\nFile Name: \"%s\"", inputs.campaign.c_str());
     CampaignFile campaign;
     LoadCampaign(campaign, inputs.campaign);
-    const int status = VerifyCampaign(campaign);
+    int status = 0;
+    if (inputs.secondCampaign.empty()) {
+      status = VerifyCampaign(campaign);
+    } else {
+      Console() << Format("\nSecond File Name: \"%s\"", inputs.secondCampaign.c_str());
+      CampaignFile other;
+      LoadCampaign(other, inputs.secondCampaign);
+      status = CompareCampaigns(campaign, other);
+    }
     WriteAdLine();
     return status;
   }
 
+  WarnAboutWriteVersion(options);
   FillDecorationTable();
 
   CampaignFile second;
@@ -247,12 +377,21 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
   // main campaign's.
   ScriptNodePoolScope nodes(*campaign.nodes);
 
+  CheckMapNumbers(options, campaign, inputs.secondCampaign.empty() ? nullptr : &second);
+  // -s and -t only set the piece; without -c a map maker would wait for a
+  // copy that never comes.
+  if (!options.copy && (HasOption(arguments, 's') || HasOption(arguments, 't'))) {
+    Console() << "\n*** Warning *** Options -s and -t set the piece to copy; without -c nothing "
+                 "is copied";
+  }
+
   if (options.copy) {
     Console() << "\nCopying ... ";
-    CopyMapPiece(campaign, second, CopySettingsOf(options));
-    Console() << "done";
+    const PieceCopyCounts copied = CopyMapPiece(campaign, second, CopySettingsOf(options));
+    Console() << "done" << CopyReport(copied);
   }
   int scriptErrors = 0;
+  std::unique_ptr<StagedFile> log;
   // The functions the include file declares at the end of the run.
   std::vector<CustomFunctionEntry> customFunctions;
   if (options.addScripts) {
@@ -264,38 +403,35 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
     input.variables = &context.variables;
     input.observer = &attacher;
     input.keepFunctions = false;  // the attacher places each tree as it is compiled
-    // The compiler's log describes the compile alone, and users read it
-    // after a failed compile above all: it is staged like every output but
-    // takes its name as soon as the compile ends, even by a stop.
-    StagedFile log(kCompilerDumpFileName);
+    // The compiler's log joins the run's outputs. Users read it after a
+    // failed compile above all, so when the compile itself stops the run,
+    // the log as far as it got is committed alone (the run's other outputs
+    // are not); a log whose own write failed is dropped and the earlier log
+    // stays.
+    log = std::make_unique<StagedFile>(kCompilerDumpFileName);
     try {
-      scriptErrors = CompileScriptSource(inputs.script, log.Text(), input).errors;
+      scriptErrors = CompileScriptSource(inputs.script, log->Text(), input).errors;
     } catch (const Stop&) {
-      log.Commit();
-      written.push_back(log.Name());
+      CommitLogOfStoppedCompile(*log, written);
       throw;
     }
-    log.Commit();
-    written.push_back(log.Name());
     for (const CustomFunctionInfo& f : attacher.CustomFunctions()) {
       customFunctions.push_back({f.mapNumber, f.name, f.parameters});
     }
     Console() << "done";
   }
-  PlaceEventsInCampaign(campaign, PlacementSettingsOf(options));
+  ReportPlacement(PlaceEventsInCampaign(campaign, PlacementSettingsOf(options)),
+                  HasOption(arguments, 'e'));
 
   DumpCampaign(context, campaign);
 
   // Decorations join the model after the dump and before the writer lays the
   // maps out (and the pictures show them).
   if (options.write && options.decorator) DecorateCampaign(campaign);
-  std::vector<std::unique_ptr<StagedFile>> previews;
-  if (longOptions.preview) {
-    previews = WritePreviews(campaign, inputs.campaign, options.copy ? options.targetMap : -1);
-  }
   std::optional<StagedFile> result;
   if (options.write) {
     result.emplace(names.result);
+    result->KeepEarlier();
     SaveCampaign(campaign, *result, options.writeVersion);
   }
 
@@ -303,15 +439,28 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
   context.triggerables.WriteTriggerablePrototypes(outputs.include);
   WriteCustomFunctionSection(outputs.include, customFunctions);
 
-  // Everything was written in full: only now do the files take their names.
-  outputs.Commit(written);
-  if (result) {
-    result->Commit();
-    written.push_back(result->Name());
+  // Everything was written in full: only now do the files take their names,
+  // all of them together.
+  std::vector<StagedFile*> set;
+  if (log) set.push_back(log.get());
+  outputs.AddTo(set);
+  if (result) set.push_back(&*result);
+  CommitTogether(set);
+  for (const StagedFile* file : set) written.push_back(file->Name());
+  for (const StagedFile* file : set) {
+    if (file->KeptEarlier()) {
+      Console() << Format("\nKept the earlier %s as %s~", file->Name().c_str(),
+                          file->Name().c_str());
+    }
   }
-  for (const auto& preview : previews) {
-    preview->Commit();
-    written.push_back(preview->Name());
+  // The pictures show the campaign as the run left it. Each is drawn,
+  // written and given its name before the next is drawn, so that a campaign
+  // of many maps holds one picture in memory and one file open at a time;
+  // they come after the run's other outputs took their names, so a run that
+  // stopped before leaves no picture of changes that were never written.
+  if (longOptions.preview) {
+    WritePreviews(campaign, inputs.campaign, options.copy ? options.targetMap : -1,
+                  longOptions.previewScale.value_or(0), written);
   }
 
   if (g_keepCampaignsAtExit) {
@@ -347,20 +496,26 @@ DerivedNames DeriveFileNames(const std::string& campaignFile) {
 
 void CheckOutputsSpareInputs(const RunOptions& options, const InputFiles& inputs,
                              const DerivedNames& names) {
-  std::vector<const std::string*> created;
-  if (options.dump) created.push_back(&names.outputs.dump);
+  // The source, include and result files may keep the earlier file as
+  // NAME~, which must not be an input either.
+  std::vector<std::string> created;
+  if (options.dump) created.push_back(names.outputs.dump);
   if (options.source) {
-    created.push_back(&names.outputs.source);
-    created.push_back(&names.outputs.include);
+    for (const std::string* kept : {&names.outputs.source, &names.outputs.include}) {
+      created.push_back(*kept);
+      created.push_back(*kept + "~");
+    }
   }
-  if (options.write) created.push_back(&names.result);
-  static const std::string compilerDump = kCompilerDumpFileName;
-  if (options.addScripts) created.push_back(&compilerDump);
-  for (const std::string* output : created) {
+  if (options.write) {
+    created.push_back(names.result);
+    created.push_back(names.result + "~");
+  }
+  if (options.addScripts) created.push_back(kCompilerDumpFileName);
+  for (const std::string& output : created) {
     for (const std::string* input : {&inputs.campaign, &inputs.secondCampaign, &inputs.script}) {
-      if (input->empty() || !SameFile(*output, *input)) continue;
+      if (input->empty() || !SameFile(output, *input)) continue;
       StopRun(1, Format("\n*** Error *** Output file \"%s\" would overwrite input file \"%s\"",
-                        output->c_str(), input->c_str()));
+                        output.c_str(), input->c_str()));
     }
   }
 }
@@ -368,24 +523,49 @@ void CheckOutputsSpareInputs(const RunOptions& options, const InputFiles& inputs
 int RunMapwright(std::span<const std::string> arguments) {
   int status = 0;
   std::vector<std::string> written;
+  // The console as the caller set it: a quiet run puts a filter in its place
+  // for the stages and restores it before the last line.
+  std::ostream& out = Console();
+  std::ostream& err = ErrorConsole();
+  std::optional<QuietConsole> quiet;
+  bool noPrompt = NoPromptAsked();
   try {
-    status = RunStages(arguments, written);
+    std::vector<std::string> rest;
+    const LongOptions longOptions = ReadLongOptions(arguments, rest);
+    noPrompt = noPrompt || longOptions.noPrompt;
+    // What --help and --version print is all they are asked for.
+    if (longOptions.quiet && !longOptions.help && !longOptions.version) {
+      quiet.emplace(err);
+      SetConsole(&quiet->Stream(), &err);
+    }
+    status = RunStages(longOptions, rest, arguments.empty(), written);
   } catch (const Stop& stop) {
-    std::ostream& stream = stop.toErrorStream ? ErrorConsole() : Console();
+    if (quiet) quiet->Finish();  // the warnings before the stop come first
+    std::ostream& stream = stop.toErrorStream || quiet ? ErrorConsole() : Console();
     stream << stop.message;
     if (!stop.place.empty()) stream << "\n  " << stop.place;
     status = stop.status;
   } catch (const std::bad_alloc&) {
     // An allocation that no reader reports under its own name.
-    Console() << "\n *** Error *** Not enough memory.";
+    if (quiet) quiet->Finish();
+    (quiet ? ErrorConsole() : Console()) << "\n *** Error *** Not enough memory.";
     status = -1;
   }
-  // Which files the run left, so that nobody has to guess after a stop.
-  Console() << "\nWritten:";
-  if (written.empty()) Console() << " none";
-  for (const std::string& name : written) Console() << ' ' << name;
-  ErrorConsole().flush();
-  RunExitPrompt();
+  if (quiet) {
+    quiet->Finish();
+    SetConsole(&out, &err);
+  }
+  // Which files the run left, so that nobody has to guess after a stop. A
+  // quiet run gives it as its one line.
+  out << (quiet ? "Written:" : "\nWritten:");
+  if (written.empty()) out << " none";
+  for (const std::string& name : written) out << ' ' << name;
+  err.flush();
+  if (quiet) {
+    out << '\n' << std::flush;
+  } else {
+    RunExitPrompt(!noPrompt);
+  }
   return status;
 }
 

@@ -84,23 +84,9 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
   return text;
 }
 
-}  // namespace
-
-MapVerdict VerifyMap(MapData& map) {
-  std::vector<PartStart> parts;
-  const std::vector<uint8_t> written = WriteMapBytes(map, 0, &parts);
-  const std::vector<uint8_t>& read = map.bytes;
-  MapVerdict verdict;
-  verdict.reading = map.reading;
-  verdict.readSize = read.size();
-  verdict.writtenSize = written.size();
-  const auto [r, w] = std::mismatch(read.begin(), read.end(), written.begin(), written.end());
-  if (r == read.end() && w == written.end()) return verdict;
-
-  verdict.identical = false;
-  verdict.offset = static_cast<size_t>(r - read.begin());
-  verdict.read = BytesFrom(read, verdict.offset);
-  verdict.written = BytesFrom(written, verdict.offset);
+// Names the part of the layout that holds the verdict's offset, and for an
+// object its index and type; `parts` are the starts the writer marked.
+void LocatePart(MapData& map, const std::vector<PartStart>& parts, MapVerdict& verdict) {
   // The last part that starts at or before the offset holds it; in the
   // objects, past the count, the object follows from their sizes.
   size_t partStart = 0;
@@ -134,6 +120,26 @@ MapVerdict VerifyMap(MapData& map) {
       verdict.objectType = object->IsArmy() ? object->armyMarker : object->type;
     }
   }
+}
+
+}  // namespace
+
+MapVerdict VerifyMap(MapData& map) {
+  std::vector<PartStart> parts;
+  const std::vector<uint8_t> written = WriteMapBytes(map, 0, &parts);
+  const std::vector<uint8_t>& read = map.bytes;
+  MapVerdict verdict;
+  verdict.reading = map.reading;
+  verdict.readSize = read.size();
+  verdict.writtenSize = written.size();
+  const auto [r, w] = std::mismatch(read.begin(), read.end(), written.begin(), written.end());
+  if (r == read.end() && w == written.end()) return verdict;
+
+  verdict.identical = false;
+  verdict.offset = static_cast<size_t>(r - read.begin());
+  verdict.read = BytesFrom(read, verdict.offset);
+  verdict.written = BytesFrom(written, verdict.offset);
+  LocatePart(map, parts, verdict);
   return verdict;
 }
 
@@ -203,6 +209,58 @@ int VerifyCampaign(CampaignFile& campaign) {
       Console() << Format("\nMap %zu: its 1.x conversion does not read back: %s", i, fault.c_str());
       status = 1;
     }
+  }
+  return status;
+}
+
+MapVerdict CompareMaps(MapData& a, const MapData& b) {
+  MapVerdict verdict;
+  verdict.readSize = a.bytes.size();
+  verdict.writtenSize = b.bytes.size();
+  const auto [x, y] = std::mismatch(a.bytes.begin(), a.bytes.end(), b.bytes.begin(), b.bytes.end());
+  if (x == a.bytes.end() && y == b.bytes.end()) return verdict;
+  verdict.identical = false;
+  verdict.offset = static_cast<size_t>(x - a.bytes.begin());
+  verdict.read = BytesFrom(a.bytes, verdict.offset);
+  verdict.written = BytesFrom(b.bytes, verdict.offset);
+  // A's layout names the part when it reproduces A's bytes up to the offset
+  // (true of every map that verifies): the parts then sit where A has them.
+  std::vector<PartStart> parts;
+  const std::vector<uint8_t> laidOut = WriteMapBytes(a, 0, &parts);
+  const size_t same = static_cast<size_t>(
+      std::mismatch(a.bytes.begin(), a.bytes.end(), laidOut.begin(), laidOut.end()).first -
+      a.bytes.begin());
+  if (same > verdict.offset || (same == a.bytes.size() && laidOut.size() == a.bytes.size())) {
+    LocatePart(a, parts, verdict);
+  }
+  return verdict;
+}
+
+std::string ComparisonText(size_t mapIndex, const MapVerdict& v) {
+  if (v.identical) return Format("\nMap %zu: identical (%zu bytes)", mapIndex, v.readSize);
+  std::string where = v.part.empty() ? "the map" : "the " + v.part;
+  if (v.object >= 0) {
+    where = Format("object %lld (type %i)", static_cast<long long>(v.object), v.objectType);
+  }
+  return Format(
+      "\nMap %zu: differs at offset %zu, in %s (first campaign %zu bytes, second %zu)"
+      "\n  first  : %s\n  second : %s",
+      mapIndex, v.offset, where.c_str(), v.readSize, v.writtenSize, Hex(v.read).c_str(),
+      Hex(v.written).c_str());
+}
+
+int CompareCampaigns(CampaignFile& a, const CampaignFile& b) {
+  Console() << "\nComparing";
+  if (a.maps.size() != b.maps.size()) {
+    Console() << Format("\nThe first campaign has %zu maps, the second %zu", a.maps.size(),
+                        b.maps.size());
+  }
+  int status = a.maps.size() == b.maps.size() ? 0 : 1;
+  const size_t common = std::min(a.maps.size(), b.maps.size());
+  for (size_t i = 0; i < common; ++i) {
+    const MapVerdict verdict = CompareMaps(a.maps[i], b.maps[i]);
+    Console() << ComparisonText(i, verdict);
+    if (!verdict.identical) status = 1;
   }
   return status;
 }

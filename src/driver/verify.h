@@ -54,4 +54,14 @@ std::string ConversionFault(MapData& map);
 // every map is identical and 1 otherwise.
 int VerifyCampaign(CampaignFile& campaign);
 
+// Compares map `a` (of the first campaign) with map `b` (of the second) byte
+// for byte as they were read: in the verdict, "read" stands for `a` and
+// "written" for `b`. The part is named after `a`'s layout.
+MapVerdict CompareMaps(MapData& a, const MapData& b);
+std::string ComparisonText(size_t mapIndex, const MapVerdict& verdict);
+
+// Compares two campaigns map by map, printing each map's line (its first
+// difference); returns 0 when they hold the same maps, 1 otherwise.
+int CompareCampaigns(CampaignFile& a, const CampaignFile& b);
+
 }  // namespace mw

@@ -18,6 +18,7 @@
 #include "campaign/reading_conversion.h"
 #include "campaign/record_scripts.h"
 #include "script/diagnostics.h"
+#include "script/name_tables.h"
 
 namespace mw {
 namespace {
@@ -188,9 +189,61 @@ void RequireMap(const CampaignFile& c, int32_t map, const char* message, const c
   StopRunAt(1, message, Format("%s; %i was given", range.c_str(), map));
 }
 
+// "top (X,Y) bottom (x,y)" of a rectangle as the options gave it, defaults filled in.
+std::string CornersText(const CopyRect& r) {
+  return Format("top corner X%i Y%i, bottom corner x%i y%i", r.topX, r.topY, r.bottomX, r.bottomY);
+}
+
+void CopyCells(MapData& target, const MapData& source, PieceCopyCounts& counts, bool countOnly);
+
+// A copy that would copy nothing is refused: otherwise the run would end as
+// done with a result identical to its input. The rectangle encloses a point
+// only when the bottom corner lies on or below the top corner's sum and on or
+// left of its difference.
+void RequireSomethingToCopy(MapData& to, const MapData& from, const CopySettings& s) {
+  const CopyRect& piece = from.copyRect;
+  const int64_t topSum = int64_t{piece.topX} + piece.topY;
+  const int64_t bottomSum = int64_t{piece.bottomX} + piece.bottomY;
+  const int64_t topDifference = int64_t{piece.topX} - piece.topY;
+  const int64_t bottomDifference = int64_t{piece.bottomX} - piece.bottomY;
+  if (bottomSum + 1 < topSum || bottomDifference > topDifference) {
+    StopRunAt(1, "\n*** Error *** The corners of the piece enclose no cell",
+              Format("%s: the bottom corner needs x + y >= %lld and x - y <= %lld (X + Y and "
+                     "X - Y of the top corner); source map %i is %i by %i cells",
+                     CornersText(piece).c_str(), static_cast<long long>(topSum - 1),
+                     static_cast<long long>(topDifference), s.sourceMap, from.size, from.size));
+  }
+  bool sourceHasCell = false;
+  for (int y = 1; y <= from.size && !sourceHasCell; ++y) {
+    for (int x = 1; x <= from.size && !sourceHasCell; ++x) {
+      sourceHasCell = IsInsidePiece(x, y, from.size, piece) && HasCell(from, from.copyLevel, y, x);
+    }
+  }
+  if (!sourceHasCell) {
+    StopRunAt(1, "\n*** Error *** The piece holds no cell of the source map",
+              Format("%s on level %i of source map %i, which is %i by %i cells (X and Y from 1 "
+                     "to %i)",
+                     CornersText(piece).c_str(), from.copyLevel, s.sourceMap, from.size, from.size,
+                     from.size));
+  }
+  PieceCopyCounts landing;
+  CopyCells(to, from, landing, true);
+  if (landing.cells == 0) {
+    StopRunAt(1, "\n*** Error *** The piece lands on no cell of the target map",
+              Format("target top corner X%i Y%i (the piece's %s) on level %i of target map %i, "
+                     "which is %i by %i cells (X and Y from 1 to %i)",
+                     to.copyRect.topX, to.copyRect.topY, CornersText(piece).c_str(), to.copyLevel,
+                     s.targetMap, to.size, to.size, to.size));
+  }
+}
+
 // ---- The copy -------------------------------------------------------------------
 
-void CopyCells(MapData& target, const MapData& source, PieceCopyCounts& counts) {
+// The cells of the piece that land on cells of the target: each becomes a
+// view of its source cell unless `countOnly`, which only counts them (the
+// checks before the copy use it, so that they judge exactly what the copy
+// would do).
+void CopyCells(MapData& target, const MapData& source, PieceCopyCounts& counts, bool countOnly) {
   const int sourceLevel = source.copyLevel;
   const int targetLevel = target.copyLevel;
   const int64_t shiftX = int64_t{target.copyRect.topX} - source.copyRect.topX;
@@ -210,10 +263,11 @@ void CopyCells(MapData& target, const MapData& source, PieceCopyCounts& counts) 
       const std::optional<size_t> from = RowByteIndex(source, sourceLevel, y, x);
       const std::optional<size_t> to = RowByteIndex(target, targetLevel, ty, tx);
       if (!from || !to) continue;
+      ++counts.cells;
+      if (countOnly) continue;
       target.cells[targetLevel][static_cast<size_t>(ty) * kGridSize + tx] =
           source.Cell(sourceLevel, y, x);
       target.rowBlock[*to] = source.rowBlock[*from];
-      ++counts.cells;
     }
   }
 }
@@ -255,6 +309,22 @@ int16_t ObjectValueInTarget(const MapObject& o, const MapData& source, const Map
   return c.objectValue;
 }
 
+// The colour that owns the object, for the records that name one; 6 (no
+// one) for every other object.
+uint8_t OwnerOf(const MapObject& o) {
+  if (const auto* mine = o.RecordAs<MineRecord>()) return mine->owner;
+  if (const auto* building = o.RecordAs<OwnedBuildingRecord>()) return building->owner;
+  if (const auto* dwelling = o.RecordAs<RandomDwellingRecord>()) return dwelling->owner;
+  return 6;
+}
+
+bool HasPlayerOfColour(const MapData& m, uint8_t colour) {
+  for (const PlayerRecord& player : m.players) {
+    if (player.colour == colour) return true;
+  }
+  return false;
+}
+
 void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts) {
   const Numbering from = source.TypeNumbering();
   const Numbering to = target.TypeNumbering();
@@ -278,12 +348,23 @@ void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts
   for (size_t i = 0; i < source.objects.size(); ++i) {
     const MapObject& o = source.objects[i];
     if (o.level != source.copyLevel || !ObjectInside(o, source)) continue;
-    if (!ObjectOnMap(o.row() + shiftY, o.column() + shiftX, target.copyLevel, target)) {
+    const int64_t row = o.row() + shiftY;
+    const int64_t column = o.column() + shiftX;
+    // An object that stood on a cell must land on one: the target's square
+    // holds no cell outside its diamond, and the game shows nothing there.
+    const bool onSourceCell = o.row() >= 0 && o.row() < kGridSize - 1 && o.column() >= 0 &&
+                              o.column() < kGridSize - 1 &&
+                              HasCell(source, source.copyLevel, o.row() + 1, o.column() + 1);
+    if (!ObjectOnMap(row, column, target.copyLevel, target) ||
+        (onSourceCell && !HasCell(target, target.copyLevel, static_cast<int>(row) + 1,
+                                  static_cast<int>(column) + 1))) {
       ++counts.leftOut;
     } else if (const int16_t value = ObjectValueInTarget(o, source, target);
                const std::optional<int16_t> type =
                    TypeCodeInTarget(o, from, to, sameReading, target.reading, value)) {
       taken.push_back({i, *type, value});
+      const uint8_t owner = OwnerOf(o);
+      if (owner < kMaxPlayers && !HasPlayerOfColour(target, owner)) ++counts.withoutPlayer[owner];
     } else {
       ++counts.notInFormat;
     }
@@ -327,23 +408,45 @@ PieceCopyCounts CopyPiece(MapData& target, const MapData& source) {
   RequireLevel(source, source.copyLevel, "\nSource map level is incorrect");
   RequireLevel(target, target.copyLevel, "\nTarget map level is incorrect");
   PieceCopyCounts counts;
-  CopyCells(target, source, counts);
+  CopyCells(target, source, counts, false);
   CopyObjects(target, source, counts);
   // Counts of at most the source's object count, which the file gives as an int32.
   if (counts.leftOut > 0) {
-    Console() << Format("\n %i copied objects fell outside the target map and were left out\n",
-                        static_cast<int>(counts.leftOut));
+    Console() << Format(
+        "\n*** Warning *** %i copied objects fell outside the target map and were left out\n",
+        static_cast<int>(counts.leftOut));
   }
   if (counts.notInFormat > 0) {
     Console() << Format(
-        "\n %i copied objects have no type of theirs in the target map's format "
+        "\n*** Warning *** %i copied objects have no type of theirs in the target map's format "
         "and were left out\n",
         static_cast<int>(counts.notInFormat));
+  }
+  std::string colours;
+  int64_t unowned = 0;
+  for (size_t c = 0; c < counts.withoutPlayer.size(); ++c) {
+    if (counts.withoutPlayer[c] == 0) continue;
+    unowned += counts.withoutPlayer[c];
+    colours += Format("%s%s %lld", colours.empty() ? "" : ", ", names::kColors[c].name,
+                      static_cast<long long>(counts.withoutPlayer[c]));
+  }
+  if (unowned > 0) {
+    Console() << Format(
+        "\n*** Warning *** %lld copied objects are owned by colours the target map has no "
+        "player for (%s)\n",
+        static_cast<long long>(unowned), colours.c_str());
   }
   return counts;
 }
 
-void CopyMapPiece(CampaignFile& target, CampaignFile& source, const CopySettings& settings) {
+std::string CopyReport(const PieceCopyCounts& counts) {
+  return Format("\n Copied %lld cells and %lld objects, removed %lld objects of the target map",
+                static_cast<long long>(counts.cells), static_cast<long long>(counts.copied),
+                static_cast<long long>(counts.removed));
+}
+
+PieceCopyCounts CopyMapPiece(CampaignFile& target, CampaignFile& source,
+                             const CopySettings& settings) {
   RequireMap(source, settings.sourceMap, "\nSource map number is incorrect", "second campaign");
   RequireMap(target, settings.targetMap, "\nTarget map number is incorrect", "campaign");
   MapData& from = source.maps[static_cast<size_t>(settings.sourceMap)];
@@ -363,7 +466,8 @@ void CopyMapPiece(CampaignFile& target, CampaignFile& source, const CopySettings
   StoreBottom(place, int64_t{place.topX} + piece.bottomX - piece.topX,
               int64_t{place.topY} + piece.bottomY - piece.topY);
 
-  CopyPiece(to, from);
+  RequireSomethingToCopy(to, from, settings);
+  return CopyPiece(to, from);
 }
 
 }  // namespace mw

@@ -22,7 +22,9 @@
 // source map's bytes, which live for the whole run.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "campaign/model.h"
 
@@ -42,15 +44,24 @@ struct PieceCopyCounts {
   // Source objects of a type (or of a record) that the target's format lacks,
   // when the two maps are in different formats.
   int64_t notInFormat = 0;
+  // Copied objects owned by a colour that has no player in the target map,
+  // by colour (0 red to 5 teal): the game gives them to nobody it can name.
+  std::array<int64_t, kMaxPlayers> withoutPlayer{};
 };
+
+// The console line of a copy: "\n Copied N cells and N objects, removed N
+// objects of the target map".
+std::string CopyReport(const PieceCopyCounts& counts);
 
 // Copies the piece of `source` (its copyLevel and copyRect) into `target` at its
 // copyLevel and copyRect. Cells whose moved position has no stored cell in the
-// target are skipped; objects whose moved position lies outside the target are
-// left out, and the console says how many. Between maps of the two formats the
-// copied objects' type codes are renumbered for the target; an object whose
-// type the target's format lacks is left out and counted in the same way. `source` is not changed;
-// it is a map of another campaign, never `target` itself (each map holds one rectangle).
+// target are skipped; objects whose moved position lies outside the target's
+// square, and objects that stood on a cell of the source and would land where
+// the target has none, are left out, and the console says how many, as it
+// names the colours of copied objects that have no player in the target. Between maps of the two
+// formats the copied objects' type codes are renumbered for the target; an object whose type the
+// target's format lacks is left out and counted in the same way. `source` is not changed; it is a
+// map of another campaign, never `target` itself (each map holds one rectangle).
 PieceCopyCounts CopyPiece(MapData& target, const MapData& source);
 
 // Which piece goes where (the -s and -t options). A corner of -1 takes its
@@ -71,7 +82,12 @@ struct CopySettings {
 // The copy stage: checks the settings against both campaigns (each check
 // stops the run with status 1 and its message), stores the levels and the
 // rectangles with their defaults in the two maps, and copies the piece from
-// the source campaign's map into the main campaign's map.
-void CopyMapPiece(CampaignFile& target, CampaignFile& source, const CopySettings& settings = {});
+// the source campaign's map into the main campaign's map. A copy that would
+// copy nothing is refused in the same way, before anything changes: corners
+// that enclose no point, a source rectangle holding no cell of the source
+// map's level, and a target corner that puts none of those cells on a cell of
+// the target map's level. Each message names the rectangle and the map's size.
+PieceCopyCounts CopyMapPiece(CampaignFile& target, CampaignFile& source,
+                             const CopySettings& settings = {});
 
 }  // namespace mw

@@ -249,8 +249,8 @@ LString MakePlacedName(int32_t x, int32_t y, int level, const LString& nameTempl
                                static_cast<long long>(int64_t{y} + 1), level);
 }
 
-void PlaceTriggers(MapData& map, int32_t x, int32_t y, int level, int type, int subtype,
-                   const LString& name) {
+int PlaceTriggers(MapData& map, int32_t x, int32_t y, int level, int type, int subtype,
+                  const LString& name) {
   // The class table is kept in the 1.x numbering; a 2.x map's codes are
   // brought to it first, so that its dwellings find their rows. The 2.x types
   // 17 and 18, which 1.x lacks, have no class.
@@ -261,8 +261,9 @@ void PlaceTriggers(MapData& map, int32_t x, int32_t y, int level, int type, int 
     Console() << Format("*** Error *** Unknown Size of the Object at X=%lld,Y=%lld,L=%i",
                         static_cast<long long>(int64_t{x} + 1),
                         static_cast<long long>(int64_t{y} + 1), level);
-    return;
+    return -1;
   }
+  int added = 0;
   constexpr int64_t kLowest = std::numeric_limits<int32_t>::min();
   constexpr int64_t kHighest = std::numeric_limits<int32_t>::max();
   for (const RingSpot& spot : TriggerRing(placementClass)) {
@@ -271,8 +272,10 @@ void PlaceTriggers(MapData& map, int32_t x, int32_t y, int level, int type, int 
     if (tx < kLowest || tx > kHighest || ty < kLowest || ty > kHighest) continue;
     AddTriggerObject(map, static_cast<int32_t>(tx), static_cast<int32_t>(ty), level, spot.size,
                      name);
+    ++added;
   }
   AddPlacedEvent(map, name);
+  return added;
 }
 
 int AddTriggerObject(MapData& map, int32_t x, int32_t y, int level, int size, const LString& name) {
@@ -320,7 +323,16 @@ int AddPlacedEvent(MapData& map, const LString& name) {
   return static_cast<int>(map.addedPlacedEvents.size());
 }
 
-void PlaceEventsInMap(MapData& map, const PlacementSettings& settings) {
+PlacementCounts PlaceEventsInMap(MapData& map, const PlacementSettings& settings) {
+  PlacementCounts counts;
+  const auto tally = [&counts](int added) {
+    if (added < 0) {
+      ++counts.unknownSize;
+    } else {
+      counts.triggers += added;
+      ++counts.objects;
+    }
+  };
   const Numbering numbering = map.TypeNumbering();
   const LString& nameTemplate = settings.nameTemplate;
   const bool searchMode = settings.objectType == -1;
@@ -337,25 +349,29 @@ void PlaceEventsInMap(MapData& map, const PlacementSettings& settings) {
     const int32_t wanted = settings.objectSubtype;
     if (searchMode || wanted == -1) {
       if (auto name = RenameObjectEvent(object, type, numbering, x, y, level, nameTemplate)) {
-        PlaceTriggers(map, x, y, level, type, subtype, *name);
+        tally(PlaceTriggers(map, x, y, level, type, subtype, *name));
       }
     } else if (wanted == -2 || wanted == subtype) {
       auto name = RenameObjectEvent(object, type, numbering, x, y, level, nameTemplate);
-      PlaceTriggers(map, x, y, level, type, subtype, name ? *name : nameTemplate);
+      tally(PlaceTriggers(map, x, y, level, type, subtype, name ? *name : nameTemplate));
     }
   }
+  return counts;
 }
 
-void PlaceEventsInCampaign(CampaignFile& campaign, const PlacementSettings& settings) {
+std::vector<PlacementCounts> PlaceEventsInCampaign(CampaignFile& campaign,
+                                                   const PlacementSettings& settings) {
+  std::vector<PlacementCounts> counts(campaign.maps.size());
   for (size_t i = 0; i < campaign.maps.size(); ++i) {
     MapData& map = campaign.maps[i];
     map.addedObjects.clear();
     map.addedPlacedEvents.clear();
     if (settings.mapNumber == -1 || settings.mapNumber == static_cast<int64_t>(i)) {
-      PlaceEventsInMap(map, settings);
+      counts[i] = PlaceEventsInMap(map, settings);
     }
     PutMapMarker(map);
   }
+  return counts;
 }
 
 }  // namespace mw

@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "campaign/model.h"
 
@@ -43,13 +44,22 @@ struct PlacementSettings {
   LString nameTemplate = "KRT_Auto_Event";
 };
 
+// What the stage did in one map, for the run's report.
+struct PlacementCounts {
+  int64_t triggers = 0;     // event triggers added
+  int64_t objects = 0;      // objects ringed with them (one placed event each)
+  int64_t unknownSize = 0;  // chosen objects left without a ring: no placement class
+};
+
 // The placement stage of the run: for every map, empties both added lists,
 // treats the map when the map number is -1 or the map's number, and leaves
-// the map marker in every map.
-void PlaceEventsInCampaign(CampaignFile& campaign, const PlacementSettings& settings);
+// the map marker in every map. Returns the counts of every map, in order
+// (zero for the maps not treated).
+std::vector<PlacementCounts> PlaceEventsInCampaign(CampaignFile& campaign,
+                                                   const PlacementSettings& settings);
 
 // Treats the objects of one map's stored object array, in order.
-void PlaceEventsInMap(MapData& map, const PlacementSettings& settings);
+PlacementCounts PlaceEventsInMap(MapData& map, const PlacementSettings& settings);
 
 // The object's triggerable event list, or nullptr when its type has none.
 // `type` is the object's type for this stage (9 for armies) in the numbering
@@ -84,8 +94,9 @@ std::span<const RingSpot> TriggerRing(int placementClass);
 // reports it. A trigger whose position would lie outside the int32 range of
 // object positions is left out (only an object at the very edge of that range,
 // never a real map, can come there).
-void PlaceTriggers(MapData& map, int32_t x, int32_t y, int level, int type, int subtype,
-                   const LString& name);
+// Returns the number of triggers added, or -1 for an object without a class.
+int PlaceTriggers(MapData& map, int32_t x, int32_t y, int level, int type, int subtype,
+                  const LString& name);
 
 // The game's Event type code in a map of this numbering (23 in 1.x, 25 in 2.x).
 int EventTypeCode(Numbering numbering);

@@ -3,6 +3,7 @@
 #include "campaign/loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -174,6 +175,7 @@ TEST_F(LoaderTest, DamagedFilesAreRefused) {
 TEST_F(LoaderTest, FileThatCannotBeOpenedStopsWithTheOpenMessageAndTheReason) {
   const std::string locked = dir_.File("locked.h4c");
   std::filesystem::create_directory(dir_.File("folder.h4c"));
+  ASSERT_EQ(mkfifo(dir_.File("fifo.h4c").c_str(), 0600), 0);
   { std::ofstream(locked) << "H4CAMPAIGN"; }
   std::filesystem::permissions(locked, std::filesystem::perms::none);
   const bool rootReadsAnything = std::ifstream(locked).good();
@@ -184,6 +186,10 @@ TEST_F(LoaderTest, FileThatCannotBeOpenedStopsWithTheOpenMessageAndTheReason) {
       {dir_.File("absent.h4c"), "No such file or directory"},
       {dir_.File("folder.h4c"), "Is a directory"},
       {locked, "Permission denied"},
+      // Refused before they are opened: a FIFO would wait for a writer, a
+      // device may never end.
+      {dir_.File("fifo.h4c"), "Not a regular file (a FIFO)"},
+      {"/dev/zero", "Not a regular file (a character device)"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -193,6 +199,49 @@ TEST_F(LoaderTest, FileThatCannotBeOpenedStopsWithTheOpenMessageAndTheReason) {
     EXPECT_EQ(stop->status, -1);
     EXPECT_EQ(stop->message, "\nError:_open failed.\n  Filename:\"" + c.name + "\"\n  Mode=" +
                                  std::to_string(ReadOnlyOpenFlags()) + "\n  " + c.reason);
+  }
+}
+
+// Bytes that no map takes are ignored, as the game ignores them, with a
+// warning after the decompression's line; the maps are read as without them.
+TEST_F(LoaderTest, BytesNoMapTakesAreReportedAndIgnored) {
+  const Bytes map = MapBuilder(28).Build();
+  const Bytes garbage(1000, 'x');
+  const auto join = [](Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Bytes streamWithTail = join(GzipForTest(map), Bytes(10, 0));
+  const struct {
+    const char* what;
+    Bytes file;
+    std::string warnings;
+  } kCases[] = {
+      {"single map", SingleMapFile(map), ""},
+      {"single map and garbage", join(SingleMapFile(map), garbage),
+       "\n*** Warning *** 1000 bytes after the last map ignored"},
+      {"campaign", CampaignBuilder().Map(map).Map(map).Build(), ""},
+      {"campaign and garbage", join(CampaignBuilder().Map(map).Map(map).Build(), garbage),
+       "\n*** Warning *** 1000 bytes after the last map ignored"},
+      {"map with a tail", CampaignBuilder().Stream(streamWithTail).Map(map).Build(),
+       "\n*** Warning *** Map 0: 10 bytes after its compressed data ignored"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    console_.str("");
+    CampaignFile campaign;
+    try {
+      LoadCampaign(campaign, Put(c.file));
+    } catch (const Stop& s) {
+      FAIL() << s.message;
+    }
+    const std::string out = console_.str();
+    const std::string uncompressed = "\nUncompressing ... done";
+    const size_t done = out.find(uncompressed);
+    ASSERT_NE(done, std::string::npos) << out;
+    const size_t from = done + uncompressed.size();
+    EXPECT_EQ(out.substr(from, out.find("\nMaps Found") - from), c.warnings);
+    for (const MapData& m : campaign.maps) EXPECT_EQ(m.bytes, map);
   }
 }
 

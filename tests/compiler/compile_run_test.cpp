@@ -44,7 +44,12 @@ TEST_F(CompileRun, CleanSourceEndsNormally) {
   Script("#define MAP_NUMBER 1\nint gold;\nF(){gold = 2;}\n");
   const RunResult r = RunInProcess({"-a", "-w", "demo.h4c", "s.c"});
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("\nProcessing Script ... done\nDumping ... done"), std::string::npos)
+  // The example's army and dwelling of each map carry events named with the
+  // default template: placement rings them and says so before the dump.
+  EXPECT_NE(r.out.find("\nProcessing Script ... done"
+                       "\nEvents: map 0: 29 triggers placed around 2 objects"
+                       "\nEvents: map 1: 29 triggers placed around 2 objects\nDumping ... done"),
+            std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find(std::string("\nWritten: ") + kCompilerDumpFileName + " demo1.h4c"),
             std::string::npos);

@@ -34,6 +34,18 @@ size_t Occurrences(const std::string& text, const std::string& what) {
   return n;
 }
 
+// The cells of a map painted with cobblestone road (third byte 3), the
+// ground the decorator covers.
+size_t MarkedCells(const MapData& m) {
+  size_t n = 0;
+  for (int level = 0; level < m.levels; ++level) {
+    for (const CellView& cell : m.cells[static_cast<size_t>(level)]) {
+      if (!cell.empty() && cell[2] == 3) ++n;
+    }
+  }
+  return n;
+}
+
 class DecoratedWriteTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -58,11 +70,16 @@ TEST_F(DecoratedWriteTest, TheExampleIsDecoratedAndReadsBack) {
   const size_t added = back.maps[0].objects.size() - plain.maps[0].objects.size();
   ASSERT_GT(added, 0u);
   EXPECT_EQ(back.maps[1].objects.size(), plain.maps[1].objects.size());
-  EXPECT_NE(r.out.find(Format("\nDecorating\n Map 0: %zu decorations\n Map 1: no open cells, no "
-                              "decorations\nSaving",
-                              added)),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find(Format("\nDecorating\n Map 0: %zu decorations covering %zu cells marked with "
+                        "cobblestone road\n Map 1: no open cells, no decorations\nSaving",
+                        added, MarkedCells(plain.maps[0]))),
+      std::string::npos)
       << r.out;
+  // The road stays under the decorations: the marked ground can be painted
+  // over again in the editor.
+  EXPECT_GT(MarkedCells(plain.maps[0]), 0u);
+  EXPECT_EQ(MarkedCells(back.maps[0]), MarkedCells(plain.maps[0]));
 
   // The decorations follow the objects the plain write holds, as plain
   // objects of the 1.x numbering standing on the painted patch.

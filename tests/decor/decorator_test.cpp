@@ -89,6 +89,15 @@ std::vector<std::tuple<int, int, int>> CoveredCells(const MapObject& o) {
   return cells;
 }
 
+// The number of distinct cells the map's decorations cover.
+size_t CoveredCount(const MapData& m) {
+  std::set<std::tuple<int, int, int>> covered;
+  for (const MapObject& o : m.decorations) {
+    for (const auto& cell : CoveredCells(o)) covered.insert(cell);
+  }
+  return covered.size();
+}
+
 // ---- A plain model of the scan ------------------------------------------------------
 
 struct Anchor {
@@ -444,8 +453,12 @@ TEST_F(DecoratorTest, EachMapOfACampaignHoldsOnlyItsOwnDecorations) {
   const size_t placed1 = c.maps[1].decorations.size();
   ASSERT_GT(placed0, 0u);
   ASSERT_GT(placed1, 0u);
-  EXPECT_EQ(console_.str(), Format("\nDecorating\n Map 0: %zu decorations\n Map 1: %zu decorations",
-                                   placed0, placed1));
+  // The cells each map's line counts are those its decorations cover.
+  EXPECT_EQ(console_.str(),
+            Format("\nDecorating\n Map 0: %zu decorations covering %zu cells marked with "
+                   "cobblestone road\n Map 1: %zu decorations covering %zu cells marked with "
+                   "cobblestone road",
+                   placed0, CoveredCount(c.maps[0]), placed1, CoveredCount(c.maps[1])));
   MapData back = Loaded(WriteMapBytes(c.maps[1]));
   ASSERT_EQ(back.objects.size(), 1 + placed1);
   EXPECT_EQ(back.objects[0].RecordAs<NameRecord>()->name, "two");
@@ -470,8 +483,10 @@ TEST_F(DecoratorTest, ACampaignMapWithoutOpenCellsSaysSo) {
   DecorateCampaign(c);
   EXPECT_EQ(console_.str(),
             Format("\nDecorating\n Map 0: no open cells, no decorations\n Map 1: %zu decorations"
+                   " covering %zu cells marked with cobblestone road"
                    "\n 11 open cells had no decoration for their terrain",
-                   c.maps[1].decorations.size()));
+                   c.maps[1].decorations.size(), CoveredCount(c.maps[1])));
+  EXPECT_GT(CoveredCount(c.maps[1]), 0u);
   EXPECT_TRUE(c.maps[0].decorations.empty());
   EXPECT_FALSE(c.maps[1].decorations.empty());
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/compiler.h"
 #include "driver/long_options.h"
 #include "fixture/builder.h"
 #include "fixture/run_in_process.h"
@@ -100,12 +101,24 @@ TEST(DocsTest, ManualPageNamesEveryOptionAndTheVersion) {
         manual.find("\n.TP\n.BR " + std::string(option) + " [") != std::string::npos;
     EXPECT_TRUE(alone || withSubLetters) << option;
   }
-  for (const char* option :
-       {"\\-\\-help", "\\-\\-version", "\\-\\-verify", "\\-\\-preview", "\\-\\-seed="}) {
+  for (const char* option : {"\\-\\-help", "\\-\\-version", "\\-\\-verify", "\\-\\-preview",
+                             "\\-\\-seed=", "\\-\\-preview\\-scale=", "\\-\\-quiet",
+                             "\\-\\-no\\-prompt", "MAPWRIGHT_NO_PROMPT"}) {
     EXPECT_NE(manual.find(option), std::string::npos) << option;
   }
-  for (const char* section : {".SH NAME", ".SH SYNOPSIS", ".SH OPTIONS", ".SH EXIT STATUS"}) {
+  for (const char* section : {".SH NAME", ".SH SYNOPSIS", ".SH OPTIONS", ".SH EXIT STATUS",
+                              ".SH CORNERS", ".SH FILES", ".SH ENVIRONMENT"}) {
     EXPECT_NE(manual.find(section), std::string::npos) << section;
+  }
+  // FILES names every file a run of castle.h4c can write, the compiler's log
+  // under the name the compiler gives it.
+  const size_t files = manual.find(".SH FILES");
+  const std::string filesSection = manual.substr(files, manual.find("\n.SH ", files + 1) - files);
+  for (const std::string& name :
+       {std::string("castle.txt"), std::string("castle.c"), std::string("castle.h"),
+        std::string("castle1.h4c"), std::string("castle.m0.l0.png"),
+        std::string(kCompilerDumpFileName)}) {
+    EXPECT_NE(filesSection.find(name), std::string::npos) << name;
   }
   // "mapwright 1.0.0" of the build, without the revision.
   std::string version = VersionText();

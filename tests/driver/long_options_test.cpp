@@ -24,6 +24,16 @@ using fx::kPrompt;
 using fx::RunInProcess;
 using fx::RunResult;
 
+// The banner and the advertisement line that begin every run.
+std::string Head() {
+  std::ostringstream out;
+  SetConsole(&out);
+  WriteBanner();
+  WriteAdLine();
+  SetConsole(nullptr);
+  return out.str();
+}
+
 std::string AdLine() {
   std::string line = "\n";
   line += AdText();
@@ -36,11 +46,34 @@ TEST(LongOptionsTest, HelpIsTheUsageTextFollowedByTheLongOptions) {
   EXPECT_EQ(help.status, 0);
   // Without arguments: head, usage, ad line; with --help the list of long
   // options comes between the usage text and the ad line.
+  // options comes between the usage and the ad line. The usage of --help is
+  // the plain one mended: every bracket closed on the line it opens, every
+  // option letter with its sub-letters, the corners and the -e codes.
   const std::string tail = AdLine() + kNoneWritten + kPrompt;
   ASSERT_TRUE(plain.out.ends_with(tail));
-  const std::string usage = plain.out.substr(0, plain.out.size() - tail.size());
-  EXPECT_EQ(help.out, usage + LongOptionsHelp() + AdLine() + kNoneWritten + kPrompt);
-  for (const char* name : {"--help", "--version", "--verify", "--preview", "--seed=N"}) {
+  const std::string head = Head();
+  ASSERT_TRUE(plain.out.starts_with(head + "\n  MAPWRIGHT  [options]"));
+  ASSERT_TRUE(help.out.starts_with(head + "\n  mapwright [options]"));
+  const std::string helpTail = LongOptionsHelp() + tail;
+  ASSERT_TRUE(help.out.ends_with(helpTail)) << help.out;
+  const std::string usage =
+      help.out.substr(head.size(), help.out.size() - head.size() - helpTail.size());
+  int depth = 0;
+  for (char c : usage) {
+    if (c == '[') ++depth;
+    if (c == ']') --depth;
+    EXPECT_GE(depth, 0) << usage;
+  }
+  EXPECT_EQ(depth, 0) << usage;
+  EXPECT_EQ(usage.find("(default)or"), std::string::npos);
+  for (const char* entry :
+       {"\n  -c ", "\n  -s[m#,l#,X#,Y#,x#,y#]", "\n  -t[m#,l#,X#,Y#]", "\n  -p[a,m#,u,e,o#]",
+        "\n  -d ", "\n  -a[a,m#,c]", "\n  -e[t#,s#,m#,n'$']", "\n  -w[v#,d]", "top corner X,Y",
+        "bottom corner x,y", "-2: any", "-enGuard"}) {
+    EXPECT_NE(usage.find(entry), std::string::npos) << entry;
+  }
+  for (const char* name : {"--help", "--version", "--verify", "--preview", "--preview-scale=N",
+                           "--seed=N", "--quiet", "--no-prompt"}) {
     EXPECT_NE(std::string(LongOptionsHelp()).find("\n  " + std::string(name)), std::string::npos)
         << name;
   }

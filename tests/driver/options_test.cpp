@@ -94,8 +94,11 @@ TEST(OptionsTest, SubLettersNumbersAndTexts) {
        [](RunOptions& o) {
          o.eventObjectType = -1, o.eventObjectSubtype = -2, o.eventMapNumber = 3;
        }},
-      // n without a quote reads nothing; the next character is a sub-letter.
-      {{"-ent5"}, [](RunOptions& o) { o.eventObjectType = 5; }},
+      // n without a quote takes the rest of the argument, as a shell leaves
+      // -en'Guard' behind; at the end of the argument it reads nothing.
+      {{"-enGuard"}, [](RunOptions& o) { o.eventNameTemplate = "Guard"; }},
+      {{"-et5nt5"}, [](RunOptions& o) { o.eventObjectType = 5, o.eventNameTemplate = "t5"; }},
+      {{"-en"}, [](RunOptions&) {}},
       {{"-en''"}, [](RunOptions& o) { o.eventNameTemplate.clear(); }},
       {{"-en'a b-c'"}, [](RunOptions& o) { o.eventNameTemplate = "a b-c"; }},
       {{"-e"}, [](RunOptions&) {}},
@@ -138,6 +141,7 @@ TEST(OptionsTest, SubLettersNumbersAndTexts) {
 TEST(OptionsTest, LongestNameTemplateIsAccepted) {
   const std::string text(kMaxNameTemplateLength, 'n');
   EXPECT_EQ(ReadCommandLine(Args{"-en'" + text + "'"}).options.eventNameTemplate, text);
+  EXPECT_EQ(ReadCommandLine(Args{"-en" + text}).options.eventNameTemplate, text);
 }
 
 TEST(OptionsTest, RefusesWhatItCannotRepresent) {
@@ -151,6 +155,9 @@ TEST(OptionsTest, RefusesWhatItCannotRepresent) {
       {{"-en'" + tooLong + "'"},
        "\n*** Error *** Name template longer than 99 characters in argument \"-en'" + tooLong +
            "'\""},
+      {{"-en" + tooLong},
+       "\n*** Error *** Name template longer than 99 characters in argument \"-en" + tooLong +
+           "\""},
       {{"-sX2147483648"}, "\n*** Error *** Number out of range in argument \"-sX2147483648\""},
       {{"-wv99999999999999999999999"},
        "\n*** Error *** Number out of range in argument \"-wv99999999999999999999999\""},
@@ -223,7 +230,7 @@ TEST(OptionsTest, UnknownLettersAreReportedAndIgnored) {
   } kCases[] = {
       {"-x", 'x'},    {"-wz", 'z'},    {"-cd", 'd'},
       {"-pm2q", 'q'}, {"-sX4-2", '-'}, {"-en'Patrol't5", 0},
-      {"-en''", 0},   {"-enX", 'X'},   {"-sm1l1X10Y5", 0},
+      {"-en''", 0},   {"-enX", 0},     {"-sm1l1X10Y5", 0},
       {"-d", 0},      {"-", 0},
   };
   for (const auto& c : kCases) {

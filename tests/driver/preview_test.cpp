@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,6 +86,28 @@ TEST_F(PreviewTest, CellsHaveTheColourOfTheirTerrainCode) {
 // The diamond of stored cells is an upright square on screen: the cell to the
 // right in its row lies to the lower right, the cell below in its column to the
 // lower left, and the corners of the picture lie outside the map.
+// The scale aims at 1,000 pixels and a scale asked for is bounded, so that a
+// picture of the largest map stays within a few tens of megabytes.
+TEST_F(PreviewTest, ScalesAimAtAThousandPixelsAndStayBounded) {
+  const struct {
+    int16_t size;
+    int automatic, largest;
+  } kCases[] = {
+      {12, 64, 64},   // 14 units across
+      {36, 26, 64},   // 38
+      {100, 10, 40},  // 102
+      {304, 3, 13},   // 306: the largest map
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.size);
+    MapData map;
+    map.size = c.size;
+    EXPECT_EQ(PreviewScaleFor(map), c.automatic);
+    EXPECT_EQ(LargestPreviewScale(map), c.largest);
+    EXPECT_LE((c.size + 2) * LargestPreviewScale(map), kLargestPreviewWidth);
+  }
+}
+
 TEST_F(PreviewTest, PictureIsDrawnAsTheGameShowsTheMap) {
   const MapData& map = Load(TerrainMap().Build());
   const PreviewImage image = DrawPreview(map, 0, {});
@@ -217,17 +240,112 @@ TEST(PreviewRunTest, RunWritesOnePictureForEachMapAndLevel) {
   const MapData& map = campaign.maps[0];
   const PreviewImage top = ReadPng(dir.File("castle.m0.l0.png"));
   const PreviewImage below = ReadPng(dir.File("castle.m0.l1.png"));
-  ASSERT_EQ(top.width, (kSize + 2) * kPreviewScale);
-  ASSERT_EQ(below.height, (kSize + 2) * kPreviewScale);
+  // A map this small is drawn at the largest scale; the frame holds it.
+  const int scale = PreviewScaleFor(map);
+  EXPECT_EQ(scale, 64);
+  EXPECT_GE(top.width, (kSize + 2) * scale);
+  EXPECT_EQ(below.width, top.width);
+  const auto [ox, oy] = FramedMapOrigin(map, scale);
   for (int x = 1; x <= kSize; ++x) {
     SCOPED_TRACE(x);
-    const auto [px, py] = PreviewPixelOfCell(map, x, 6);
-    EXPECT_EQ(top.At(px, py), TerrainColour(x - 1));
-    EXPECT_EQ(below.At(px, py), TerrainColour(4));
+    const auto [px, py] = PreviewPixelOfCell(map, x, 6, scale);
+    EXPECT_EQ(top.At(ox + px, oy + py), TerrainColour(x - 1));
+    EXPECT_EQ(below.At(ox + px, oy + py), TerrainColour(4));
   }
   const PreviewImage other = ReadPng(dir.File("castle.m1.l0.png"));
-  const auto [px, py] = PreviewPixelOfCell(campaign.maps[1], 6, 6);
-  EXPECT_EQ(other.At(px, py), TerrainColour(0));
+  const auto [px, py] = PreviewPixelOfCell(campaign.maps[1], 6, 6, scale);
+  EXPECT_EQ(other.At(ox + px, oy + py), TerrainColour(0));
+}
+
+// A map maker's reading of a picture through a whole run: the map about 1,000
+// pixels wide, roads in the colour of their kind, the cells painted with
+// cobblestone road outlined, every 10th column and row marked on the border
+// where its line of cells meets it, and --preview-scale giving the scale.
+TEST(PreviewRunTest, PictureShowsRoadsMarkedCellsAndCoordinates) {
+  constexpr int kLarge = 36;
+  MapBuilder m(29);
+  m.Size(kLarge).Levels(1);
+  // Row 18 carries roads: columns 5 gravel, 6 dirt, 7 and 8 cobblestone.
+  m.CellGenerator([](int, int x, int y) {
+    fx::Cell c;
+    c.head[0] = 1;
+    if (y == 18 && x >= 5 && x <= 8) c.head[2] = static_cast<uint8_t>(x <= 6 ? x - 4 : 3);
+    return c;
+  });
+  fx::TempDir dir;
+  const std::string castle = dir.File("castle.h4c");
+  fx::WriteFile(castle, fx::SingleMapFile(m.Build()));
+  for (const int asked : {0, 5}) {
+    SCOPED_TRACE(asked);
+    fx::Args args = {"--preview", castle};
+    if (asked > 0) args.push_back("--preview-scale=" + std::to_string(asked));
+    const fx::RunResult r = fx::RunInProcess(args);
+    ASSERT_EQ(r.status, 0) << r.out;
+    CampaignFile campaign;
+    std::ostringstream console;
+    SetConsole(&console);
+    LoadCampaign(campaign, castle);
+    SetConsole(nullptr);
+    const MapData& map = campaign.maps[0];
+    const PreviewImage picture = ReadPng(dir.File("castle.m0.l0.png"));
+    const int scale = asked > 0 ? asked : PreviewScaleFor(map);
+    // 38 units across: 26 pixels a unit come closest to 1,000.
+    if (asked == 0) {
+      EXPECT_EQ(scale, 26);
+    }
+    const auto [ox, oy] = FramedMapOrigin(map, scale);
+    const auto at = [&](int x, int y, int dx = 0, int dy = 0) {
+      const auto [px, py] = PreviewPixelOfCell(map, x, y, scale);
+      return picture.At(ox + px + dx, oy + py + dy);
+    };
+    EXPECT_EQ(at(4, 18), TerrainColour(1));
+    EXPECT_EQ(at(5, 18), RoadColour(1));
+    EXPECT_EQ(at(6, 18), RoadColour(2));
+    EXPECT_EQ(at(7, 18), RoadColour(3));
+    // Near its top corner a marked cell shows its outline, an unmarked one
+    // its terrain (the corner lies a scale's pixels above the centre).
+    EXPECT_EQ(at(8, 18, 0, 1 - scale), MarkedOutlineColour());
+    EXPECT_EQ(at(6, 18, 0, 1 - scale), TerrainColour(1));
+    // Between the road's square and the outline the terrain shows (at the
+    // large scale, where a cell has the room).
+    if (scale >= 20) {
+      EXPECT_EQ(at(8, 18, 0, -(scale * 2) / 3), TerrainColour(1)) << "outline too thick";
+    }
+    // Every road colour differs from the terrains and from the others.
+    for (int road = 1; road <= 3; ++road) {
+      for (int t = 0; t <= 11; ++t) EXPECT_FALSE(RoadColour(road) == TerrainColour(t));
+      for (int other = road + 1; other <= 3; ++other) {
+        EXPECT_FALSE(RoadColour(road) == RoadColour(other));
+      }
+    }
+    // Column 10 first has a cell in row 9, row 10 in column 9; their lines of
+    // cells run on up to the top border, one to the right, one to the left,
+    // where a tick in the label's colour stands just above the map.
+    const auto [cx, cy] = PreviewPixelOfCell(map, 10, 9, scale);
+    EXPECT_EQ(picture.At(ox + cx + cy, oy - 1), ColumnLabelColour());
+    const auto [rx, ry] = PreviewPixelOfCell(map, 9, 10, scale);
+    EXPECT_EQ(picture.At(ox + rx - ry, oy - 1), RowLabelColour());
+    // No tick where no tenth line meets the border.
+    const auto [nx, ny] = PreviewPixelOfCell(map, 11, 8, scale);
+    EXPECT_EQ(picture.At(ox + nx + ny, oy - 1), FrameColour());
+    // The legend below the map shows every colour of the picture.
+    std::vector<Rgb> below;
+    for (int y = oy + (kLarge + 2) * scale; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) below.push_back(picture.At(x, y));
+    }
+    const auto shown = [&](Rgb c) {
+      return std::find(below.begin(), below.end(), c) != below.end();
+    };
+    for (int t = 0; t <= 10; ++t) EXPECT_TRUE(shown(TerrainColour(t))) << t;
+    for (int road = 1; road <= 3; ++road) EXPECT_TRUE(shown(RoadColour(road))) << road;
+    for (int g = 0; g <= static_cast<int>(ObjectGroup::kOther); ++g) {
+      EXPECT_TRUE(shown(GroupColour(static_cast<ObjectGroup>(g)))) << g;
+    }
+    for (const Rgb c : {MarkedOutlineColour(), AddedTriggerColour(), CopiedPieceColour(),
+                        ColumnLabelColour(), RowLabelColour()}) {
+      EXPECT_TRUE(shown(c));
+    }
+  }
 }
 
 }  // namespace

@@ -162,6 +162,11 @@ TEST(RunTest, RefusalsComeBeforeAnythingIsReadOrWritten) {
       // A link is the file it points to.
       {{"-wv1", castle, dir.File("link.h4c")},
        sameFile(dir.File("castle1.h4c"), dir.File("link.h4c"))},
+      // Nor may the backup of a differing earlier output be an input.
+      {{"-p", "-c", castle, dir.File("castle.c~")},
+       sameFile(dir.File("castle.c~"), dir.File("castle.c~"))},
+      {{"-w", castle, dir.File("castle1.h4c~")},
+       sameFile(dir.File("castle1.h4c~"), dir.File("castle1.h4c~"))},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

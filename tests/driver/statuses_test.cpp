@@ -90,8 +90,8 @@ TEST(StatusesTest, CopyMessagesEndBeforeTheRunsDone) {
   // stand beyond the target's edge.
   const RunResult r = RunInProcess({"-c", "-tX30Y0", dir.File("main.h4c"), dir.File("piece.h4c")});
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("\nCopying ... \n 1 copied objects fell outside the target map and were "
-                       "left out\ndone"),
+  EXPECT_NE(r.out.find("\nCopying ... \n*** Warning *** 1 copied objects fell outside the target "
+                       "map and were left out\ndone\n Copied "),
             std::string::npos)
       << r.out;
 }

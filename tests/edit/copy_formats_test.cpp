@@ -81,8 +81,8 @@ TEST_F(CopyFormatsTest, TypesTheOldFormatLacksAreLeftOut) {
   CampaignFile target = OneMap(MapBuilder(27).Build());
   CopyMapPiece(target, source, CopySettings{});
   EXPECT_EQ(console_.str(),
-            "\n 2 copied objects have no type of theirs in the target map's format and were left "
-            "out\n");
+            "\n*** Warning *** 2 copied objects have no type of theirs in the target map's format "
+            "and were left out\n");
   MapData back;
   back.bytes = WriteMapBytes(target.maps[0]);
   ReadMap(back);

@@ -300,7 +300,8 @@ TEST_F(CopyPieceTest, APieceShiftedPartlyOffTheTargetKeepsWhatLands) {
   Side source;
   source.tag = 5;
   source.objects = {
-      SignObject(OnCell(10, 1, 0), "lands on 16,5"),
+      // Row 5 of the target holds the columns 6 to 15 only.
+      SignObject(OnCell(10, 1, 0), "moves to 16,5, beside the diamond: off"),
       SignObject(OnCell(15, 10, 0), "moves to column 21: off"),
       SignObject(OnCell(18, 13, 0), "moves to 24,17: off"),
       SignObject(OnCell(4, 10, 0), "lands on 10,14"),
@@ -322,10 +323,10 @@ TEST_F(CopyPieceTest, APieceShiftedPartlyOffTheTargetKeepsWhatLands) {
   options.targetTopX = 16;
   options.targetTopY = 4;
   const std::vector<Object> objects = {target.objects[1], target.objects[4], target.objects[5],
-                                       MovedTo(source.objects[0], OnCell(16, 5, 0)),
                                        MovedTo(source.objects[3], OnCell(10, 14, 0))};
   CopyAndCheck(target, source, options, ExpectedTarget(target, source, 0, 0, 6, 4, objects));
-  EXPECT_EQ(console_.str(), "\n 2 copied objects fell outside the target map and were left out\n");
+  EXPECT_EQ(console_.str(),
+            "\n*** Warning *** 3 copied objects fell outside the target map and were left out\n");
 }
 
 TEST_F(CopyPieceTest, CellsLandOnlyWhereTheTargetHasCells) {
@@ -339,9 +340,6 @@ TEST_F(CopyPieceTest, CellsLandOnlyWhereTheTargetHasCells) {
       {"small into large, default corner", 20, 36, -1, 0},
       {"large into small, default corner", 36, 20, -1, 0},
       {"odd sizes", 21, 19, 12, 2},
-      {"far off", 20, 20, std::numeric_limits<int32_t>::max(), 0},
-      {"far off the other way", 20, 20, std::numeric_limits<int32_t>::min(),
-       std::numeric_limits<int32_t>::min()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -363,21 +361,81 @@ TEST_F(CopyPieceTest, CellsLandOnlyWhereTheTargetHasCells) {
   }
 }
 
-TEST_F(CopyPieceTest, APieceMovedFarOffChangesNothingAndLeavesEveryObjectOut) {
+// A copy that would copy nothing is refused before anything changes: corners
+// the wrong way round, a rectangle beside the source map, a target corner
+// that moves the piece off the target map. The place names the rectangle as
+// the defaults filled it in and the map's size.
+TEST_F(CopyPieceTest, ACopyThatCopiesNothingIsRefused) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  const struct {
+    const char* label;
+    int32_t sx, sy, bx, by, tx, ty;  // source corners, target corner (-1: default)
+    const char* message;
+    const char* place;
+  } cases[] = {
+      {"bottom corner above the top corner", 10, 10, 2, 2, -1, -1,
+       "\n*** Error *** The corners of the piece enclose no cell",
+       "top corner X10 Y10, bottom corner x2 y2: the bottom corner needs x + y >= 19 and "
+       "x - y <= 0 (X + Y and X - Y of the top corner); source map 0 is 20 by 20 cells"},
+      {"corners swapped left and right", 10, 10, 20, 0, -1, -1,
+       "\n*** Error *** The corners of the piece enclose no cell",
+       "top corner X10 Y10, bottom corner x20 y0: the bottom corner needs x + y >= 19 and "
+       "x - y <= 0 (X + Y and X - Y of the top corner); source map 0 is 20 by 20 cells"},
+      {"rectangle beside the source map", 60, 40, 60, 50, -1, -1,
+       "\n*** Error *** The piece holds no cell of the source map",
+       "top corner X60 Y40, bottom corner x60 y50 on level 0 of source map 0, which is 20 by 20 "
+       "cells (X and Y from 1 to 20)"},
+      {"target far off", -1, -1, -1, -1, kMax, kMax,
+       "\n*** Error *** The piece lands on no cell of the target map",
+       "target top corner X2147483647 Y2147483647 (the piece's top corner X10 Y0, bottom corner "
+       "x10 y20) on level 0 of target map 0, which is 20 by 20 cells (X and Y from 1 to 20)"},
+      {"target far off the other way", -1, -1, -1, -1, kMin, kMin,
+       "\n*** Error *** The piece lands on no cell of the target map",
+       "target top corner X-2147483648 Y-2147483648 (the piece's top corner X10 Y0, bottom "
+       "corner x10 y20) on level 0 of target map 0, which is 20 by 20 cells (X and Y from 1 to "
+       "20)"},
+      {"target just past the right edge", -1, -1, -1, -1, 30, 0,
+       "\n*** Error *** The piece lands on no cell of the target map",
+       "target top corner X30 Y0 (the piece's top corner X10 Y0, bottom corner x10 y20) on level "
+       "0 of target map 0, which is 20 by 20 cells (X and Y from 1 to 20)"},
+  };
   Side source;
   source.levels = 1;
   source.tag = 9;
-  source.objects = {SignObject({9, 0, 0}, "a"), SignObject({10, 10, 0}, "b"),
-                    SignObject({3, 9, 0}, "c")};
+  source.objects = {SignObject({9, 0, 0}, "a"), SignObject({10, 10, 0}, "b")};
   Side target;
   target.levels = 1;
   target.tag = 10;
-  target.objects = {SignObject({10, 10, 0}, "stays"), SignObject({9, 0, 0}, "stays too")};
+  target.objects = {SignObject({10, 10, 0}, "stays")};
+  const Bytes targetBytes = BuilderOf(target).Build();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    CampaignFile to = CampaignOf({targetBytes});
+    CampaignFile from = CampaignOf({BuilderOf(source).Build()});
+    CopySettings options;
+    options.sourceTopX = c.sx;
+    options.sourceTopY = c.sy;
+    options.sourceBottomX = c.bx;
+    options.sourceBottomY = c.by;
+    options.targetTopX = c.tx;
+    options.targetTopY = c.ty;
+    console_.str("");
+    const Stop stop = StopOf([&] { CopyMapPiece(to, from, options); });
+    EXPECT_EQ(stop.status, 1);
+    EXPECT_EQ(stop.message, c.message);
+    EXPECT_EQ(stop.place, c.place);
+    EXPECT_EQ(console_.str(), "");
+    EXPECT_TRUE(SameBytes(WriteMapBytes(to.maps[0]), targetBytes)) << "target changed";
+  }
+  // One column further left than the last refused corner, the piece's
+  // leftmost cells land on the target's last column.
+  CampaignFile to = CampaignOf({targetBytes});
+  CampaignFile from = CampaignOf({BuilderOf(source).Build()});
   CopySettings options;
-  options.targetTopX = std::numeric_limits<int32_t>::max();
-  options.targetTopY = std::numeric_limits<int32_t>::max();
-  CopyAndCheck(target, source, options, BuilderOf(target));
-  EXPECT_EQ(console_.str(), "\n 3 copied objects fell outside the target map and were left out\n");
+  options.targetTopX = 29;
+  options.targetTopY = 0;
+  EXPECT_GT(CopyMapPiece(to, from, options).cells, 0);
 }
 
 TEST_F(CopyPieceTest, ASourceRectangleTakesOnlyItsPiece) {

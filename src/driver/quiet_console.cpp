@@ -1,0 +1,51 @@
+#include "driver/quiet_console.h"
+
+namespace mw {
+
+bool IsWarningOrErrorLine(const std::string& line) {
+  // The notice of a file argument given twice is a warning without the mark.
+  for (const char* mark :
+       {"*** Warning", "*** Error", "Error:", "error:", "in duplicate, ignored"}) {
+    if (line.find(mark) != std::string::npos) return true;
+  }
+  return false;
+}
+
+QuietConsole::QuietConsole(std::ostream& errors) : filter_(errors), stream_(&filter_) {}
+
+void QuietConsole::Finish() {
+  stream_.flush();
+  filter_.EndLine();
+}
+
+void QuietConsole::Filter::EndLine() {
+  const bool continuation = lastKept_ && line_.starts_with("  ");
+  const bool keep = IsWarningOrErrorLine(line_) || continuation;
+  if (keep) {
+    if (begunByNewline_) errors_ << '\n';
+    errors_ << line_;
+  }
+  if (!line_.empty() || begunByNewline_) lastKept_ = keep;
+  line_.clear();
+}
+
+void QuietConsole::Filter::Put(char c) {
+  if (c != '\n') {
+    line_ += c;
+    return;
+  }
+  EndLine();
+  begunByNewline_ = true;
+}
+
+QuietConsole::Filter::int_type QuietConsole::Filter::overflow(int_type c) {
+  if (!traits_type::eq_int_type(c, traits_type::eof())) Put(traits_type::to_char_type(c));
+  return traits_type::not_eof(c);
+}
+
+std::streamsize QuietConsole::Filter::xsputn(const char* s, std::streamsize n) {
+  for (std::streamsize i = 0; i < n; ++i) Put(s[i]);
+  return n;
+}
+
+}  // namespace mw
