@@ -491,6 +491,19 @@ class HeldConsole {
   std::ostringstream held_;
 };
 
+// Forgets all that a reading given up put into the model (a flag it read at
+// another offset may have filled a block the next reading leaves alone); the
+// container's part and the bytes stay. The bytes' buffer moves with them, so
+// readers over it stay valid.
+void ForgetReading(MapData& m) {
+  MapData fresh;
+  fresh.compressedOffset = m.compressedOffset;
+  fresh.compressedSize = m.compressedSize;
+  fresh.decompressedSize = m.decompressedSize;
+  fresh.bytes = std::move(m.bytes);
+  m = std::move(fresh);
+}
+
 }  // namespace
 
 int ReadMapIn(MapData& m, MapReading reading, int scriptDepth) {
@@ -531,7 +544,7 @@ int ReadMap(MapData& m, int scriptDepth) {
       editorsReports = console.Text();
     }
   }
-  m.aiSpells = {};
+  ForgetReading(m);
   Layout fixedLayout;
   fixedLayout.fixedLayout = true;
   ReadIO fixed(m.bytes, 0, fixedLayout);
