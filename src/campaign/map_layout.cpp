@@ -335,8 +335,9 @@ void ForEachCell(int size, int levels, F&& cell) {
 
 void ReadTerrain(ReadIO& io, MapData& m) {
   SectionScope<ReadIO> scope(io, "terrain cells");
+  m.gridSide = m.size + 1;
   for (int level = 0; level < m.levels; ++level) {
-    m.cells[level].assign(static_cast<size_t>(kGridSize) * kGridSize, CellView{});
+    m.cells[level].assign(static_cast<size_t>(m.gridSide) * m.gridSide, CellView{});
   }
   const std::span<const uint8_t> bytes = io.Bytes();
   ForEachCell(m.size, m.levels, [&](int level, int y, int x) {
@@ -346,7 +347,7 @@ void ReadTerrain(ReadIO& io, MapData& m) {
     const size_t p = bytes[at + 9];
     io.Need(11 + 5 * p);
     const size_t q = bytes[at + 10 + 5 * p];
-    m.cells[level][static_cast<size_t>(y) * kGridSize + x] = CellView(io.View(11 + 5 * p + 4 * q));
+    m.cells[level][m.CellIndex(y, x)] = CellView(io.View(11 + 5 * p + 4 * q));
   });
 }
 

@@ -684,9 +684,12 @@ struct MapData {
 
   std::vector<MapObject> objects;  // int32 count
 
-  // Terrain: per level a grid of cell views indexed [Y * kGridSize + X];
-  // empty outside the map's diamond.
+  // Terrain: per level a grid of cell views, X and Y from 0 to the map's
+  // size, indexed [Y * gridSide + X] (CellIndex); empty outside the map's
+  // diamond. The grid is sized to the map, not to the largest map, so that a
+  // campaign of many small maps holds views in proportion to its cells.
   std::array<std::vector<CellView>, kMaxLevels> cells;
+  int32_t gridSide = 0;           // the map's size plus one, once the terrain is read
   std::vector<uint8_t> rowBlock;  // level count times RowBlockLength(size)
   // Start of each row's part of the row block, per level and row 0..size.
   std::array<std::array<int32_t, kGridSize + 1>, kMaxLevels> rowStart{};
@@ -704,7 +707,15 @@ struct MapData {
 
   bool Is2x() const { return version >= 29; }
   Numbering TypeNumbering() const { return numbering ? *numbering : NumberingOf(version); }
-  CellView Cell(int level, int y, int x) const { return cells[level][y * kGridSize + x]; }
+  size_t CellIndex(int y, int x) const { return static_cast<size_t>(y) * gridSide + x; }
+  // The cell at (x, y), empty off the grid or on a level without terrain.
+  CellView Cell(int level, int y, int x) const {
+    if (level < 0 || level >= kMaxLevels || x < 0 || y < 0 || x >= gridSide || y >= gridSide) {
+      return {};
+    }
+    const size_t at = CellIndex(y, x);
+    return at < cells[level].size() ? cells[level][at] : CellView{};
+  }
 };
 
 struct CampaignFile {
