@@ -109,8 +109,11 @@ void Print(const char* what, const char* floorName, const Pair& p) {
 
 }  // namespace
 
-int main() {
-  const std::string tool = MAPWRIGHT_TOOL;
+// The tool is the one built beside the benchmark, or the program given as
+// the argument (another build of it, for figures before and after a change
+// from the same run of the machine).
+int main(int argc, char** argv) {
+  const std::string tool = argc > 1 ? argv[1] : MAPWRIGHT_TOOL;
   fx::TempDir dir;
   const fx::Bytes map = fx::LargeMap();
   const fx::Bytes stream = fx::GzipForTest(map);
