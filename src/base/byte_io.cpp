@@ -8,12 +8,10 @@
 
 namespace mw {
 
-void ReadIO::Need(size_t n) const {
-  if (n > Left()) {
-    StopRun(1, Format("\n*** Error *** %s ends early: %s needs %zu bytes at offset %zu, "
-                      "only %zu left",
-                      data, section, n, pos_, Left()));
-  }
+void ReadIO::EndsEarly(size_t n) const {
+  StopRun(1, Format("\n*** Error *** %s ends early: %s needs %zu bytes at offset %zu, "
+                    "only %zu left",
+                    data, section, n, pos_, Left()));
 }
 
 void ReadIO::Copy(uint8_t* to, size_t n) {
