@@ -107,80 +107,131 @@ void Print(const char* what, const char* floorName, const Pair& p) {
               Ratio(p.tool, p.floor), Ratio(p.toolWall, p.floorWall));
 }
 
-}  // namespace
-
-// The tool is the one built beside the benchmark, or the program given as
-// the argument (another build of it, for figures before and after a change
-// from the same run of the machine).
-int main(int argc, char** argv) {
-  const std::string tool = argc > 1 ? argv[1] : MAPWRIGHT_TOOL;
-  fx::TempDir dir;
-  const fx::Bytes map = fx::LargeMap();
-  const fx::Bytes stream = fx::GzipForTest(map);
-  const fx::Bytes file = fx::CampaignBuilder().Name("Benchmark").Stream(stream).Build();
-  const std::string campaign = dir.File("big.h4c");
-  fx::WriteFile(campaign, file);
-  fx::WriteFile(dir.File("map.bin"), map);
-  fx::WriteFile(dir.File("stream.gz"), stream);
-  std::printf("map: %zu bytes decompressed, file %zu bytes\n", map.size(), file.size());
-
-  // The text outputs' size, for the floor of -d -p.
-  Run({tool, "-d", "-p", campaign});
-  uintmax_t textBytes = 0;
-  for (const char* name : {"big.txt", "big.c", "big.h"}) {
-    textBytes += std::filesystem::file_size(dir.File(name));
-  }
-  const std::string headCount = std::to_string(textBytes);
-
-  // The map bytes -w writes (placed events included), for the floor that
-  // compresses exactly them: the written campaign's only stream, inflated.
-  Run({tool, "-w", campaign});
-  const size_t head = file.size() - stream.size();
-  const fx::Bytes written = fx::ReadFile(dir.File("big1.h4c"));
-  fx::WriteFile(dir.File("written.gz"),
-                fx::Bytes(written.begin() + static_cast<long>(head), written.end()));
-  Run({"libdeflate-gzip", "-dc", dir.File("written.gz")}, dir.File("written.bin"));
-
+// The figures of one build of the tool, its pairs measured in turn.
+struct Figures {
+  std::string tool;
+  std::string campaign;  // a copy of its own, so that builds do not share outputs
   Pair loadZlib, loadDeflate, text, writeZlib, writeDeflate;
-  std::vector<double> peak;
-  for (int i = 0; i < kPairs; ++i) {
-    const Process plain = Run({tool, campaign});
-    peak.push_back(static_cast<double>(plain.peakKb));
-    loadZlib.Add(plain, Run({"gzip", "-dc", dir.File("stream.gz")}));
-    loadDeflate.Add(Run({tool, campaign}), Run({"libdeflate-gzip", "-dc", dir.File("stream.gz")}));
+  std::vector<double> peak, plain, dumpSource, write;  // the tool's own cpu times
+};
 
-    text.Add(
-        Run({tool, "-d", "-p", campaign}),
-        Run({tool, campaign}) + Run({"head", "-c", headCount, "/dev/zero"}, dir.File("zero.txt")));
+struct Floors {
+  std::string stream, map, written, headCount;
+  std::string Out(const char* name) const { return dir + "/" + name; }
+  std::string dir;
+};
 
-    const Process write = Run({tool, "-w", campaign});
-    writeZlib.Add(write, Run({"gzip", "-9", "-c", dir.File("map.bin")}, dir.File("map.gz")));
-    writeDeflate.Add(
-        Run({tool, "-w", campaign}),
-        Run({tool, campaign}) +
-            Run({"libdeflate-gzip", "-9", "-c", dir.File("written.bin")}, dir.File("written9.gz")));
-  }
+void MeasureOnce(Figures& f, const Floors& floors) {
+  const std::string& tool = f.tool;
+  const Process plain = Run({tool, f.campaign});
+  f.peak.push_back(static_cast<double>(plain.peakKb));
+  f.plain.push_back(plain.cpuMs);
+  f.loadZlib.Add(plain, Run({"gzip", "-dc", floors.stream}));
+  f.loadDeflate.Add(Run({tool, f.campaign}), Run({"libdeflate-gzip", "-dc", floors.stream}));
 
-  std::printf("cpu medians of %d pairs, each pair run back to back\n", kPairs);
-  Print("mapwright big.h4c", "gzip -dc of the stream", loadZlib);
-  Print("mapwright big.h4c", "libdeflate-gzip -dc of the stream", loadDeflate);
-  Print("mapwright -d -p", "mapwright big.h4c + head -c N > file", text);
-  Print("mapwright -w", "gzip -9 of the decompressed map", writeZlib);
-  Print("mapwright -w", "mapwright big.h4c + libdeflate-gzip -9 of it", writeDeflate);
-  const uintmax_t writtenSize = std::filesystem::file_size(dir.File("big1.h4c"));
-  const uintmax_t gzipped = std::filesystem::file_size(dir.File("map.gz"));
-  const uintmax_t deflated = std::filesystem::file_size(dir.File("written9.gz"));
+  const Process text = Run({tool, "-d", "-p", f.campaign});
+  f.dumpSource.push_back(text.cpuMs);
+  f.text.Add(text, Run({tool, f.campaign}) +
+                       Run({"head", "-c", floors.headCount, "/dev/zero"}, floors.Out("zero.txt")));
+
+  const Process write = Run({tool, "-w", f.campaign});
+  f.write.push_back(write.cpuMs);
+  f.writeZlib.Add(write, Run({"gzip", "-9", "-c", floors.map}, floors.Out("map.gz")));
+  f.writeDeflate.Add(Run({tool, "-w", f.campaign}),
+                     Run({tool, f.campaign}) + Run({"libdeflate-gzip", "-9", "-c", floors.written},
+                                                   floors.Out("written9.gz")));
+}
+
+void PrintFigures(const Figures& f, size_t head, size_t mapAndFile) {
+  std::printf("%s\n", f.tool.c_str());
+  Print("mapwright big.h4c", "gzip -dc of the stream", f.loadZlib);
+  Print("mapwright big.h4c", "libdeflate-gzip -dc of the stream", f.loadDeflate);
+  Print("mapwright -d -p", "mapwright big.h4c + head -c N > file", f.text);
+  Print("mapwright -w", "gzip -9 of the decompressed map", f.writeZlib);
+  Print("mapwright -w", "mapwright big.h4c + libdeflate-gzip -9 of it", f.writeDeflate);
+  const std::filesystem::path folder = std::filesystem::path(f.campaign).parent_path();
+  const uintmax_t writtenSize = std::filesystem::file_size(folder / "big1.h4c");
+  const uintmax_t gzipped =
+      std::filesystem::file_size(std::filesystem::path(folder).parent_path() / "map.gz");
+  const uintmax_t deflated =
+      std::filesystem::file_size(std::filesystem::path(folder).parent_path() / "written9.gz");
   std::printf(
       "written campaign %ju bytes, its map stream at most %ju; gzip -9 of the map %ju "
       "bytes (%.3fx), libdeflate-gzip -9 of the written map %ju bytes (%.3fx)\n",
       writtenSize, writtenSize - head, gzipped,
       static_cast<double>(writtenSize - head) / static_cast<double>(gzipped), deflated,
       static_cast<double>(writtenSize - head) / static_cast<double>(deflated));
-  const double peakMb = mw::bench::Median(peak) / 1024.0;
+  const double peakMb = mw::bench::Median(f.peak) / 1024.0;
   std::printf(
       "peak memory of mapwright big.h4c: %.1f MB, %.2fx the decompressed map plus the "
       "file (%.1f MB)\n",
-      peakMb, peakMb * 1024 * 1024 / static_cast<double>(map.size() + file.size()),
-      static_cast<double>(map.size() + file.size()) / (1024.0 * 1024.0));
+      peakMb, peakMb * 1024 * 1024 / static_cast<double>(mapAndFile),
+      static_cast<double>(mapAndFile) / (1024.0 * 1024.0));
+}
+
+}  // namespace
+
+// The tool is the one built beside the benchmark, or the program given as
+// the first argument; a second argument names an earlier build, measured in
+// the same pairs' rounds, so that a change's figures and the earlier ones
+// come from the same run of the machine.
+int main(int argc, char** argv) {
+  fx::TempDir dir;
+  const fx::Bytes map = fx::LargeMap();
+  const fx::Bytes stream = fx::GzipForTest(map);
+  const fx::Bytes file = fx::CampaignBuilder().Name("Benchmark").Stream(stream).Build();
+  const size_t head = file.size() - stream.size();
+  Floors floors;
+  floors.dir = dir.File("");
+  floors.stream = dir.File("stream.gz");
+  floors.map = dir.File("map.bin");
+  floors.written = dir.File("written.bin");
+  fx::WriteFile(floors.map, map);
+  fx::WriteFile(floors.stream, stream);
+  std::printf("map: %zu bytes decompressed, file %zu bytes\n", map.size(), file.size());
+
+  std::vector<Figures> builds;
+  const char* folders[] = {"tool", "earlier"};
+  for (int i = 0; i < 2 && (i == 0 || argc > 2); ++i) {
+    Figures& f = builds.emplace_back();
+    f.tool = argc > 1 + i ? argv[1 + i] : MAPWRIGHT_TOOL;
+    std::filesystem::create_directory(dir.File(folders[i]));
+    f.campaign = dir.File(std::string(folders[i]) + "/big.h4c");
+    fx::WriteFile(f.campaign, file);
+  }
+  const Figures& first = builds.front();
+  const std::filesystem::path folder = std::filesystem::path(first.campaign).parent_path();
+
+  // The text outputs' size, for the floor of -d -p.
+  Run({first.tool, "-d", "-p", first.campaign});
+  uintmax_t textBytes = 0;
+  for (const char* name : {"big.txt", "big.c", "big.h"}) {
+    textBytes += std::filesystem::file_size(folder / name);
+  }
+  floors.headCount = std::to_string(textBytes);
+
+  // The map bytes -w writes (placed events included), for the floor that
+  // compresses exactly them: the written campaign's only stream, inflated.
+  Run({first.tool, "-w", first.campaign});
+  const fx::Bytes written = fx::ReadFile((folder / "big1.h4c").string());
+  fx::WriteFile(dir.File("written.gz"),
+                fx::Bytes(written.begin() + static_cast<long>(head), written.end()));
+  Run({"libdeflate-gzip", "-dc", dir.File("written.gz")}, floors.written);
+
+  for (int i = 0; i < kPairs; ++i) {
+    for (Figures& f : builds) MeasureOnce(f, floors);
+  }
+
+  std::printf("cpu medians of %d pairs, each pair run back to back\n", kPairs);
+  for (const Figures& f : builds) PrintFigures(f, head, map.size() + file.size());
+  if (builds.size() == 2) {
+    const Figures& now = builds[0];
+    const Figures& earlier = builds[1];
+    std::printf(
+        "against the earlier build: run without options %.2fx, -d -p %.2fx, -w %.2fx, "
+        "peak memory %.2fx\n",
+        Ratio(now.plain, earlier.plain), Ratio(now.dumpSource, earlier.dumpSource),
+        Ratio(now.write, earlier.write), Ratio(now.peak, earlier.peak));
+  }
   return 0;
 }
