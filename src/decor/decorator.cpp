@@ -106,8 +106,8 @@ void PrepareDecorationGrid(const MapData& map) {
     g.anchored[level].fill(nullptr);
     g.terrain[level].fill(0);
     if (level >= map.levels) continue;
-    // The map's grid is sized to the map; cells beyond it stay closed.
-    const int side = std::min(map.gridSide, kCells);
+    // Cells beyond the map stay closed.
+    const int side = std::min(map.size + 1, kCells);
     for (int y = 0; y < side; ++y) {
       for (int x = 0; x < side; ++x) {
         const CellView cell = map.Cell(level, y, x);
