@@ -1,5 +1,5 @@
-// Memory in proportion to the data: a campaign of many small maps holds
-// terrain grids sized to its maps, not one of the largest map per level.
+// Memory in proportion to the data: a campaign of many small maps holds the
+// views of its maps' own cells, not a grid of the largest map per level.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -18,7 +18,8 @@ namespace {
 
 // 4,000 one-level maps of 36 x 36 cells: loaded in a child under an
 // address-space limit of a few times their inflated size, which grids of
-// the largest map's 305 x 305 views (744 KB a level, 2.9 GB in all) break.
+// the largest map's 305 x 305 views (744 KB a level, 2.9 GB in all) break;
+// every map keeps its cells, and a position off its diamond has none.
 // (Sanitizer builds reserve address space of their own and cannot run under
 // an address-space limit.)
 TEST(ManyMapsTest, FourThousandSmallMapsLoadWithinAFewTimesTheirSize) {
