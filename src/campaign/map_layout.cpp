@@ -348,8 +348,9 @@ void ReadTerrain(ReadIO& io, MapData& m) {
                                              static_cast<int16_t>(last - first + 1)};
     cellCount += last - first + 1;
   }
-  for (int level = 0; level < m.levels; ++level) {
-    m.cells[level].assign(static_cast<size_t>(cellCount), CellView{});
+  // A level the map lacks holds no views, even in a model read before.
+  for (int level = 0; level < kMaxLevels; ++level) {
+    m.cells[level].assign(level < m.levels ? static_cast<size_t>(cellCount) : 0, CellView{});
   }
   const std::span<const uint8_t> bytes = io.Bytes();
   ForEachCell(m.size, m.levels, [&](int level, int y, int x) {
