@@ -76,8 +76,13 @@ class ReadIO {
   size_t Left() const { return bytes_.size() - pos_; }
   std::span<const uint8_t> Bytes() const { return bytes_; }
 
-  // The one bounds check. `n` bytes must be left at the current offset.
-  void Need(size_t n) const;
+  // The one bounds check. `n` bytes must be left at the current offset. It
+  // comes before every primitive, so the test is inlined and only the refusal
+  // is a call.
+  void Need(size_t n) const {
+    if (n > Left()) [[unlikely]]
+      EndsEarly(n);
+  }
 
   // The primitives read like a table: one line each.
   // clang-format off
@@ -151,6 +156,8 @@ class ReadIO {
   int scriptNesting = 0;
 
  private:
+  // Refuses the map that ends before `n` more bytes: what was being read, where.
+  [[noreturn]] void EndsEarly(size_t n) const;
   template <class Vec>
   void Items(Vec& v, size_t n, size_t minItemBytes) {
     Need(n * minItemBytes);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "base/console.h"
 #include "campaign/loader.h"
@@ -364,15 +365,19 @@ void TransferObjects(IO& io, MapData& m) {
   }
 }
 
+// The first and the last X of row Y (1..S) of the map's diamond.
+std::pair<int, int> RowSpan(int size, int y) {
+  const int half = size / 2;
+  return {y <= half ? half - y + 1 : half - size + y, y <= half ? half + y : half + size - y + 1};
+}
+
 // The cells inside the map's diamond, in file order: level by level, rows
 // Y = 1..S, and in each row X rising.
 template <class F>
 void ForEachCell(int size, int levels, F&& cell) {
-  const int half = size / 2;
   for (int level = 0; level < levels; ++level) {
     for (int y = 1; y <= size; ++y) {
-      const int first = y <= half ? half - y + 1 : half - size + y;
-      const int last = y <= half ? half + y : half + size - y + 1;
+      const auto [first, last] = RowSpan(size, y);
       for (int x = first; x <= last; ++x) cell(level, y, x);
     }
   }
@@ -380,8 +385,17 @@ void ForEachCell(int size, int levels, F&& cell) {
 
 void ReadTerrain(ReadIO& io, MapData& m) {
   SectionScope<ReadIO> scope(io, "terrain cells");
-  for (int level = 0; level < m.levels; ++level) {
-    m.cells[level].assign(static_cast<size_t>(kGridSize) * kGridSize, CellView{});
+  m.terrainRows.assign(static_cast<size_t>(m.size) + 1, MapData::TerrainRow{});
+  int32_t cellCount = 0;
+  for (int y = 1; y <= m.size; ++y) {
+    const auto [first, last] = RowSpan(m.size, y);
+    m.terrainRows[static_cast<size_t>(y)] = {cellCount, static_cast<int16_t>(first),
+                                             static_cast<int16_t>(last - first + 1)};
+    cellCount += last - first + 1;
+  }
+  // A level the map lacks holds no views, even in a model read before.
+  for (int level = 0; level < kMaxLevels; ++level) {
+    m.cells[level].assign(level < m.levels ? static_cast<size_t>(cellCount) : 0, CellView{});
   }
   const std::span<const uint8_t> bytes = io.Bytes();
   ForEachCell(m.size, m.levels, [&](int level, int y, int x) {
@@ -391,7 +405,7 @@ void ReadTerrain(ReadIO& io, MapData& m) {
     const size_t p = bytes[at + 9];
     io.Need(11 + 5 * p);
     const size_t q = bytes[at + 10 + 5 * p];
-    m.cells[level][static_cast<size_t>(y) * kGridSize + x] = CellView(io.View(11 + 5 * p + 4 * q));
+    m.cells[level][m.CellIndex(y, x)] = CellView(io.View(11 + 5 * p + 4 * q));
   });
 }
 
