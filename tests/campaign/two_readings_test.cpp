@@ -243,6 +243,22 @@ TEST_F(TwoReadingsTest, OnlyTheReadingThatHoldsReports) {
   EXPECT_EQ(out.find("Unknown object type", first + 1), std::string::npos) << out;
 }
 
+// A ferry is plain in the fixed layout: one of a triple that is not plain is
+// a type the fixed layout does not know, in the reader and in the dump.
+TEST_F(TwoReadingsTest, TypesTheFixedLayoutReadsAsPlainHaveNoRecordThere) {
+  MapBuilder b(29);
+  b.Fixed().Size(20).Add(PlainObject({4, 4, 0}, 27, 9).Version(1)).Placed(FixedPlaced("x", 1, 1));
+  const WholeRun w = RunOn(SingleMapFile(b.Build()));
+  EXPECT_EQ(w.run.status, 0) << w.run.out;
+  EXPECT_EQ(w.dump.find("=== Ferry ==="), std::string::npos) << w.dump;
+  // Once as the map is read, once as it is dumped.
+  const size_t first = w.run.out.find("Unknown object type (2.0)");
+  ASSERT_NE(first, std::string::npos) << w.run.out;
+  EXPECT_NE(w.run.out.find("Unknown object type (2.0)", first + 1), std::string::npos) << w.run.out;
+  ASSERT_EQ(w.written.size(), 1u);
+  EXPECT_EQ(Read(w.written[0]).reading, MapReading::kFixed);
+}
+
 // The example campaign as the project shipped it before maps were read the
 // editors' way: object value 0 and patterned blocks throughout.
 TEST_F(TwoReadingsTest, TheEarlierExampleCampaignLoadsAndWritesBack) {
