@@ -17,10 +17,9 @@ struct LongOptionRow {
 };
 
 constexpr LongOptionRow kLongOptions[] = {
-    {"--help", &LongOptions::help},
-    {"--version", &LongOptions::version},
-    {"--verify", &LongOptions::verify},
-    {"--preview", &LongOptions::preview},
+    {"--help", &LongOptions::help},     {"--version", &LongOptions::version},
+    {"--verify", &LongOptions::verify}, {"--preview", &LongOptions::preview},
+    {"--json", &LongOptions::json},     {"--stdout", &LongOptions::toStdout},
 };
 
 constexpr std::string_view kSeedPrefix = "--seed=";
@@ -77,7 +76,11 @@ const char* LongOptionsHelp() {
          "\n  --preview         write a picture of every map and level next to the"
          "\n                    campaign (h4campaign.m0.l0.png, ...)"
          "\n  --seed=N          seed the random generator (map marker, decorator) with N,"
-         "\n                    so that two runs give the same files";
+         "\n                    so that two runs give the same files"
+         "\n  --json            write the whole campaign as JSON (h4campaign.json); a"
+         "\n                    .json file given as the campaign is read as one"
+         "\n  --stdout          send the text output asked for (-d or --json) to standard"
+         "\n                    output instead of its file, and nothing else there";
 }
 
 std::string VersionText() {

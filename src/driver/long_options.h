@@ -9,6 +9,9 @@
 //               byte as it was read; writes no file
 //   --preview   one PNG picture per map and level next to the campaign
 //   --seed=N    seed the random generator with N instead of the clock
+//   --json      the whole campaign as JSON next to it (h4campaign.json)
+//   --stdout    the text output asked for (-d or --json) to standard output,
+//               and nothing else there
 //
 // An unknown long option, or a --seed without a number it can hold, stops the
 // run with status 1 before any file is read.
@@ -27,6 +30,8 @@ struct LongOptions {
   bool version = false;
   bool verify = false;
   bool preview = false;
+  bool json = false;
+  bool toStdout = false;
   std::optional<uint32_t> seed;
 };
 

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "campaign/json_campaign.h"
 #include "dump/dump_head.h"
 #include "source/banner.h"
 #include "source/names.h"
@@ -56,12 +57,18 @@ void TextOutputs::Open(const OutputNames& names, bool sourceFlag, bool dumpFlag)
   };
   stage(source, sourceFile_, names.source, sourceFlag);
   stage(include, includeFile_, names.include, sourceFlag);
-  stage(dump, dumpFile_, names.dump, dumpFlag);
+  if (dumpFlag && dumpStream != nullptr) {
+    dumpFile_.reset();
+    dump = TextOut(*dumpStream);
+  } else {
+    stage(dump, dumpFile_, names.dump, dumpFlag);
+  }
 }
 
 void TextOutputs::Commit(std::vector<std::string>& written) {
   const std::pair<TextOut*, StagedFile*> outputs[] = {
       {&dump, dumpFile_.get()}, {&source, sourceFile_.get()}, {&include, includeFile_.get()}};
+  if (dumpStream != nullptr) dump.Flush();
   for (const auto& [out, file] : outputs) {
     if (file == nullptr || file->Committed()) continue;
     out->Flush();
@@ -73,7 +80,15 @@ void TextOutputs::Commit(std::vector<std::string>& written) {
 void LoadCampaignWithOutputs(CampaignFile& campaign, const std::string& fileName, bool sourceFlag,
                              bool dumpFlag, const OutputNames& names, TextOutputs& outputs) {
   OutputWriter writer(fileName, sourceFlag, dumpFlag, names, outputs);
-  LoadCampaign(campaign, fileName, &writer);
+  LoadAnyCampaign(campaign, fileName, &writer);
+}
+
+void LoadAnyCampaign(CampaignFile& campaign, const std::string& fileName, LoadObserver* observer) {
+  if (IsJsonCampaignName(fileName)) {
+    LoadJsonCampaign(campaign, fileName, observer);
+  } else {
+    LoadCampaign(campaign, fileName, observer);
+  }
 }
 
 }  // namespace mw

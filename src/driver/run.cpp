@@ -8,14 +8,17 @@
 // leaves the disk as it found it.
 #include "driver/run.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 #include <new>
 #include <optional>
 #include <ostream>
 #include <vector>
 
 #include "base/console.h"
+#include "campaign/json_campaign.h"
 #include "campaign/model.h"
 #include "campaign/writer.h"
 #include "compiler/attach.h"
@@ -151,6 +154,21 @@ void KeepUntilExit(CampaignFile&& campaign) {
   kept->push_back(std::move(campaign));
 }
 
+// --stdout takes one text output to standard output; --json never writes
+// over the file it was read from.
+void CheckJsonOptions(const RunOptions& options, const LongOptions& longOptions,
+                      const InputFiles& inputs, const DerivedNames& names) {
+  if (longOptions.toStdout && options.dump == longOptions.json) {
+    StopRun(1, "\n*** Error *** Option --stdout needs one text output: -d or --json");
+  }
+  if (!longOptions.json || longOptions.toStdout) return;
+  for (const std::string* input : {&inputs.campaign, &inputs.secondCampaign, &inputs.script}) {
+    if (input->empty() || !SameFile(names.json, *input)) continue;
+    StopRun(1, Format("\n*** Error *** Output file \"%s\" would overwrite input file \"%s\"",
+                      names.json.c_str(), input->c_str()));
+  }
+}
+
 // Each stage gets the settings it reads, named field by field.
 CopySettings CopySettingsOf(const RunOptions& o) {
   return {.sourceMap = o.sourceMap,
@@ -217,11 +235,12 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
   const InputFiles inputs = ClassifyFileArguments(files);
   CheckStagesHaveTheirFiles(options, inputs);
   CheckOutputsSpareInputs(options, inputs, names);
+  CheckJsonOptions(options, longOptions, inputs, names);
   // A verify run loads the campaign, compares and ends: it writes no file.
   if (longOptions.verify) {
     Console() << Format("\nFile Name: \"%s\"", inputs.campaign.c_str());
     CampaignFile campaign;
-    LoadCampaign(campaign, inputs.campaign);
+    LoadAnyCampaign(campaign, inputs.campaign);
     const int status = VerifyCampaign(campaign);
     WriteAdLine();
     return status;
@@ -232,11 +251,12 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
   CampaignFile second;
   if (!inputs.secondCampaign.empty()) {
     Console() << Format("\nSecond File Name: \"%s\"", inputs.secondCampaign.c_str());
-    LoadCampaign(second, inputs.secondCampaign);
+    LoadAnyCampaign(second, inputs.secondCampaign);
   }
   Console() << Format("\nFile Name: \"%s\"", inputs.campaign.c_str());
   CampaignFile campaign;
   TextOutputs outputs;
+  if (longOptions.toStdout) outputs.dumpStream = &std::cout;
   LoadCampaignWithOutputs(campaign, inputs.campaign, options.source, options.dump, names.outputs,
                           outputs);
 
@@ -285,6 +305,22 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
   PlaceEventsInCampaign(campaign, PlacementSettingsOf(options));
 
   DumpCampaign(context, campaign);
+  // The JSON form, at the moment of the dump: the campaign as loaded and
+  // edited, without what event placement added (a run that reads it places
+  // the events again).
+  std::optional<StagedFile> json;
+  if (longOptions.json) {
+    std::string text;
+    WriteCampaignJson(campaign, text);
+    text += '\n';
+    if (longOptions.toStdout) {
+      std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+      std::cout.flush();
+    } else {
+      json.emplace(names.json);
+      json->Write(text);
+    }
+  }
 
   // Decorations join the model after the dump and before the writer lays the
   // maps out (and the pictures show them).
@@ -305,6 +341,10 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
 
   // Everything was written in full: only now do the files take their names.
   outputs.Commit(written);
+  if (json) {
+    json->Commit();
+    written.push_back(json->Name());
+  }
   if (result) {
     result->Commit();
     written.push_back(result->Name());
@@ -336,11 +376,23 @@ DerivedNames DeriveFileNames(const std::string& campaignFile) {
                       "files after it",
                       campaignFile.c_str()));
   }
-  const std::string stem3 = campaignFile.substr(0, CutAtCharacter(campaignFile, 3));
   DerivedNames names;
+  if (IsJsonCampaignName(campaignFile)) {
+    // A campaign's JSON form names the outputs as the campaign would:
+    // castle.json gives castle.txt and castle1.h4c.
+    const std::string stem = campaignFile.substr(0, campaignFile.size() - 5);
+    names.outputs.dump = stem + ".txt";
+    names.outputs.source = stem + ".c";
+    names.outputs.include = stem + ".h";
+    names.json = campaignFile;
+    names.result = stem + "1.h4c";
+    return names;
+  }
+  const std::string stem3 = campaignFile.substr(0, CutAtCharacter(campaignFile, 3));
   names.outputs.dump = stem3 + "txt";
   names.outputs.source = stem3 + "c";
   names.outputs.include = stem3 + "h";
+  names.json = stem3 + "json";
   names.result = campaignFile.substr(0, CutAtCharacter(campaignFile, 4)) + "1.h4c";
   return names;
 }
@@ -368,10 +420,23 @@ void CheckOutputsSpareInputs(const RunOptions& options, const InputFiles& inputs
 int RunMapwright(std::span<const std::string> arguments) {
   int status = 0;
   std::vector<std::string> written;
+  // With --stdout, standard output carries the text output alone: the
+  // console's report goes nowhere and a stop's message to standard error.
+  const bool toStdout =
+      std::find(arguments.begin(), arguments.end(), "--stdout") != arguments.end();
+  std::ostream* const savedConsole = &Console();
+  std::ostream* const savedErrors = &ErrorConsole();
+  std::ostream silent(nullptr);
+  if (toStdout) SetConsole(&silent, savedErrors);
+  struct Restore {
+    std::ostream* console;
+    std::ostream* errors;
+    ~Restore() { SetConsole(console, errors); }
+  } restore{savedConsole, savedErrors};
   try {
     status = RunStages(arguments, written);
   } catch (const Stop& stop) {
-    std::ostream& stream = stop.toErrorStream ? ErrorConsole() : Console();
+    std::ostream& stream = stop.toErrorStream || toStdout ? ErrorConsole() : Console();
     stream << stop.message;
     if (!stop.place.empty()) stream << "\n  " << stop.place;
     status = stop.status;
