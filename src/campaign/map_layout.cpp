@@ -47,6 +47,11 @@ void TransferHeader(IO& io, MapData& m) {
   }
   if (io.layout.Is2x()) io.I16("subversion", m.subversion);
   io.I16("size", m.size);
+  if constexpr (IO::kJson && IO::kReading) {  // refused where the JSON holds it
+    if (m.size < 0 || m.size > kMaxMapSize) {
+      io.Refuse(Format("map size %i (at most %i)", m.size, kMaxMapSize));
+    }
+  }
   io.U8("levels", m.levels);
   if constexpr (IO::kReading) {
     if (m.size < 0 || m.size > kMaxMapSize) {
