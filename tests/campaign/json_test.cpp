@@ -237,17 +237,21 @@ TEST_F(JsonTest, FaultsAreRefusedWithTheirPath) {
   }
 }
 
-// What a change in the JSON changes: exactly that field in the map bytes.
+// What a change in the JSON changes: exactly that field in the map bytes
+// (the town renamed here is the first object of the first map).
 TEST_F(JsonTest, AnEditChangesThatFieldAlone) {
   CampaignFile original = Load(ExampleCampaign());
   std::string json = Json(original);
-  const std::string from = "\"name\": \"River Crossing (1.x)\"";
+  const std::string from = "\"text\": \"Ford\"";
   const size_t at = json.find(from);
   ASSERT_NE(at, std::string::npos);
-  json.replace(at, from.size(), "\"name\": \"River Crossing, renamed\"");
+  json.replace(at, from.size(), "\"text\": \"Fjord\"");
   CampaignFile back = LoadJson(json);
-  EXPECT_EQ(back.maps[0].name, "River Crossing, renamed");
-  back.maps[0].name = original.maps[0].name;
+  TownRecord* town = back.maps[0].objects[0].RecordAs<TownRecord>();
+  ASSERT_NE(town, nullptr);
+  EXPECT_EQ(town->text, "Fjord");
+  EXPECT_NE(WriteMapBytes(back.maps[0]), original.maps[0].bytes);
+  town->text = "Ford";
   EXPECT_EQ(WriteMapBytes(back.maps[0]), original.maps[0].bytes);
   EXPECT_EQ(WriteMapBytes(back.maps[1]), original.maps[1].bytes);
 }
