@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "base/console.h"
+#include "campaign/json_campaign.h"
 #include "fixture/builder.h"
 #include "fixture/example.h"
 #include "fixture/run_in_process.h"
@@ -145,6 +148,33 @@ TEST(JsonRunTest, StdoutCarriesTheTextOutputAlone) {
     EXPECT_EQ(r.err, "\n*** Error *** Option --stdout needs one text output: -d or --json") << args;
   }
   EXPECT_EQ(dir.Listing(), std::vector<std::string>{"castle.h4c"});
+}
+
+// The README's Python example renames the first map's town in demo.json, and
+// the tool reads the file it wrote back.
+TEST(JsonRunTest, TheReadmesPythonExampleRuns) {
+  const Bytes readme = fx::ReadFile(MAPWRIGHT_SOURCE_DIR "/README.md");
+  const std::string text(readme.begin(), readme.end());
+  const size_t start = text.find("```python\n");
+  ASSERT_NE(start, std::string::npos);
+  const size_t end = text.find("```", start + 10);
+  ASSERT_NE(end, std::string::npos);
+  const std::string program = text.substr(start + 10, end - start - 10);
+  EXPECT_EQ(Lines(program).size(), 4u) << program;  // three lines and the last newline
+
+  fx::TempDir dir;
+  fx::WriteFile(dir.File("demo.h4c"), fx::ExampleCampaign());
+  ASSERT_EQ(RunBinary(dir, "--json demo.h4c").status, 0);
+  fx::WriteFile(dir.File("rename.py"), Bytes(program.begin(), program.end()));
+  ASSERT_EQ(std::system(("cd '" + dir.Path() + "' && python3 rename.py").c_str()), 0);
+  CampaignFile campaign;
+  std::ostringstream console;
+  SetConsole(&console, &console);
+  LoadJsonCampaign(campaign, dir.File("demo.json"));
+  SetConsole(nullptr);
+  const TownRecord* town = campaign.maps[0].objects[0].RecordAs<TownRecord>();
+  ASSERT_NE(town, nullptr);
+  EXPECT_EQ(town->text, "Fjord");
 }
 
 }  // namespace
