@@ -34,8 +34,8 @@ void TransferContainer(IO& io, CampaignFile& c) {
 
 bool IsJsonCampaignName(const std::string& name) { return name.ends_with(".json"); }
 
-void WriteCampaignJson(CampaignFile& c, std::string& out) {
-  JsonWriteIO io(out);
+void WriteCampaignJson(CampaignFile& c, const std::function<void(std::string_view)>& take) {
+  JsonWriteIO io;
   io.BeginObject();
   io.Word("format", kFormatName);
   io.I32("format_version", kFormatVersion);
@@ -44,6 +44,14 @@ void WriteCampaignJson(CampaignFile& c, std::string& out) {
   for (MapData& m : c.maps) WriteMapJson(io, m);
   io.EndArray();
   io.EndObject();
+  take(io.Text());
+  take("\n");
+}
+
+std::string CampaignJson(CampaignFile& c) {
+  std::string text;
+  WriteCampaignJson(c, [&](std::string_view part) { text += part; });
+  return text;
 }
 
 void LoadJsonCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* observer) {

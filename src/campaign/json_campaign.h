@@ -7,7 +7,9 @@
 // part of it: the run that reads the JSON adds them again.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "campaign/loader.h"
 #include "campaign/model.h"
@@ -18,8 +20,11 @@ namespace mw {
 // expected is read as the JSON form.
 bool IsJsonCampaignName(const std::string& name);
 
-// Appends the campaign's JSON form to `out`.
-void WriteCampaignJson(CampaignFile& campaign, std::string& out);
+// Hands the campaign's JSON form, a newline at its end, to `take` (in one
+// piece, from the writer's own buffer).
+void WriteCampaignJson(CampaignFile& campaign, const std::function<void(std::string_view)>& take);
+// The same into a string.
+std::string CampaignJson(CampaignFile& campaign);
 
 // Loads the JSON form in `fileName` into the empty `campaign`, calling the
 // observer's hooks as the loader of campaign files does. A file that is not

@@ -1,6 +1,11 @@
 // The JSON IO objects over RapidJSON's SAX writer and iterative reader.
 #include "campaign/json_io.h"
 
+// RapidJSON scans strings (and the reader white space) sixteen bytes at a
+// time where the machine has SSE2.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/error/en.h>
 #include <rapidjson/filereadstream.h>
 #include <rapidjson/prettywriter.h>
@@ -126,23 +131,50 @@ bool TextFromUtf8(std::string_view utf8, std::string& bytes, uint32_t& bad) {
 
 // ---- Writing ------------------------------------------------------------------
 
+// The document is indented down to the entries of the maps' lists (players,
+// events, objects, cells, ...); each such entry is one line, written
+// compactly: a change to an object or an event is one changed line in a
+// diff, and the file stays small.
 struct JsonWriteIO::Impl {
-  explicit Impl(std::string& o) : out(o), writer(buffer) { writer.SetIndent(' ', 1); }
-  std::string& out;
+  Impl() : pretty(buffer) { pretty.SetIndent(' ', 1); }
+
+  // Calls `f` with the writer the next token goes to.
+  template <class F>
+  void Emit(F&& f) {
+    if (lineDepth > 0) {
+      f(line);
+    } else {
+      f(pretty);
+    }
+  }
+  // The pretty writer puts the entry's comma, line break and indentation
+  // (as for a value it is given whole), then the compact writer writes the
+  // entry into the same text.
+  void StartLine() {
+    pretty.RawValue("", 0, rapidjson::kObjectType);
+    line.Reset(buffer);
+    lineDepth = objects.size();
+  }
+  void EndLine() { lineDepth = 0; }
+
   rapidjson::StringBuffer buffer;
-  rapidjson::PrettyWriter<rapidjson::StringBuffer> writer;
+  rapidjson::PrettyWriter<rapidjson::StringBuffer> pretty;
+  rapidjson::Writer<rapidjson::StringBuffer> line;
+  size_t lineDepth = 0;  // the depth of the entry written as one line, 0 for none
   // Whether each open container is an object (its values take keys).
   std::vector<bool> objects;
 };
 
-JsonWriteIO::JsonWriteIO(std::string& out, Layout mapLayout)
-    : layout(mapLayout), impl_(std::make_unique<Impl>(out)) {}
+// Entries of arrays this deep are lines: the campaign, its maps array, a
+// map and the map's list are the four levels above them.
+constexpr size_t kLineDepth = 4;
 
-JsonWriteIO::~JsonWriteIO() {
-  // The text is handed over when the document is complete.
-  if (impl_->objects.empty() && impl_->writer.IsComplete()) {
-    impl_->out.append(impl_->buffer.GetString(), impl_->buffer.GetSize());
-  }
+JsonWriteIO::JsonWriteIO(Layout mapLayout) : layout(mapLayout), impl_(std::make_unique<Impl>()) {}
+
+JsonWriteIO::~JsonWriteIO() = default;
+
+std::string_view JsonWriteIO::Text() const {
+  return {impl_->buffer.GetString(), impl_->buffer.GetSize()};
 }
 
 void JsonWriteIO::Name(const char* n) {
@@ -150,12 +182,17 @@ void JsonWriteIO::Name(const char* n) {
   pending_ = nullptr;
   if (!impl_->objects.empty() && impl_->objects.back()) {
     if (key == nullptr) Refuse("a field without a name");
-    impl_->writer.Key(key);
+    const auto size = static_cast<rapidjson::SizeType>(std::strlen(key));
+    impl_->Emit([&](auto& w) { w.Key(key, size); });
   }
 }
 
-void JsonWriteIO::Uint(uint32_t v) { impl_->writer.Uint(v); }
-void JsonWriteIO::Int(int32_t v) { impl_->writer.Int(v); }
+void JsonWriteIO::Uint(uint32_t v) {
+  impl_->Emit([&](auto& w) { w.Uint(v); });
+}
+void JsonWriteIO::Int(int32_t v) {
+  impl_->Emit([&](auto& w) { w.Int(v); });
+}
 
 void JsonWriteIO::Hex(const uint8_t* p, size_t n) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -164,39 +201,47 @@ void JsonWriteIO::Hex(const uint8_t* p, size_t n) {
     scratch_[2 * i] = kDigits[p[i] >> 4];
     scratch_[2 * i + 1] = kDigits[p[i] & 15];
   }
-  impl_->writer.String(scratch_.data(), static_cast<rapidjson::SizeType>(scratch_.size()));
+  impl_->Emit([&](auto& w) {
+    w.String(scratch_.data(), static_cast<rapidjson::SizeType>(scratch_.size()));
+  });
 }
 
-void JsonWriteIO::Text(std::string_view s) {
+void JsonWriteIO::TextValue(std::string_view s) {
   scratch_.clear();
   AppendTextAsUtf8(s, scratch_);
-  impl_->writer.String(scratch_.data(), static_cast<rapidjson::SizeType>(scratch_.size()));
+  impl_->Emit([&](auto& w) {
+    w.String(scratch_.data(), static_cast<rapidjson::SizeType>(scratch_.size()));
+  });
 }
 
 void JsonWriteIO::Word(const char* n, std::string_view s) {
   Name(n);
-  Text(s);
+  TextValue(s);
 }
 
 void JsonWriteIO::BeginObject(const char* n) {
   Name(n);
-  impl_->writer.StartObject();
-  impl_->objects.push_back(true);
+  Impl& d = *impl_;
+  if (d.lineDepth == 0 && d.objects.size() >= kLineDepth && !d.objects.back()) d.StartLine();
+  d.Emit([](auto& w) { w.StartObject(); });
+  d.objects.push_back(true);
 }
 
 void JsonWriteIO::EndObject() {
-  impl_->writer.EndObject();
-  impl_->objects.pop_back();
+  Impl& d = *impl_;
+  d.Emit([](auto& w) { w.EndObject(); });
+  d.objects.pop_back();
+  if (d.lineDepth > 0 && d.objects.size() == d.lineDepth) d.EndLine();
 }
 
 void JsonWriteIO::BeginArray(const char* n) {
   Name(n);
-  impl_->writer.StartArray();
+  impl_->Emit([](auto& w) { w.StartArray(); });
   impl_->objects.push_back(false);
 }
 
 void JsonWriteIO::EndArray() {
-  impl_->writer.EndArray();
+  impl_->Emit([](auto& w) { w.EndArray(); });
   impl_->objects.pop_back();
 }
 

@@ -53,13 +53,15 @@ class JsonWriteIO {
   static constexpr bool kReading = false;
   static constexpr bool kJson = true;
 
-  explicit JsonWriteIO(std::string& out, Layout mapLayout = {});
+  explicit JsonWriteIO(Layout mapLayout = {});
   ~JsonWriteIO();
   JsonWriteIO(const JsonWriteIO&) = delete;
   JsonWriteIO& operator=(const JsonWriteIO&) = delete;
 
   size_t Offset() const { return 0; }
   void Mark(const char*) {}
+  // The text written so far (the whole document once its object is closed).
+  std::string_view Text() const;
 
   // The next value, group or array goes under this key.
   JsonWriteIO& Key(const char* name) {
@@ -80,7 +82,7 @@ class JsonWriteIO {
   void Raw(const char* n, const std::vector<uint8_t>& v, size_t) { Name(n); Hex(v.data(), v.size()); }
   void Bytes(const char* n, const std::vector<uint8_t>& v) { Name(n); Hex(v.data(), v.size()); }
   void Bytes(const char* n, std::span<const uint8_t> v) { Name(n); Hex(v.data(), v.size()); }
-  void Str(const char* n, std::string_view s) { Name(n); Text(s); }
+  void Str(const char* n, std::string_view s) { Name(n); TextValue(s); }
   void Word(const char* n, std::string_view s);  // a plain ASCII string (command names, enums)
   // clang-format on
 
@@ -120,7 +122,7 @@ class JsonWriteIO {
   void Uint(uint32_t v);
   void Int(int32_t v);
   void Hex(const uint8_t* p, size_t n);
-  void Text(std::string_view s);
+  void TextValue(std::string_view s);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -310,16 +310,15 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
   // the events again).
   std::optional<StagedFile> json;
   if (longOptions.json) {
-    std::string text;
-    WriteCampaignJson(campaign, text);
-    text += '\n';
-    if (longOptions.toStdout) {
-      std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-      std::cout.flush();
-    } else {
-      json.emplace(names.json);
-      json->Write(text);
-    }
+    if (!longOptions.toStdout) json.emplace(names.json);
+    WriteCampaignJson(campaign, [&](std::string_view text) {
+      if (json) {
+        json->Write(text);
+      } else {
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+      }
+    });
+    std::cout.flush();
   }
 
   // Decorations join the model after the dump and before the writer lays the

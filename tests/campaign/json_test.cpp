@@ -53,11 +53,7 @@ class JsonTest : public testing::Test {
     LoadCampaign(c, dir_.File("in.h4c"));
     return c;
   }
-  std::string Json(CampaignFile& c) {
-    std::string text;
-    WriteCampaignJson(c, text);
-    return text;
-  }
+  std::string Json(CampaignFile& c) { return CampaignJson(c); }
   CampaignFile LoadJson(const std::string& text) {
     WriteFile(dir_.File("in.json"), BytesOf(text));
     CampaignFile c;
@@ -242,10 +238,10 @@ TEST_F(JsonTest, FaultsAreRefusedWithTheirPath) {
 TEST_F(JsonTest, AnEditChangesThatFieldAlone) {
   CampaignFile original = Load(ExampleCampaign());
   std::string json = Json(original);
-  const std::string from = "\"text\": \"Ford\"";
+  const std::string from = "\"text\":\"Ford\"";
   const size_t at = json.find(from);
   ASSERT_NE(at, std::string::npos);
-  json.replace(at, from.size(), "\"text\": \"Fjord\"");
+  json.replace(at, from.size(), "\"text\":\"Fjord\"");
   CampaignFile back = LoadJson(json);
   TownRecord* town = back.maps[0].objects[0].RecordAs<TownRecord>();
   ASSERT_NE(town, nullptr);
