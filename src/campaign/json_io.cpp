@@ -207,6 +207,13 @@ void JsonWriteIO::Hex(const uint8_t* p, size_t n) {
 }
 
 void JsonWriteIO::TextValue(std::string_view s) {
+  // Plain ASCII, as most names are, is its own UTF-8.
+  bool ascii = true;
+  for (char c : s) ascii &= static_cast<uint8_t>(c) < 0x80;
+  if (ascii) {
+    impl_->Emit([&](auto& w) { w.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); });
+    return;
+  }
   scratch_.clear();
   AppendTextAsUtf8(s, scratch_);
   impl_->Emit([&](auto& w) {

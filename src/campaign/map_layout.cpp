@@ -343,7 +343,6 @@ void TransferObjects(IO& io, MapData& m) {
     // The stored objects: the run that reads the JSON places its events and
     // decorates again.
     io.CountI32("objects", m.objects);
-    if constexpr (IO::kReading) m.objects.reserve(kMaxObjectsReserved / 16);
     for (MapObject& o : Values(io, m.objects)) TransferObject(io, o);
   } else if constexpr (IO::kReading) {
     int32_t count = 0;

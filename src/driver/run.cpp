@@ -161,6 +161,11 @@ void CheckJsonOptions(const RunOptions& options, const LongOptions& longOptions,
   if (longOptions.toStdout && options.dump == longOptions.json) {
     StopRun(1, "\n*** Error *** Option --stdout needs one text output: -d or --json");
   }
+  // A verify run compares the maps' bytes as read with their layout anew; a
+  // JSON campaign has no bytes as read.
+  if (longOptions.verify && IsJsonCampaignName(inputs.campaign)) {
+    StopRun(1, "\n*** Error *** Option --verify needs a campaign file, not its JSON form");
+  }
   if (!longOptions.json || longOptions.toStdout) return;
   for (const std::string* input : {&inputs.campaign, &inputs.secondCampaign, &inputs.script}) {
     if (input->empty() || !SameFile(names.json, *input)) continue;
