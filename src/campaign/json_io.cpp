@@ -6,11 +6,14 @@
 #if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
 #define RAPIDJSON_SSE2
 #endif
+#include <fcntl.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/filereadstream.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <condition_variable>
@@ -19,6 +22,7 @@
 #include <thread>
 
 #include "base/console.h"
+#include "base/files.h"
 
 namespace mw {
 namespace {
@@ -386,10 +390,24 @@ struct JsonReadIO::Impl {
 
 JsonReadIO::JsonReadIO(const std::string& fileName)
     : impl_(std::make_unique<Impl>()), fileName_(fileName) {
-  impl_->file = std::fopen(fileName.c_str(), "rb");
+  // Opened as campaign files are, with their message when it fails.
+  const auto refuse = [&](int error) {
+    StopRun(-1, Format("\nError:_open failed.\n  Filename:\"%s\"\n  Mode=%i\n  %s",
+                       fileName.c_str(), ReadOnlyOpenFlags(), std::strerror(error)));
+  };
+  const int fd = ::open(fileName.c_str(), ReadOnlyOpenFlags());
+  if (fd < 0) refuse(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    refuse(error);
+  }
+  impl_->file = ::fdopen(fd, "rb");
   if (impl_->file == nullptr) {
-    StopRun(1, Format("\n*** Error *** Cannot read \"%s\": %s", fileName.c_str(),
-                      std::strerror(errno)));
+    const int error = errno;
+    ::close(fd);
+    refuse(error);
   }
   impl_->parser = std::thread([d = impl_.get()] { d->Parse(); });
 }
