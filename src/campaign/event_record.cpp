@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/console.h"
+#include "campaign/json_io.h"
 #include "campaign/records.h"
 #include "script/diagnostics.h"
 #include "script/script_io.h"
@@ -38,10 +39,18 @@ void TransferScriptRoot(IO& io, ScriptNode*& root, const char* noMemory) {
     } catch (const std::bad_alloc&) {
       StopRun(-1, noMemory);
     }
-    ReadScriptNode(*root, io);
+    if constexpr (IO::kJson) {
+      ReadScriptJson(*root, io);
+    } else {
+      ReadScriptNode(*root, io);
+    }
   } else {
     if (!root) FatalNullPointer();
-    WriteScriptNode(*root, io);
+    if constexpr (IO::kJson) {
+      WriteScriptJson(*root, io);
+    } else {
+      WriteScriptNode(*root, io);
+    }
   }
 }
 
@@ -73,24 +82,24 @@ constexpr uint8_t kHumansAndComputers = 3;
 uint32_t EventVersion(uint32_t id) { return id & kEventVersionMask; }
 
 // Reading: whether the placed event stores its audience, after the check of
-// the version the editors' layout makes.
-bool ReadPlacedAudience(const ReadIO& io, const EventRecord& e, size_t start) {
+// the version the editors' layout makes (a map read from JSON is checked
+// too, so that its bytes read back as they are written).
+template <class IO>
+bool ReadPlacedAudience(const IO& io, const EventRecord& e, size_t start) {
   if (io.layout.fixedLayout) return true;
   const uint32_t version = EventVersion(e.id);
+  const std::string where =
+      IO::kJson ? std::string() : Format(", the record starting at offset %zu", start);
   if (e.kind == MAP_PLACED) {
     if (version > 1) {
-      io.Refuse(
-          Format("placed event of version %u (versions 0 and 1 are known), the record "
-                 "starting at offset %zu",
-                 version, start));
+      io.Refuse(Format("placed event of version %u (versions 0 and 1 are known)%s", version,
+                       where.c_str()));
     }
     return version == 1;
   }
   if (version != 0) {
-    io.Refuse(
-        Format("%s event of version %u (only version 0 is known), the record starting at "
-               "offset %zu",
-               EventKindName(e.kind), version, start));
+    io.Refuse(Format("%s event of version %u (only version 0 is known)%s", EventKindName(e.kind),
+                     version, where.c_str()));
   }
   return true;
 }
@@ -98,7 +107,8 @@ bool ReadPlacedAudience(const ReadIO& io, const EventRecord& e, size_t start) {
 // Writing: the ID to store and whether the audience is stored. A placed
 // event of version 0 whose audience is no longer everyone (the compiler or
 // a copy gave it another) is written as version 1, which stores it.
-bool WrittenPlacedAudience(const WriteIO& io, const EventRecord& e, uint32_t& id) {
+template <class IO>
+bool WrittenPlacedAudience(const IO& io, const EventRecord& e, uint32_t& id) {
   id = e.id;
   if (io.layout.fixedLayout || e.kind != MAP_PLACED || EventVersion(e.id) != 0) return true;
   if (e.whom == kEveryColour && e.humanAI == kHumansAndComputers) return false;
@@ -129,71 +139,75 @@ template <class IO>
 void TransferEvent(IO& io, EventRecord& e) {
   if (!IsStoredEventKind(e.kind)) StopRun(1, "\n*** Error *** Unknown Event Type");
   SectionScope<IO> scope(io, "event record");
+  FieldGroup<IO> group(io);
   // Whether a placed event stores whom and human/AI (a version-0 event of the
   // editors' layout has them as everyone: all six colours, humans and
-  // computers).
+  // computers). The JSON form holds them for every placed event.
   bool audience = true;
   if constexpr (IO::kReading) {
     const size_t start = io.Offset();
-    io.U32(e.id);
-    audience = ReadPlacedAudience(io, e, start);
+    io.U32("id", e.id);
+    audience = ReadPlacedAudience(io, e, start) || IO::kJson;
     if (!audience) {
       e.whom = kEveryColour;
       e.humanAI = kHumansAndComputers;
     }
     io.scriptDepth = 3;
+  } else if constexpr (IO::kJson) {
+    io.U32("id", e.id);
   } else {
     uint32_t id = e.id;
     audience = WrittenPlacedAudience(io, e, id);
-    io.U32(id);
+    io.U32("id", id);
   }
-  TransferScriptRoot(io, e.root, "\n *** Error *** Not enough memory for new script (in big).");
+  TransferScriptRoot(io.Key("script"), e.root,
+                     "\n *** Error *** Not enough memory for new script (in big).");
 
   auto messageAndResources = [&] {
-    io.Str(e.message);
-    for (int32_t& r : e.resources) io.I32(r);
+    io.Str("message", e.message);
+    for (int32_t& r : Values(io, "resources", e.resources)) io.I32("resource", r);
   };
   switch (e.kind) {
     case MAP_TIMED:
     case ARMY_TIMED:
       messageAndResources();
-      io.Str(e.name);
-      io.I16(e.firstDay);
-      io.I16(e.period);
-      io.U8(e.whom);
-      io.U8(e.humanAI);
+      io.Str("name", e.name);
+      io.I16("first_day", e.firstDay);
+      io.I16("period", e.period);
+      io.U8("whom", e.whom);
+      io.U8("human_ai", e.humanAI);
       break;
     case MAP_TRIGGERED:
       messageAndResources();
-      io.Str(e.name);
+      io.Str("name", e.name);
       break;
     case MAP_CONTINUOUS:
-      io.Str(e.name);
+      io.Str("name", e.name);
       break;
     case MAP_PLACED:
       messageAndResources();
       if (audience) {
-        io.U8(e.whom);
-        io.U8(e.humanAI);
+        io.U8("whom", e.whom);
+        io.U8("human_ai", e.humanAI);
       }
-      io.Str(e.name);
+      io.Str("name", e.name);
       break;
     case ARMY_TRIGGERED:
       messageAndResources();
-      io.Str(e.name);
-      io.U8(e.whom);
-      io.U8(e.humanAI);
+      io.Str("name", e.name);
+      io.U8("whom", e.whom);
+      io.U8("human_ai", e.humanAI);
       break;
     case ARMY_CONTINUOUS:
-      io.Str(e.name);
-      io.U8(e.ownerTurn);
-      io.U8(e.whom);
-      io.U8(e.humanAI);
+      io.Str("name", e.name);
+      io.U8("owner_turn", e.ownerTurn);
+      io.U8("whom", e.whom);
+      io.U8("human_ai", e.humanAI);
       break;
     default:  // the standard events of objects have no name
       messageAndResources();
-      io.U8(e.whom);
-      io.U8(e.humanAI);
+      io.U8("whom", e.whom);
+      io.U8("human_ai", e.humanAI);
       break;
   }
 }
@@ -202,11 +216,11 @@ template <class IO>
 void TransferEventList(IO& io, EventList& list, int32_t kind) {
   SectionScope<IO> scope(io, "event list");
   try {
-    io.Count16(list, kMinEventBytes);
+    io.Count16("events", list, kMinEventBytes);
   } catch (const std::bad_alloc&) {
     NoMemoryForList(kind);
   }
-  for (EventRecord& e : list) {
+  for (EventRecord& e : Values(io, list)) {
     if constexpr (IO::kReading) e.kind = kind;
     TransferEvent(io, e);
   }
@@ -224,5 +238,11 @@ template void TransferEventList(ReadIO&, EventList&, int32_t);
 template void TransferEventList(WriteIO&, EventList&, int32_t);
 template void TransferBareScript(ReadIO&, ScriptNode*&);
 template void TransferBareScript(WriteIO&, ScriptNode*&);
+template void TransferEvent(JsonReadIO&, EventRecord&);
+template void TransferEvent(JsonWriteIO&, EventRecord&);
+template void TransferEventList(JsonReadIO&, EventList&, int32_t);
+template void TransferEventList(JsonWriteIO&, EventList&, int32_t);
+template void TransferBareScript(JsonReadIO&, ScriptNode*&);
+template void TransferBareScript(JsonWriteIO&, ScriptNode*&);
 
 }  // namespace mw
