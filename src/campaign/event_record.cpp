@@ -88,18 +88,19 @@ template <class IO>
 bool ReadPlacedAudience(const IO& io, const EventRecord& e, size_t start) {
   if (io.layout.fixedLayout) return true;
   const uint32_t version = EventVersion(e.id);
-  const std::string where =
-      IO::kJson ? std::string() : Format(", the record starting at offset %zu", start);
+  const auto where = [&] {
+    return IO::kJson ? std::string() : Format(", the record starting at offset %zu", start);
+  };
   if (e.kind == MAP_PLACED) {
     if (version > 1) {
       io.Refuse(Format("placed event of version %u (versions 0 and 1 are known)%s", version,
-                       where.c_str()));
+                       where().c_str()));
     }
     return version == 1;
   }
   if (version != 0) {
     io.Refuse(Format("%s event of version %u (only version 0 is known)%s", EventKindName(e.kind),
-                     version, where.c_str()));
+                     version, where().c_str()));
   }
   return true;
 }
