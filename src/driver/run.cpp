@@ -294,7 +294,9 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
     previews = WritePreviews(campaign, inputs.campaign, options.copy ? options.targetMap : -1);
   }
   std::optional<StagedFile> result;
-  if (options.write) {
+  // A compile that reported errors gives no result: a map with a broken
+  // script must not replace an earlier good one.
+  if (options.write && scriptErrors == 0) {
     result.emplace(names.result);
     SaveCampaign(campaign, *result, options.writeVersion);
   }
@@ -308,6 +310,8 @@ int RunStages(std::span<const std::string> allArguments, std::vector<std::string
   if (result) {
     result->Commit();
     written.push_back(result->Name());
+  } else if (options.write) {
+    written.push_back(Format("(no %s: errors in the script)", names.result.c_str()));
   }
   for (const auto& preview : previews) {
     preview->Commit();

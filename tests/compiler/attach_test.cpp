@@ -188,10 +188,11 @@ TEST(AttachMessagesTest, EveryReportOfTheStepHasItsText) {
       {"no host", ObjFn(1, "500", "#define EVENT_TYPE 15"), "EVENT_HOST macro is not defined"},
       {"host no number", ObjFn(1, "500", "#define EVENT_TYPE 15\n#define EVENT_HOST q"),
        "EVENT_HOST macro is not a numeric expression"},
+      // standard error names what was looked for, by the map's numbering
       {"nothing there", ObjFn(1, "42", "#define EVENT_TYPE 11"),
-       "cannot find the object at position"},
+       "cannot find the object at position: no MINE at 2,7,0"},
       {"army marker elsewhere", ObjFn(2, "92", "#define EVENT_TYPE 11"),
-       "cannot find the object at position"},
+       "cannot find the object at position: no TOWN at 3,7,0"},
       {"obelisk timed", ObjFn(15, "46", "#define EVENT_TYPE 9\n#define EVENT_ARMY_SLOT 0"),
        "this object cannot have timed script"},
       {"obelisk timed without slot", ObjFn(15, "46", "#define EVENT_TYPE 9"),
@@ -280,11 +281,11 @@ TEST(AttachMessagesTest, EveryReportOfTheStepHasItsText) {
       {"bomb hero", At(14, "500") + "#define EVENT_TYPE 21\nchar b;\n",
        "EVENT_OBJECT can not be a Hero for Bomb object"},
       {"bomb not there", At(13, "21") + "#define EVENT_TYPE 21\nchar b;\n",
-       "cannot find the object at position"},
+       "cannot find the object at position: no BOMBA at 14,7,0"},
       {"bomb on pandora", At(13, "50") + "#define EVENT_TYPE 21\nchar b;\n",
        "Unexpected object (expected Bomb)"},
       {"bomb 1.x code in 2.x map", At(14, "21", 1) + "#define EVENT_TYPE 21\nchar b;\n",
-       "cannot find the object at position"},
+       "cannot find the object at position: no DWELLING at 15,7,0"},
       {"bomb without map", "char b;\n", "MAP_NUMBER macro is not defined"},
       {"bomb map out of range", At(14, "21", 2) + "#define EVENT_TYPE 21\nchar b;\n",
        "MAP_NUMBER value is out of real maps number"},
@@ -315,8 +316,9 @@ TEST(AttachMessagesTest, ABombWithoutSymbolIsRefused) {
   source += At(14, "21") + "#define EVENT_TYPE 21\nchar bomb;\n";
   Attached run(source);
   const std::vector<std::string> messages = Messages(run.c);
-  ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), "Must be Bomb variable definition");
+  // The declaration's one report: the table has no room for its name (and
+  // so the bomb is refused without a second report).
+  EXPECT_EQ(messages, std::vector<std::string>{"global symbol table overflow"});
   EXPECT_EQ(run.fx.Record<NameRecord>(0, 14).name, "old");
 }
 

@@ -388,11 +388,14 @@ TEST_F(RoundTripTest, AnEditOfTheExampleShowsInTheDumpAndNothingElse) {
 }
 
 // The run: the include file's last section declares the compiled source's
-// table, grouped by map; errors end the run with status 1 and the result is
-// still written with what was attached.
-TEST_F(RoundTripTest, TheRunDeclaresTheTableAndWritesTheResultDespiteErrors) {
+// table, grouped by map; errors end the run with status 1, and a map with a
+// refused script is no result: the earlier result stays as it was, and the
+// written-files line says why there is none.
+TEST_F(RoundTripTest, TheRunDeclaresTheTableAndWritesNoResultAfterErrors) {
   const std::string demo = dir_.File("demo.h4c");
   WriteFile(demo, ExampleCampaign());
+  const Bytes earlier = {'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+  WriteFile(dir_.File("demo1.h4c"), earlier);
   const std::string source =
       "#define MAP_NUMBER 1\nLater(a,b){ f_Win(0); }\n"
       "#define MAP_NUMBER 0\n#define EVENT_TYPE 4\n#define EVENT_NUMBER 0\n"
@@ -402,6 +405,10 @@ TEST_F(RoundTripTest, TheRunDeclaresTheTableAndWritesTheResultDespiteErrors) {
   const RunResult r = RunInProcess({"--seed=5", "-p", "-a", "-w", demo, dir_.File("extra.c")});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("*** Error *** 1 errors in script file"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" (no " + dir_.File("demo1.h4c") + ": errors in the script)\n"),
+            std::string::npos)
+      << r.out;
+  // The text outputs are written as asked.
   const Bytes include = ReadFile(dir_.File("demo.h"));
   const std::string text(include.begin(), include.end());
   const std::string section =
@@ -409,12 +416,7 @@ TEST_F(RoundTripTest, TheRunDeclaresTheTableAndWritesTheResultDespiteErrors) {
       "\n#define MAP_NUMBER 1\nLater(b,a);\n#define MAP_NUMBER 0\nAmbush();\n";
   ASSERT_GE(text.size(), section.size());
   EXPECT_EQ(text.substr(text.size() - section.size()), section);
-  CampaignFile result = LoadQuietly(dir_.File("demo1.h4c"));
-  // The custom function is map 1's last triggerable event; the timed event
-  // after the error was attached; the placed event's message is refused.
-  EXPECT_EQ(result.maps[1].triggerable.back().name, "Later");
-  EXPECT_EQ(result.maps[0].timed.back().name, "Soon");
-  EXPECT_EQ(result.maps[0].placed[0].message, "");
+  EXPECT_EQ(ReadFile(dir_.File("demo1.h4c")), earlier);
 }
 
 // Plain -p leaves out events with empty scripts: after -ac one in the
