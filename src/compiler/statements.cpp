@@ -255,7 +255,12 @@ void ScriptCompiler::CompileFunction() {
   }
   ScriptFunction* f = symbols_.Find(*name) != nullptr ? FindFunction(*name) : nullptr;
   DeclareGlobal(*name, kSymFunction, kTypeInt, 4);
-  if (!reader_.MatchText("(")) reader_.ReportError("missing opening parenthesis");
+  // Without its "(" this is no function: the item is skipped to its ";" or
+  // the "}" of its body.
+  if (!reader_.MatchText("(")) {
+    reader_.ReportError("missing opening parenthesis");
+    return;
+  }
   if (f == nullptr) {
     auto created = std::make_unique<ScriptFunction>();
     created->name = *name;
@@ -292,8 +297,10 @@ void ScriptCompiler::CompileFunction() {
     if (reader_.Cur() != ')' && !reader_.MatchText(",")) reader_.ReportError("expected comma");
   }
 
-  // A list that was read to its ")" leaves the body to be read as written.
+  // A list that was read to its ")" leaves the body to be read as written;
+  // one that broke off leaves the item to the top level's recovery.
   if (closed) reader_.EndRecovery();
+  if (reader_.Recovering()) return;
   current_ = f;
   ScriptNode* body = CompileStatement();
   current_ = nullptr;
