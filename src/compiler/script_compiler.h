@@ -138,7 +138,7 @@ class ScriptCompiler {
   // ---- recovery and suggestions
   void EndStatement();
   void ReportUnclosed(const SourceLocation& open);
-  bool AtFunctionHead();
+  bool RestIsDefinitionHead() const;
   void ReportIncrement(char op, size_t at, std::string operand);
   std::string NearestFunctionName(std::string_view name) const;
   void CheckControlMacroName();
@@ -158,9 +158,14 @@ class ScriptCompiler {
   // reported, until the top level goes on after it.
   const SourceLocation* unclosedOpen_ = nullptr;
   bool unclosed_ = false;
-  // Where the name that ParsePrimary read last starts.
+  // Where the name that ParsePrimary read last starts, and the expression
+  // statement being read; set when that statement turned out to be the head
+  // of a function definition.
   size_t nameAt_ = 0;
   uint64_t nameSerial_ = 0;
+  size_t statementAt_ = 0;
+  uint64_t statementSerial_ = 0;
+  bool headInBody_ = false;
   CompileSummary summary_;
 };
 

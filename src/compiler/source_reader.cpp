@@ -158,13 +158,13 @@ void SourceReader::Preprocess(std::string& raw) {
   bool full = false;
   // `s` stands at `rawAt` of the line as read; a macro's body stands as a
   // whole for the name it replaced.
+  // The raw position that goes on the last stretch (none after a macro).
+  size_t continuing = SIZE_MAX;
   auto append = [&](std::string_view s, size_t rawAt, bool macro = false) {
     if (full || s.empty()) return;
     const size_t raw = rawBase_ + rawAt;
-    if (stretches.empty() || macro || stretches.back().macro ||
-        stretches.back().raw + (out.size() - stretches.back().at) != raw) {
-      stretches.push_back({out.size(), raw, macro});
-    }
+    if (macro || raw != continuing) stretches.push_back({out.size(), raw, macro});
+    continuing = macro ? SIZE_MAX : raw + s.size();
     const size_t room = kMaxLineChars - out.size();
     if (s.size() > room) {
       out.append(s.substr(0, room));

@@ -380,25 +380,12 @@ void ScriptCompiler::ReportUnclosed(const SourceLocation& open) {
   unclosed_ = true;
 }
 
-// At a statement's start: a name that is nothing yet, a parenthesised list
-// and then "{" (or the end of the line) is the head of a function definition,
-// which cannot stand in a body.
-bool ScriptCompiler::AtFunctionHead() {
+// After the "(" of a call: the rest of the line is a parenthesised list and
+// then "{" or nothing, as in the head of a function definition.
+bool ScriptCompiler::RestIsDefinitionHead() const {
   const std::string_view rest = reader_.Rest();
-  if (rest.empty() || !IsLetterChar(rest[0])) return false;
-  size_t i = 1;
-  while (i < rest.size() && IsIdentChar(rest[i])) ++i;
-  const std::string_view name = rest.substr(0, i);
-  while (i < rest.size() && IsBlankChar(rest[i])) ++i;
-  if (i >= rest.size() || rest[i] != '(') return false;
-  if (name == "if" || name == "return" || name == "int") return false;
-  for (const MissingStatement& m : kMissingStatements) {
-    if (name == m.keyword) return false;
-  }
-  if (FindLibraryFunction(name) >= 0 || FindFunction(name) != nullptr) return false;
-  if (current_ != nullptr && current_->HasVariable(name)) return false;
-  if (symbols_.Find(name) != nullptr) return false;
-  int depth = 0;
+  int depth = 1;
+  size_t i = 0;
   for (; i < rest.size(); ++i) {
     const char c = rest[i];
     if (c == '"' || c == '\'') {
@@ -412,8 +399,8 @@ bool ScriptCompiler::AtFunctionHead() {
     }
   }
   if (i >= rest.size()) return false;
-  ++i;
-  while (i < rest.size() && IsBlankChar(rest[i])) ++i;
+  for (++i; i < rest.size() && IsBlankChar(rest[i]); ++i) {
+  }
   return i >= rest.size() || rest[i] == '{';
 }
 
@@ -475,15 +462,21 @@ ScriptNode* ScriptCompiler::CompileStatement() {
     return nullptr;
   }
   const uint64_t serial = reader_.LineSerial();
+  statementAt_ = start;
+  statementSerial_ = serial;
   ScriptNode* tree = ParseExpression();
-  // A call of a known function followed by "{" is its definition, in a body
-  // left open.
-  if (!reader_.Recovering() && reader_.LineSerial() == serial && reader_.Cur() == '{' &&
-      openBlocks_ > 0 && unclosedOpen_ != nullptr) {
-    reader_.Rewind(start);
+  // The head of a function definition (of a name that is nothing yet, or of
+  // a declared one followed by "{") stands where a statement should: the
+  // body around it was left open. The definition is read from its name.
+  const bool knownHead = !reader_.Recovering() && reader_.LineSerial() == serial &&
+                         reader_.Cur() == '{' && openBlocks_ > 0;
+  if ((headInBody_ || knownHead) && unclosedOpen_ != nullptr) {
+    headInBody_ = false;
+    if (reader_.LineSerial() == serial) reader_.Rewind(start);
     ReportUnclosed(*unclosedOpen_);
     return nullptr;
   }
+  headInBody_ = false;
   EndStatement();
   return tree;
 }
@@ -513,7 +506,7 @@ ScriptNode* ScriptCompiler::CompileBlock(const SourceLocation& open) {
       ReportUnclosed(open);
       break;
     }
-    if (reader_.Cur() == '#' || AtFunctionHead()) {
+    if (reader_.Cur() == '#') {
       ReportUnclosed(open);
       break;
     }
@@ -581,6 +574,13 @@ ScriptNode* ScriptCompiler::CompileCall(ScriptNode* callee) {
     const int function = FindLibraryFunction(callee->text);
     if (function >= 0) return CompileLibraryCall(callee, function);
     if (ScriptFunction* f = FindFunction(callee->text)) return CompileCustomCall(callee, *f);
+    // An unknown name at the start of a statement, with "{" after its
+    // list: a function definition in a body that was left open.
+    if (!reader_.Recovering() && openBlocks_ > 0 && nameSerial_ == reader_.LineSerial() &&
+        statementSerial_ == nameSerial_ && statementAt_ == nameAt_ && RestIsDefinitionHead()) {
+      headInBody_ = true;
+      return nullptr;
+    }
     const size_t at = nameSerial_ == reader_.LineSerial() ? nameAt_ : reader_.Position();
     if (reader_.WillShowReport()) {
       const std::string name(callee->text);
