@@ -253,8 +253,15 @@ void SourceReader::Preprocess(std::string& raw) {
       }
       i = j;
     } else {
-      appendChar(c, i);
-      ++i;
+      // Every other character is copied: a run of them at once.
+      size_t j = i + 1;
+      while (j < raw.size()) {
+        const char d = raw[j];
+        if (IsIdentChar(d) || IsBlankChar(d) || d == '"' || d == '\'' || d == '/') break;
+        ++j;
+      }
+      append(std::string_view(raw).substr(i, j - i), i);
+      i = j;
     }
   }
   reportPosition_ = std::min(raw.size(), out.size());

@@ -9,6 +9,8 @@
 // or f_Fight(...) becomes that command with the two branches hung on it.
 #include <algorithm>
 #include <climits>
+#include <string_view>
+#include <unordered_set>
 
 #include "base/error.h"
 #include "compiler/script_compiler.h"
@@ -140,15 +142,18 @@ void ScriptCompiler::CheckControlMacroName() {
         name.starts_with("WANDER_"))) {
     return;
   }
-  std::vector<std::string_view> controls(std::begin(kControlMacroNames),
-                                         std::end(kControlMacroNames));
-  for (std::string_view control : controls) {
-    if (name == control) return;
-  }
-  // The patrol modes are values, defined by the include file.
-  for (const names::NameRow& mode : names::kWanderModes) {
-    if (name == mode.name) return;
-  }
+  // The source defines control macros before every function: known names
+  // are told by one lookup. The patrol modes are values the include file
+  // defines.
+  static const std::unordered_set<std::string_view> kKnown = [] {
+    std::unordered_set<std::string_view> known(std::begin(kControlMacroNames),
+                                               std::end(kControlMacroNames));
+    for (const names::NameRow& mode : names::kWanderModes) known.insert(mode.name);
+    return known;
+  }();
+  if (kKnown.count(name) != 0) return;
+  const std::vector<std::string_view> controls(std::begin(kControlMacroNames),
+                                               std::end(kControlMacroNames));
   const std::string nearest = NearestName(name, controls);
   std::string message = Format("'%s' is not a control macro", name.c_str());
   if (!nearest.empty()) message += Format(": did you mean %s?", nearest.c_str());
@@ -344,7 +349,7 @@ bool IsEmptyParentheses(std::string_view rest) {
 
 // Statements of C that scripts do not have, and what to write instead.
 struct MissingStatement {
-  const char* keyword;
+  std::string_view keyword;
   const char* hint;
 };
 constexpr MissingStatement kMissingStatements[] = {
@@ -451,11 +456,12 @@ ScriptNode* ScriptCompiler::CompileStatement() {
       break;
     }
     const std::string message =
-        Format("'%s' is not a statement of the script language: %s", m.keyword, m.hint);
+        Format("'%.*s' is not a statement of the script language: %s",
+               static_cast<int>(m.keyword.size()), m.keyword.data(), m.hint);
     reader_.ReportErrorAt(start, message);
     reader_.SkipToStatementEnd();
     // do ... while (...); is one statement.
-    if (std::string_view(m.keyword) == "do" && reader_.MatchWord("while")) {
+    if (m.keyword == "do" && reader_.MatchWord("while")) {
       reader_.SkipToStatementEnd();
     }
     reader_.EndRecovery();

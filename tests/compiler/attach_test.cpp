@@ -642,3 +642,33 @@ TEST(AttachCustomTest, FindObjectAtCountsTheArmyMarkerAsType) {
 
 }  // namespace
 }  // namespace mw::fx
+
+namespace mw::fx {
+namespace {
+
+// A refused control macro is located at the #define that set it, where it
+// is to be mended. The functions of one object block share its position: a
+// wrong one is reported once, with the type and the position looked for.
+TEST(AttachMessagesTest, ControlMacroReportsPointAtTheirDefinition) {
+  Attached number(
+      "#define MAP_NUMBER 0\n#define EVENT_TYPE 1\n#define EVENT_NUMBER   x\n\nF(){}\n");
+  EXPECT_EQ(number.c.err, "test.c:3:9: error: EVENT_NUMBER macro is not a numeric expression\n");
+
+  // TOWN (92) at 2,7 exists: at 3,7 there is none. Three functions of the
+  // block, then a block of its own with the same mistake.
+  const std::string block =
+      "#define MAP_NUMBER 0\n#define POSITION_X 3\n#define POSITION_Y 7\n#define POSITION_L 0\n"
+      "#define EVENT_OBJECT 92\n#define EVENT_NUMBER 0\n";
+  Attached missing(block + "#define EVENT_TYPE 9\nA(){}\n#define EVENT_TYPE 8\nB(){}\n" +
+                   "#define EVENT_TYPE 10\nC(){}\n" + block + "#define EVENT_TYPE 9\nD(){}\n");
+  EXPECT_EQ(missing.c.err,
+            "test.c:2:9: error: cannot find the object at position: no TOWN at 3,7,0\n"
+            "test.c:14:9: error: cannot find the object at position: no TOWN at 3,7,0\n");
+  EXPECT_EQ(missing.c.summary.errors, 2);
+  // The console and the dump file keep the fixed text.
+  EXPECT_NE(missing.c.out.find("\ncannot find the object at position"), std::string::npos);
+  EXPECT_EQ(missing.c.out.find("no TOWN"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mw::fx
