@@ -352,23 +352,26 @@ ScriptCompiler::Expr ScriptCompiler::ParsePrefix() {
 
 // postfix = primary ("(" arguments ")")* ("++" | "--")?
 ScriptCompiler::Expr ScriptCompiler::ParsePostfix() {
-  reader_.SkipBlanks();
-  const size_t start = reader_.Position();
-  const uint64_t serial = reader_.LineSerial();
   Expr e = ParsePrimary();
   while (reader_.MatchText("(")) e = {CompileCall(e.tree), false};
-  const size_t end = reader_.Position();
   reader_.SkipBlanks();
   const char c = reader_.Cur();
   if ((c == '+' || c == '-') && reader_.Ahead() == c) {
     const size_t at = reader_.Position();
-    const bool sameLine = serial == reader_.LineSerial();
     reader_.Advance(2);
     if (!e.assignable) {
       reader_.ReportError("must be lvalue");
       return {e.tree, false};
     }
-    ReportIncrement(c, at, sameLine ? reader_.Line().substr(start, end - start) : std::string());
+    // What can be assigned to is a variable: the name read last, as written.
+    std::string operand;
+    if (nameSerial_ == reader_.LineSerial()) {
+      const std::string_view line = reader_.Line();
+      size_t end = nameAt_;
+      while (end < line.size() && IsIdentChar(line[end])) ++end;
+      operand = line.substr(nameAt_, end - nameAt_);
+    }
+    ReportIncrement(c, at, operand);
     return {};
   }
   return e;
@@ -381,9 +384,6 @@ ScriptCompiler::Expr ScriptCompiler::ParsePrimary() {
     reader_.ExpectText(")");
     return inner;
   }
-  reader_.SkipBlanks();
-  nameAt_ = reader_.Position();
-  nameSerial_ = reader_.LineSerial();
   if (const std::optional<std::string> name = ReadName()) {
     if (current_ != nullptr && current_->HasVariable(*name)) {
       // A parameter or local: a script variable of its own per function.

@@ -38,6 +38,8 @@ char Escape(char c, bool withNul) {
 
 std::optional<std::string> ScriptCompiler::ReadName() {
   reader_.SkipBlanks();
+  nameAt_ = reader_.Position();
+  nameSerial_ = reader_.LineSerial();
   if (!IsLetterChar(reader_.Cur())) return std::nullopt;
   std::string name;
   while (IsIdentChar(reader_.Cur())) {

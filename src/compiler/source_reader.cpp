@@ -156,15 +156,8 @@ void SourceReader::Preprocess(std::string& raw) {
   std::vector<LineStretch>& stretches = expandedStretches_;
   stretches.clear();
   bool full = false;
-  // `s` stands at `rawAt` of the line as read; a macro's body stands as a
-  // whole for the name it replaced.
-  // The raw position that goes on the last stretch (none after a macro).
-  size_t continuing = SIZE_MAX;
-  auto append = [&](std::string_view s, size_t rawAt, bool macro = false) {
-    if (full || s.empty()) return;
-    const size_t raw = rawBase_ + rawAt;
-    if (macro || raw != continuing) stretches.push_back({out.size(), raw, macro});
-    continuing = macro ? SIZE_MAX : raw + s.size();
+  auto append = [&](std::string_view s) {
+    if (full) return;
     const size_t room = kMaxLineChars - out.size();
     if (s.size() > room) {
       out.append(s.substr(0, room));
@@ -173,7 +166,14 @@ void SourceReader::Preprocess(std::string& raw) {
       out.append(s);
     }
   };
-  auto appendChar = [&](char c, size_t rawAt) { append(std::string_view(&c, 1), rawAt); };
+  auto appendChar = [&](char c) { append(std::string_view(&c, 1)); };
+  // Most characters are copied one for one; where the copy skips some of
+  // the line as read (a run of blanks, a comment, the rest of a long word)
+  // or puts a macro's body for its name, a new stretch starts.
+  auto mark = [&](size_t rawAt, bool macro = false) {
+    stretches.push_back({out.size(), rawBase_ + rawAt, macro});
+  };
+  mark(0);
 
   reportLine_ = &raw;
   bool sawWord = false;
@@ -186,29 +186,30 @@ void SourceReader::Preprocess(std::string& raw) {
     if (IsBlankChar(c)) {
       const size_t start = i;
       while (i < raw.size() && IsBlankChar(raw[i])) ++i;
-      appendChar(' ', start);
+      appendChar(' ');
+      if (i > start + 1) mark(i);
     } else if (c == '"') {
       const size_t start = i++;
       while (i < raw.size() && !(raw[i] == '"' && raw[i - 1] != '\\')) ++i;
-      append(std::string_view(raw).substr(start, i - start), start);
+      append(std::string_view(raw).substr(start, i - start));
       if (i >= raw.size()) {
         reportPosition_ = i;
         ReportError("missing quote");
       } else {
         ++i;
       }
-      appendChar('"', i - 1);
+      appendChar('"');
     } else if (c == '\'') {
       const size_t start = i++;
       while (i < raw.size() && raw[i] != '\'') ++i;
-      append(std::string_view(raw).substr(start, i - start), start);
+      append(std::string_view(raw).substr(start, i - start));
       if (i >= raw.size()) {
         reportPosition_ = i;
         ReportError("missing apostrophe");
       } else {
         ++i;
       }
-      appendChar('\'', i - 1);
+      appendChar('\'');
     } else if (c == '/' && next == '*') {
       // A block comment; what follows its end continues this logical line.
       size_t end = raw.find("*/", i + 2);
@@ -227,6 +228,7 @@ void SourceReader::Preprocess(std::string& raw) {
       linePhysical_ = startLine;
       lineFromInclude_ = startFromInclude;
       i = end == std::string::npos ? raw.size() : end + 2;
+      mark(i);
     } else if (c == '/' && next == '/') {
       break;
     } else if (IsIdentChar(c)) {
@@ -237,18 +239,21 @@ void SourceReader::Preprocess(std::string& raw) {
       sawWord = true;
       if (first && (word == "define" || word == "undef")) {
         // The directive and the name it defines or removes stay as written.
-        append(word, i);
+        append(word);
         protectedWords = 1;
       } else if (protectedWords > 0) {
-        append(word, i);
+        append(word);
         --protectedWords;
       } else {
         const std::string_view cut = word.substr(0, kMaxWordChars);
         const std::string* body = MayBeMacro(cut) ? FindMacro(cut) : nullptr;
         if (body != nullptr) {
-          append(*body, i, true);
+          mark(i, true);
+          append(*body);
+          mark(j);
         } else {
-          append(cut, i);
+          append(cut);
+          if (cut.size() < word.size()) mark(j);
         }
       }
       i = j;
@@ -260,7 +265,7 @@ void SourceReader::Preprocess(std::string& raw) {
         if (IsIdentChar(d) || IsBlankChar(d) || d == '"' || d == '\'' || d == '/') break;
         ++j;
       }
-      append(std::string_view(raw).substr(i, j - i), i);
+      append(std::string_view(raw).substr(i, j - i));
       i = j;
     }
   }
@@ -279,9 +284,12 @@ void SourceReader::Preprocess(std::string& raw) {
 
 SourceLocation SourceReader::RawLocation(size_t raw) const {
   if (rawStretches_.empty()) return {lineFile_, linePhysical_, static_cast<int32_t>(raw + 1)};
-  auto it = std::upper_bound(rawStretches_.begin(), rawStretches_.end(), raw,
-                             [](size_t r, const RawStretch& s) { return r < s.raw; });
-  if (it != rawStretches_.begin()) --it;
+  auto it = rawStretches_.begin();
+  if (rawStretches_.size() > 1) {
+    it = std::upper_bound(rawStretches_.begin(), rawStretches_.end(), raw,
+                          [](size_t r, const RawStretch& s) { return r < s.raw; });
+    if (it != rawStretches_.begin()) --it;
+  }
   const size_t offset = raw >= it->raw ? raw - it->raw : 0;
   return {lineFile_, it->line, static_cast<int32_t>(it->column + static_cast<int32_t>(offset))};
 }
@@ -290,9 +298,13 @@ SourceLocation SourceReader::LocationAt(size_t position) const {
   if (lineStretches_.empty()) {
     return {lineFile_, linePhysical_, static_cast<int32_t>(position + 1)};
   }
-  auto it = std::upper_bound(lineStretches_.begin(), lineStretches_.end(), position,
-                             [](size_t p, const LineStretch& s) { return p < s.at; });
-  if (it != lineStretches_.begin()) --it;
+  // Most lines are one stretch, or the position is in their first.
+  auto it = lineStretches_.begin();
+  if (lineStretches_.size() > 1 && position >= lineStretches_[1].at) {
+    it = std::upper_bound(lineStretches_.begin(), lineStretches_.end(), position,
+                          [](size_t p, const LineStretch& s) { return p < s.at; });
+    --it;
+  }
   const size_t raw = it->macro ? it->raw : it->raw + (position - it->at);
   return RawLocation(raw);
 }
@@ -385,7 +397,8 @@ void SourceReader::SkipToken() {
 
 // ---- reports --------------------------------------------------------------------
 
-void SourceReader::DumpText(std::string_view text) {
+// Called three times for every line read: kept inline in the line reader.
+[[gnu::always_inline]] inline void SourceReader::DumpText(std::string_view text) {
   if (dump_ == nullptr) {
     Console() << text;
     return;
@@ -600,6 +613,7 @@ void SourceReader::DefineDirective() {
   lastDefinedAt_ = LocationAt(macroNameAt_);
   int* entry = nullptr;
   if (const auto it = macroIndex_.find(name); it != macroIndex_.end()) entry = it->second;
+  lastDefinedIsNew_ = entry == nullptr;
   int slot;
   if (entry != nullptr && *entry >= 0) {
     slot = *entry;  // redefinition: the body is replaced silently

@@ -195,9 +195,11 @@ class SourceReader {
   void IncludeDirective();
   void DefineDirective();
   void UndefDirective();
-  // The name the last #define defined, and where it stands.
+  // The name the last #define defined, and where it stands; and whether
+  // the run had not defined that name before.
   const std::string& LastDefinedName() const { return lastDefined_; }
   const SourceLocation& LastDefinedAt() const { return lastDefinedAt_; }
+  bool LastDefinedIsNew() const { return lastDefinedIsNew_; }
   // The in-use macros, in slot order, for whoever needs all of them.
   template <class F>
   void ForEachMacro(F&& f) const {
@@ -289,6 +291,7 @@ class SourceReader {
   size_t macroNameAt_ = 0;  // where ReadMacroName found the name
   std::string lastDefined_;
   SourceLocation lastDefinedAt_;
+  bool lastDefinedIsNew_ = false;
   int warnings_ = 0;
   // While a line is preprocessed, reports show the line as read and its
   // position instead of the cursor's line.

@@ -136,7 +136,10 @@ std::string ScriptCompiler::NearestFunctionName(std::string_view name) const {
 
 // A #define of a name that looks like a control macro but is none is most
 // likely a misspelt one, whose value the function would silently lack.
+// Warned of once, where the name is first defined: the source redefines
+// the control macros before every function.
 void ScriptCompiler::CheckControlMacroName() {
+  if (!reader_.LastDefinedIsNew()) return;
   const std::string& name = reader_.LastDefinedName();
   if (!(name.starts_with("EVENT_") || name.starts_with("POSITION_") ||
         name.starts_with("WANDER_"))) {
@@ -446,10 +449,15 @@ ScriptNode* ScriptCompiler::CompileStatement() {
   const char first = reader_.Cur();
   const bool mayBeKeyword = first == 'w' || first == 'f' || first == 'd' || first == 's' ||
                             first == 'c' || first == 'b' || first == 'g';
+  const std::string_view rest = reader_.Rest();
   for (const MissingStatement& m : kMissingStatements) {
     if (!mayBeKeyword) break;
+    if (!rest.starts_with(m.keyword) ||
+        (rest.size() > m.keyword.size() && IsIdentChar(rest[m.keyword.size()]))) {
+      continue;
+    }
+    reader_.Advance(m.keyword.size());
     // Words are not reserved: a variable may bear such a name.
-    if (!reader_.MatchWord(m.keyword)) continue;
     if (symbols_.Find(m.keyword) != nullptr ||
         (current_ != nullptr && current_->HasVariable(m.keyword))) {
       reader_.Rewind(start);
