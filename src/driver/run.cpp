@@ -468,7 +468,9 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
   // maps out (and the pictures show them).
   if (options.write && options.decorator) DecorateCampaign(campaign);
   std::optional<StagedFile> result;
-  if (options.write) {
+  // A compile that reported errors gives no result: a map with a broken
+  // script must not replace an earlier good one.
+  if (options.write && scriptErrors == 0) {
     result.emplace(names.result);
     result->KeepEarlier();
     SaveCampaign(campaign, *result, options.writeVersion);
@@ -492,6 +494,9 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
       Console() << Format("\nKept the earlier %s as %s~", file->Name().c_str(),
                           file->Name().c_str());
     }
+  }
+  if (!result && options.write) {
+    written.push_back(Format("(no %s: errors in the script)", names.result.c_str()));
   }
   // The pictures show the campaign as the run left it. Each is drawn,
   // written and given its name before the next is drawn, so that a campaign
