@@ -34,39 +34,17 @@
 #include "driver/outputs.h"
 #include "driver/run.h"
 #include "fixture/large_campaign.h"
+#include "memory.h"
 #include "timing.h"
 
 namespace fx = mw::fx;
 
 namespace {
 
+using mw::bench::FreshPeakKb;
+using mw::bench::HighWaterKb;
+
 constexpr int kRepetitions = 7;
-
-// This process's peak resident memory, in KB (-1 if unknown).
-long HighWaterKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  }
-  return -1;
-}
-
-// Peak resident memory of this program started anew with `argument` (and
-// the file), in KB, as the new process reports it; -1 when it fails.
-long FreshPeakKb(const char* argument, const std::string& path) {
-  char self[4096];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return -1;
-  self[n] = '\0';
-  std::string command = "'";
-  command.append(self).append("' ").append(argument).append(" '").append(path).append("'");
-  FILE* child = popen(command.c_str(), "r");
-  if (child == nullptr) return -1;
-  long kb = -1;
-  if (std::fscanf(child, "%ld", &kb) != 1) kb = -1;
-  return pclose(child) == 0 ? kb : -1;
-}
 
 }  // namespace
 

@@ -25,17 +25,6 @@
 namespace mw {
 namespace {
 
-int32_t Widened(char width, int32_t v) {
-  switch (width) {
-    case 'b':
-      return static_cast<int8_t>(v);
-    case 'w':
-      return static_cast<int16_t>(v);
-    default:
-      return v;
-  }
-}
-
 int32_t ReadValue(JsonReadIO& io, char width) {
   switch (width) {
     case 'b': {
@@ -90,7 +79,7 @@ void WriteScriptJson(const ScriptNode& n, JsonWriteIO& io) {
         case 'b':
         case 'w':
         case 'd':
-          io.I32(nullptr, Widened(*f, next()));
+          io.I32(nullptr, KeptInWidth(next(), *f));
           break;
         case 's':
           io.Str(nullptr, n.text);

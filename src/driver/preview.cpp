@@ -89,13 +89,7 @@ class Canvas {
   double U(int px) const { return box_.uMin + (px + 0.5) / scale_; }
   double V(int py) const { return box_.vMin + (py + 0.5) / scale_; }
 
-  void Put(int px, int py, Rgb c) {
-    if (px < 0 || py < 0 || px >= image_.width || py >= image_.height) return;
-    uint8_t* at = &image_.rgb[(static_cast<size_t>(py) * image_.width + px) * 3];
-    at[0] = c.r;
-    at[1] = c.g;
-    at[2] = c.b;
-  }
+  void Put(int px, int py, Rgb c) { image_.Set(px, py, c); }
 
   // A square dot of half a cell's width around the centre of cell (X, Y).
   void Dot(int64_t x, int64_t y, Rgb c) {
@@ -188,6 +182,14 @@ Rgb RowLabelColour() { return {140, 210, 255}; }
 Rgb PreviewImage::At(int x, int y) const {
   const uint8_t* at = &rgb[(static_cast<size_t>(y) * width + x) * 3];
   return {at[0], at[1], at[2]};
+}
+
+void PreviewImage::Set(int x, int y, Rgb c) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  uint8_t* at = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+  at[0] = c.r;
+  at[1] = c.g;
+  at[2] = c.b;
 }
 
 std::pair<int, int> PreviewPixelOfCell(const MapData& map, int x, int y, int scale) {
@@ -346,13 +348,7 @@ class Frame {
     Fill(0, 0, width, height, FrameColour());
   }
 
-  void Put(int px, int py, Rgb c) {
-    if (px < 0 || py < 0 || px >= image_.width || py >= image_.height) return;
-    uint8_t* at = &image_.rgb[(static_cast<size_t>(py) * image_.width + px) * 3];
-    at[0] = c.r;
-    at[1] = c.g;
-    at[2] = c.b;
-  }
+  void Put(int px, int py, Rgb c) { image_.Set(px, py, c); }
   void Fill(int x, int y, int w, int h, Rgb c) {
     for (int py = y; py < y + h; ++py) {
       for (int px = x; px < x + w; ++px) Put(px, py, c);

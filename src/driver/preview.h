@@ -79,6 +79,8 @@ struct PreviewImage {
   int height = 0;
   std::vector<uint8_t> rgb;
   Rgb At(int x, int y) const;
+  // Sets a pixel; one outside the picture is left out.
+  void Set(int x, int y, Rgb c);
 };
 
 // What the run changed on a map, drawn over its picture.

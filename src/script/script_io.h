@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "base/byte_io.h"
 #include "script/script_node.h"
@@ -21,6 +22,20 @@ namespace mw {
 // tree of this depth (reading, writing, the source and the dump) fits a 1 MB
 // stack in every build, sanitizers included.
 inline constexpr int kMaxScriptNesting = 500;
+
+// What a value field of width 'b' (int8), 'w' (int16) or 'd' (int32) keeps
+// of a number, widened again as the reader widens it: the low-order bytes,
+// signed.
+inline int32_t KeptInWidth(int32_t v, char width) {
+  switch (width) {
+    case 'b':
+      return static_cast<int8_t>(v);
+    case 'w':
+      return static_cast<int16_t>(v);
+    default:
+      return v;
+  }
+}
 
 // Decodes the command at the reader's offset, with all its children, into
 // `node`; returns the number of bytes taken. The command takes the reader's

@@ -30,25 +30,13 @@
 #include "script/command_table.h"
 #include "script/diagnostics.h"
 #include "script/lstring.h"
+#include "script/script_io.h"
 
 namespace mw {
 
 namespace {
 
 constexpr int32_t kEmptySlot = -1;  // the argument that leaves an army slot empty
-
-// What a field of the given width ('b', 'w' or 'd') keeps of a number,
-// widened again the way the reader widens it: the low-order bytes, signed.
-int32_t Narrow(int32_t v, char width) {
-  switch (width) {
-    case 'b':
-      return static_cast<int8_t>(v);
-    case 'w':
-      return static_cast<int16_t>(v);
-    default:
-      return v;
-  }
-}
 
 // The argument chain of one call, taken from the front.
 class Arguments {
@@ -71,7 +59,7 @@ class Arguments {
     return argument.values.front();
   }
 
-  int32_t Number(char width) { return Narrow(Number(), width); }
+  int32_t Number(char width) { return KeptInWidth(Number(), width); }
 
   // An int16 count of entries or extra values. The format has no negative
   // counts (the reader refuses them), so none is built.

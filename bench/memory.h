@@ -1,0 +1,41 @@
+// Peak memory for the benchmark programs: this process's high-water mark, and
+// that of the same program started anew to do one thing, so that a figure
+// holds what that one thing needs and nothing the benchmark kept before it.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace mw::bench {
+
+// This process's peak resident memory, in KB (-1 if unknown).
+inline long HighWaterKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+// Peak resident memory of this program started anew with `argument` (and
+// the file), in KB, as the new process reports it; -1 when it fails.
+inline long FreshPeakKb(const char* argument, const std::string& path) {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return -1;
+  self[n] = '\0';
+  std::string command = "'";
+  command.append(self).append("' ").append(argument).append(" '").append(path).append("'");
+  FILE* child = popen(command.c_str(), "r");
+  if (child == nullptr) return -1;
+  long kb = -1;
+  if (std::fscanf(child, "%ld", &kb) != 1) kb = -1;
+  return pclose(child) == 0 ? kb : -1;
+}
+
+}  // namespace mw::bench
