@@ -540,15 +540,22 @@ int RunMapwright(std::span<const std::string> arguments) {
     }
     status = RunStages(longOptions, rest, arguments.empty(), written);
   } catch (const Stop& stop) {
-    if (quiet) quiet->Finish();  // the warnings before the stop come first
-    std::ostream& stream = stop.toErrorStream || quiet ? ErrorConsole() : Console();
-    stream << stop.message;
-    if (!stop.place.empty()) stream << "\n  " << stop.place;
+    const std::string text =
+        stop.message + (stop.place.empty() ? std::string() : "\n  " + stop.place);
+    if (quiet) {
+      quiet->Pass(text);  // after the warnings before the stop
+    } else {
+      (stop.toErrorStream ? ErrorConsole() : Console()) << text;
+    }
     status = stop.status;
   } catch (const std::bad_alloc&) {
     // An allocation that no reader reports under its own name.
-    if (quiet) quiet->Finish();
-    (quiet ? ErrorConsole() : Console()) << "\n *** Error *** Not enough memory.";
+    const char* text = "\n *** Error *** Not enough memory.";
+    if (quiet) {
+      quiet->Pass(text);
+    } else {
+      Console() << text;
+    }
     status = -1;
   }
   if (quiet) {

@@ -159,14 +159,14 @@ TEST_F(ShellRunTest, QuietRunsPrintTheWrittenLineAndProblemsOnStandardError) {
   const RunResult r = RunInProcess({"--quiet", "-d", "-q", File("demo.h4c")});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "Written: " + File("demo.txt") + "\n");
-  EXPECT_EQ(r.err, "\n*** Warning *** Unknown option letter 'q' in argument \"-q\" ignored");
+  EXPECT_EQ(r.err, "*** Warning *** Unknown option letter 'q' in argument \"-q\" ignored\n");
 
   const RunResult refused = RunInProcess({"--quiet", "-em9", "-d", File("demo.h4c")});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.out, "Written: none\n");
   EXPECT_EQ(
       refused.err,
-      "\nEvent map number is incorrect\n  Map numbers of the campaign are 0 to 1; 9 was given");
+      "Event map number is incorrect\n  Map numbers of the campaign are 0 to 1; 9 was given\n");
 
   // A file that is not there: the reader's error, then the place it names.
   const RunResult missing = RunInProcess({"--quiet", File("absent.h4c")});
