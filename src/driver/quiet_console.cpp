@@ -5,9 +5,11 @@
 namespace mw {
 
 bool IsWarningOrErrorLine(const std::string& line) {
-  // The notice of a file argument given twice is a warning without the mark.
-  for (const char* mark :
-       {"*** Warning", "*** Error", "Error:", "error:", "in duplicate, ignored"}) {
+  // The notice of a file argument given twice is a warning without the mark;
+  // the differences a verify run finds are what it was asked for, and its
+  // status alone would not say where they lie.
+  for (const char* mark : {"*** Warning", "*** Error", "Error:", "error:", "in duplicate, ignored",
+                           ": differs at offset ", "The first campaign has "}) {
     if (line.find(mark) != std::string::npos) return true;
   }
   return false;

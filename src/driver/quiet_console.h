@@ -6,7 +6,8 @@
 // The stages write their messages as lines begun by a newline; the filter
 // collects each line whole and lets through the lines that carry a warning
 // or an error mark ("*** Warning", "*** Error", "Error:", "error:", and the
-// notice of a file given twice, "... in duplicate, ignored") and the
+// notice of a file given twice, "... in duplicate, ignored", and the
+// differences of a verify run, "Map 0: differs at offset ...") and the
 // lines indented by two blanks that follow such a line (the place or reason
 // a message gives on a line of its own). Every other line is dropped. On
 // standard error each passed line ends with its newline, as a shell expects
