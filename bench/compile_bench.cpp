@@ -7,6 +7,14 @@
 // Each repetition compiles it as -a does (the compiler's dump file included)
 // and then runs "cpp -P" on it, output to a file; the medians and their
 // ratios are printed. Without a cpp on the PATH only the compile is timed.
+//
+// Then the error cascades: a source of one million "else if" lines, once in
+// one function body (the chain meets the nesting bound, and the rest of the
+// body must be skipped, not reported line by line) and once at the top level
+// (a mistake on every line: a million errors, of which only the first are
+// reported). Both must take time in proportion to their size: each is timed
+// against cpp -P -w on the same file, and the benchmark fails when the
+// compile takes more than kCascadeBound times as long.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +36,9 @@ namespace {
 
 constexpr int kRepetitions = 7;
 constexpr int kPlainCppRepetitions = 1;  // one run takes minutes: see below
+constexpr int kCascadeLines = 1000000;
+constexpr int kCascadeRepetitions = 3;
+constexpr double kCascadeBound = 10.0;
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -99,6 +110,48 @@ int main() {
   const double quietMs = cppMs("-w", kRepetitions);
   std::printf("median of %d runs: cpp -P -w %.2f ms, ratio compile / cpp -P -w: %.2f\n",
               kRepetitions, quietMs, compileMs / quietMs);
+  std::fflush(stdout);
+
+  bool cascadesBounded = true;
+  auto cascade = [&](const char* what, const char* head, const char* tail) {
+    std::string text = head;
+    for (int i = 1; i <= kCascadeLines; ++i) {
+      text += "else if (x == " + std::to_string(i) + ") f_Win(1);\n";
+    }
+    text += tail;
+    const std::string path = dir.File("cascade.c");
+    std::ofstream(path, std::ios::binary) << text;
+    int errors = 0;
+    mw::SetConsole(&quiet, &quiet);
+    const double ms = mw::bench::MedianMs(kCascadeRepetitions, [&] {
+      mw::VariableTable variables;
+      mw::CompileInput input;
+      input.mapCount = 1;
+      input.variables = &variables;
+      input.keepFunctions = false;
+      errors = mw::CompileScriptSource(path, dumpPath, input).errors;
+      quiet.str({});
+    });
+    mw::SetConsole(nullptr);
+    const std::string command =
+        "cd '" + dir.Path() + "' && cpp -P -w cascade.c -o cpp_out.c 2> /dev/null";
+    const double cpp = mw::bench::MedianMs(
+        kCascadeRepetitions, [&] { [[maybe_unused]] int s = std::system(command.c_str()); });
+    const double ratio = ms / cpp;
+    std::printf(
+        "%s (%d lines, %d errors): median of %d runs: compile %.2f ms, cpp -P -w %.2f ms, "
+        "ratio %.2f (bound %.0f)\n",
+        what, kCascadeLines, errors, kCascadeRepetitions, ms, cpp, ratio, kCascadeBound);
+    std::fflush(stdout);
+    if (ratio > kCascadeBound) cascadesBounded = false;
+  };
+  cascade("else-if chain in one body",
+          "#define MAP_NUMBER 0\nint x;\nF(){\nif (x == 0) f_Win(1);\n", "}\n");
+  cascade("else-if lines at the top level", "#define MAP_NUMBER 0\nint x;\n", "");
+  if (!cascadesBounded) {
+    std::printf("an error cascade took longer than its bound\n");
+    return 1;
+  }
   const double plainMs = cppMs("", kPlainCppRepetitions);
   std::printf("median of %d runs: cpp -P %.2f ms, ratio compile / cpp -P: %.4f\n",
               kPlainCppRepetitions, plainMs, compileMs / plainMs);

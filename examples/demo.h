@@ -72,6 +72,7 @@
 #define P_ORANGE 6
 #define P_PURPLE 7
 #define P_TEAL 8
+#define P_NO_ONE 9
 /********** Colors **********/
 #define S_RED 0
 #define S_BLUE 1
@@ -451,6 +452,7 @@
 #define P_ORANGE 6
 #define P_PURPLE 7
 #define P_TEAL 8
+#define P_NO_ONE 9
 /********** Colors **********/
 #define S_RED 0
 #define S_BLUE 1

@@ -2,7 +2,8 @@
 // object of every record kind in both layouts (map_fuzzer), whole campaign
 // files, the example among them (run_fuzzer), and script sources: the source
 // -p writes for the example with its include file, and a few lines of the
-// language's corners (compiler_fuzzer).
+// language's corners (compiler_fuzzer); the JSON form of the example and of
+// maps with every record kind (json_fuzzer).
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "base/console.h"
+#include "campaign/json_campaign.h"
+#include "campaign/loader.h"
 #include "driver/exit_prompt.h"
 #include "driver/run.h"
 #include "fixture/builder.h"
@@ -62,5 +65,28 @@ int main(int argc, char** argv) {
   }
   fx::WriteFile((root / "run" / "single").string(),
                 fx::SingleMapFile(fx::MapBuilder(29).Add(fx::EveryRecordKind()[0].object).Build()));
+
+  // The JSON form of the example and of single maps with every record kind.
+  std::filesystem::create_directories(root / "json");
+  {
+    const fx::TempDir dir;
+    std::ostringstream quiet;
+    mw::SetConsole(&quiet, &quiet);
+    std::vector<fx::Bytes> files = {fx::ExampleCampaign()};
+    for (int version : {27, 29}) {
+      fx::MapBuilder map(version);
+      for (const fx::ObjectCase& c : fx::EveryRecordKind()) map.Add(c.object);
+      files.push_back(fx::SingleMapFile(map.Size(4).Build()));
+    }
+    for (const fx::Bytes& file : files) {
+      fx::WriteFile(dir.File("in.h4c"), file);
+      mw::CampaignFile campaign;
+      mw::LoadCampaign(campaign, dir.File("in.h4c"));
+      const std::string json = mw::CampaignJson(campaign);
+      fx::WriteFile((root / "json" / ("seed" + std::to_string(n++))).string(),
+                    fx::Bytes(json.begin(), json.end()));
+    }
+    mw::SetConsole(nullptr);
+  }
   return 0;
 }

@@ -8,12 +8,10 @@
 
 namespace mw {
 
-void ReadIO::Need(size_t n) const {
-  if (n > Left()) {
-    StopRun(1, Format("\n*** Error *** %s ends early: %s needs %zu bytes at offset %zu, "
-                      "only %zu left",
-                      data, section, n, pos_, Left()));
-  }
+void ReadIO::EndsEarly(size_t n) const {
+  StopRun(1, Format("\n*** Error *** %s ends early: %s needs %zu bytes at offset %zu, "
+                    "only %zu left",
+                    data, section, n, pos_, Left()));
 }
 
 void ReadIO::Copy(uint8_t* to, size_t n) {
@@ -51,7 +49,10 @@ void WriteIO::Raw(const std::vector<uint8_t>& v, size_t n) {
 void WriteIO::Str(std::string_view s) {
   if (s.size() > 0x7FFF) Refuse(Format("string of %zu bytes is too long", s.size()));
   I16(static_cast<int16_t>(s.size()));
-  out_.insert(out_.end(), s.begin(), s.end());
+  // As bytes of the buffer's own type, so that the text is copied in one go
+  // rather than converted character by character.
+  const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+  out_.insert(out_.end(), bytes, bytes + s.size());
 }
 
 uint32_t WriteIO::CheckedCount(size_t n, size_t max) const {

@@ -62,6 +62,7 @@ struct Layout {
 class ReadIO {
  public:
   static constexpr bool kReading = true;
+  static constexpr bool kJson = false;
 
   explicit ReadIO(std::span<const uint8_t> bytes, size_t offset = 0, Layout mapLayout = {})
       : layout(mapLayout), bytes_(bytes), pos_(offset) {}
@@ -70,8 +71,13 @@ class ReadIO {
   size_t Left() const { return bytes_.size() - pos_; }
   std::span<const uint8_t> Bytes() const { return bytes_; }
 
-  // The one bounds check. `n` bytes must be left at the current offset.
-  void Need(size_t n) const;
+  // The one bounds check. `n` bytes must be left at the current offset. It
+  // comes before every primitive, so the test is inlined and only the refusal
+  // is a call.
+  void Need(size_t n) const {
+    if (n > Left()) [[unlikely]]
+      EndsEarly(n);
+  }
 
   // The primitives read like a table: one line each.
   // clang-format off
@@ -126,6 +132,28 @@ class ReadIO {
     Items(v, static_cast<size_t>(n), minItemBytes);
   }
 
+  // The named forms: the name is the field's key in the campaign's JSON form
+  // (campaign/json_io.h); the bytes do not hold it.
+  ReadIO& Key(const char*) { return *this; }
+  void U8(const char*, uint8_t& v) { U8(v); }
+  void I8(const char*, int8_t& v) { I8(v); }
+  void U16(const char*, uint16_t& v) { U16(v); }
+  void I16(const char*, int16_t& v) { I16(v); }
+  void U32(const char*, uint32_t& v) { U32(v); }
+  void I32(const char*, int32_t& v) { I32(v); }
+  bool Flag(const char*, uint8_t& v) { return Flag(v); }
+  template <size_t N>
+  void Raw(const char*, std::array<uint8_t, N>& a) { Raw(a); }
+  void Raw(const char*, std::vector<uint8_t>& v, size_t n) { Raw(v, n); }
+  template <class S>
+  void Str(const char*, S& s) { Str(s); }
+  template <class Vec>
+  void Count8(const char*, Vec& v, size_t minItemBytes = 1) { Count8(v, minItemBytes); }
+  template <class Vec>
+  void Count16(const char*, Vec& v, size_t minItemBytes = 1) { Count16(v, minItemBytes); }
+  template <class Vec>
+  void CountI16(const char*, Vec& v, size_t minItemBytes = 1) { CountI16(v, minItemBytes); }
+
   // Refuses the map: "\n*** Error *** Map refused: <what> in <section> at offset <n>".
   [[noreturn]] void Refuse(const std::string& what) const;
 
@@ -145,6 +173,8 @@ class ReadIO {
   int scriptNesting = 0;
 
  private:
+  // Refuses the map that ends before `n` more bytes: what was being read, where.
+  [[noreturn]] void EndsEarly(size_t n) const;
   template <class Vec>
   void Items(Vec& v, size_t n, size_t minItemBytes) {
     Need(n * minItemBytes);
@@ -160,6 +190,7 @@ class ReadIO {
 class WriteIO {
  public:
   static constexpr bool kReading = false;
+  static constexpr bool kJson = false;
 
   explicit WriteIO(std::vector<uint8_t>& out, Layout mapLayout = {})
       : layout(mapLayout), out_(out) {}
@@ -196,6 +227,26 @@ class WriteIO {
   void CountI16(const Vec& v, size_t = 1) {
     I16(static_cast<int16_t>(CheckedCount(v.size(), 0x7FFF)));
   }
+
+  // The named forms (see ReadIO).
+  WriteIO& Key(const char*) { return *this; }
+  void U8(const char*, const uint8_t& v) { U8(v); }
+  void I8(const char*, const int8_t& v) { I8(v); }
+  void U16(const char*, const uint16_t& v) { U16(v); }
+  void I16(const char*, const int16_t& v) { I16(v); }
+  void U32(const char*, const uint32_t& v) { U32(v); }
+  void I32(const char*, const int32_t& v) { I32(v); }
+  bool Flag(const char*, const uint8_t& v) { return Flag(v); }
+  template <size_t N>
+  void Raw(const char*, const std::array<uint8_t, N>& a) { Raw(a); }
+  void Raw(const char*, const std::vector<uint8_t>& v, size_t n) { Raw(v, n); }
+  void Str(const char*, std::string_view s) { Str(s); }
+  template <class Vec>
+  void Count8(const char*, const Vec& v, size_t = 1) { Count8(v); }
+  template <class Vec>
+  void Count16(const char*, const Vec& v, size_t = 1) { Count16(v); }
+  template <class Vec>
+  void CountI16(const char*, const Vec& v, size_t = 1) { CountI16(v); }
 
   [[noreturn]] void Refuse(const std::string& what) const;
 

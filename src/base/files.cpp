@@ -16,6 +16,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "base/console.h"
@@ -295,12 +296,15 @@ std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes, int level) {
     }
   } compressor{libdeflate_alloc_compressor(level)};
   if (compressor.c == nullptr) GzipError("cannot initialise the compressor");
-  std::vector<uint8_t> out(libdeflate_gzip_compress_bound(compressor.c, bytes.size()));
+  // The bound is about the size of the map, the stream a fifteenth of it:
+  // the room is left uninitialised, so that only the pages the stream fills
+  // are ever touched, and the stream is then copied out at its own size.
+  const size_t bound = libdeflate_gzip_compress_bound(compressor.c, bytes.size());
+  const std::unique_ptr<uint8_t[]> room(new uint8_t[bound]);
   const size_t produced =
-      libdeflate_gzip_compress(compressor.c, bytes.data(), bytes.size(), out.data(), out.size());
+      libdeflate_gzip_compress(compressor.c, bytes.data(), bytes.size(), room.get(), bound);
   if (produced == 0) GzipError("failed gzclose");
-  out.resize(produced);
-  return out;
+  return std::vector<uint8_t>(room.get(), room.get() + produced);
 }
 
 void WriteFileReplacing(const std::string& name, std::span<const uint8_t> bytes) {

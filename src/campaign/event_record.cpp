@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/console.h"
+#include "campaign/json_io.h"
 #include "campaign/records.h"
 #include "script/diagnostics.h"
 #include "script/script_io.h"
@@ -38,10 +39,18 @@ void TransferScriptRoot(IO& io, ScriptNode*& root, const char* noMemory) {
     } catch (const std::bad_alloc&) {
       StopRun(-1, noMemory);
     }
-    ReadScriptNode(*root, io);
+    if constexpr (IO::kJson) {
+      ReadScriptJson(*root, io);
+    } else {
+      ReadScriptNode(*root, io);
+    }
   } else {
     if (!root) FatalNullPointer();
-    WriteScriptNode(*root, io);
+    if constexpr (IO::kJson) {
+      WriteScriptJson(*root, io);
+    } else {
+      WriteScriptNode(*root, io);
+    }
   }
 }
 
@@ -85,53 +94,55 @@ template <class IO>
 void TransferEvent(IO& io, EventRecord& e) {
   if (!IsStoredEventKind(e.kind)) StopRun(1, "\n*** Error *** Unknown Event Type");
   SectionScope<IO> scope(io, "event record");
-  io.U32(e.id);
+  FieldGroup<IO> group(io);
+  io.U32("id", e.id);
   if constexpr (IO::kReading) io.scriptDepth = 3;
-  TransferScriptRoot(io, e.root, "\n *** Error *** Not enough memory for new script (in big).");
+  TransferScriptRoot(io.Key("script"), e.root,
+                     "\n *** Error *** Not enough memory for new script (in big).");
 
   auto messageAndResources = [&] {
-    io.Str(e.message);
-    for (int32_t& r : e.resources) io.I32(r);
+    io.Str("message", e.message);
+    for (int32_t& r : Values(io, "resources", e.resources)) io.I32("resource", r);
   };
   switch (e.kind) {
     case MAP_TIMED:
     case ARMY_TIMED:
       messageAndResources();
-      io.Str(e.name);
-      io.I16(e.firstDay);
-      io.I16(e.period);
-      io.U8(e.whom);
-      io.U8(e.humanAI);
+      io.Str("name", e.name);
+      io.I16("first_day", e.firstDay);
+      io.I16("period", e.period);
+      io.U8("whom", e.whom);
+      io.U8("human_ai", e.humanAI);
       break;
     case MAP_TRIGGERED:
       messageAndResources();
-      io.Str(e.name);
+      io.Str("name", e.name);
       break;
     case MAP_CONTINUOUS:
-      io.Str(e.name);
+      io.Str("name", e.name);
       break;
     case MAP_PLACED:
       messageAndResources();
-      io.U8(e.whom);
-      io.U8(e.humanAI);
-      io.Str(e.name);
+      io.U8("whom", e.whom);
+      io.U8("human_ai", e.humanAI);
+      io.Str("name", e.name);
       break;
     case ARMY_TRIGGERED:
       messageAndResources();
-      io.Str(e.name);
-      io.U8(e.whom);
-      io.U8(e.humanAI);
+      io.Str("name", e.name);
+      io.U8("whom", e.whom);
+      io.U8("human_ai", e.humanAI);
       break;
     case ARMY_CONTINUOUS:
-      io.Str(e.name);
-      io.U8(e.ownerTurn);
-      io.U8(e.whom);
-      io.U8(e.humanAI);
+      io.Str("name", e.name);
+      io.U8("owner_turn", e.ownerTurn);
+      io.U8("whom", e.whom);
+      io.U8("human_ai", e.humanAI);
       break;
     default:  // the standard events of objects have no name
       messageAndResources();
-      io.U8(e.whom);
-      io.U8(e.humanAI);
+      io.U8("whom", e.whom);
+      io.U8("human_ai", e.humanAI);
       break;
   }
 }
@@ -140,11 +151,11 @@ template <class IO>
 void TransferEventList(IO& io, EventList& list, int32_t kind) {
   SectionScope<IO> scope(io, "event list");
   try {
-    io.Count16(list, kMinEventBytes);
+    io.Count16("events", list, kMinEventBytes);
   } catch (const std::bad_alloc&) {
     NoMemoryForList(kind);
   }
-  for (EventRecord& e : list) {
+  for (EventRecord& e : Values(io, list)) {
     if constexpr (IO::kReading) e.kind = kind;
     TransferEvent(io, e);
   }
@@ -162,5 +173,11 @@ template void TransferEventList(ReadIO&, EventList&, int32_t);
 template void TransferEventList(WriteIO&, EventList&, int32_t);
 template void TransferBareScript(ReadIO&, ScriptNode*&);
 template void TransferBareScript(WriteIO&, ScriptNode*&);
+template void TransferEvent(JsonReadIO&, EventRecord&);
+template void TransferEvent(JsonWriteIO&, EventRecord&);
+template void TransferEventList(JsonReadIO&, EventList&, int32_t);
+template void TransferEventList(JsonWriteIO&, EventList&, int32_t);
+template void TransferBareScript(JsonReadIO&, ScriptNode*&);
+template void TransferBareScript(JsonWriteIO&, ScriptNode*&);
 
 }  // namespace mw

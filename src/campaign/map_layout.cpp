@@ -5,8 +5,10 @@
 // 2.x adds a subversion, a multiplayer flag and two bytes to blocks A, E, F.
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "base/console.h"
+#include "campaign/json_io.h"
 #include "campaign/loader.h"
 #include "campaign/records.h"
 #include "script/diagnostics.h"
@@ -26,9 +28,10 @@ int32_t RowBlockLength(int size) { return size * size / 2 + 1 + 3 * size; }
 
 template <class IO>
 void TransferInterlude(IO& io, Interlude& i) {
-  if (io.Flag(i.flag)) {
-    io.I16(i.value);
-    for (LString& t : i.texts) io.Str(t);
+  FieldGroup<IO> group(io);
+  if (io.Flag("flag", i.flag)) {
+    io.I16("value", i.value);
+    for (LString& t : Values(io, "texts", i.texts)) io.Str("text", t);
   }
 }
 
@@ -36,16 +39,21 @@ template <class IO>
 void TransferHeader(IO& io, MapData& m) {
   SectionScope<IO> scope(io, "map header");
   if constexpr (IO::kReading) {
-    io.I16(m.version);
+    io.I16("version", m.version);
     io.layout.version = io.layout.readVersion = m.version;
     io.layout.typeNumbering = NumberingOf(m.version);
     io.layout.numberingOpen = m.version >= 29;
   } else {
-    io.I16(static_cast<int16_t>(io.layout.version));  // the target version
+    io.I16("version", static_cast<int16_t>(io.layout.version));  // the target version
   }
-  if (io.layout.Is2x()) io.I16(m.subversion);
-  io.I16(m.size);
-  io.U8(m.levels);
+  if (io.layout.Is2x()) io.I16("subversion", m.subversion);
+  io.I16("size", m.size);
+  if constexpr (IO::kJson && IO::kReading) {  // refused where the JSON holds it
+    if (m.size < 0 || m.size > kMaxMapSize) {
+      io.Refuse(Format("map size %i (at most %i)", m.size, kMaxMapSize));
+    }
+  }
+  io.U8("levels", m.levels);
   if constexpr (IO::kReading) {
     if (m.size < 0 || m.size > kMaxMapSize) {
       io.Refuse(Format("map size %i (at most %i)", m.size, kMaxMapSize));
@@ -53,40 +61,48 @@ void TransferHeader(IO& io, MapData& m) {
     if (m.levels > kMaxLevels)
       io.Refuse(Format("level count %i (at most %i)", m.levels, kMaxLevels));
   }
-  io.I32(m.headerValue);
+  io.I32("header_value", m.headerValue);
   {
     SectionScope<IO> players(io, "player records");
-    io.Count8(m.players, 5);
+    io.Count8("players", m.players, 5);
     if constexpr (IO::kReading) {
       if (m.players.size() > kMaxPlayers) {
         io.Refuse(Format("player count %zu (at most %i)", m.players.size(), kMaxPlayers));
       }
     }
-    for (PlayerRecord& p : m.players) {
-      io.U8(p.colour);
-      io.U8(p.mayBeHuman);
-      io.Raw(p.rest);
+    for (PlayerRecord& p : Items(io, m.players)) {
+      if constexpr (IO::kJson && IO::kReading) {
+        // The list's length is known only as it is read.
+        if (m.players.size() > kMaxPlayers) {
+          io.Refuse(Format("player count %zu (at most %i)", m.players.size(), kMaxPlayers));
+        }
+      }
+      io.U8("colour", p.colour);
+      io.U8("may_be_human", p.mayBeHuman);
+      io.Raw("rest", p.rest);
     }
   }
-  io.Str(m.name);
-  io.U8(m.complexity);
-  io.Str(m.description);
-  io.I16(m.descriptionValue);
-  io.Count8(m.teams);
-  for (uint8_t& t : m.teams) io.U8(t);
-  if (io.Flag(m.lossFlag)) io.Str(m.lossText);
-  if (io.Flag(m.victoryFlag)) io.Str(m.victoryText);
-  io.U8(m.standardVictory);
-  TransferInterlude(io, m.prologue);
-  TransferInterlude(io, m.epilogue);
-  io.Str(m.mapCross);
-  if (io.layout.Is2x()) io.U8(m.multiplayer);
+  io.Str("name", m.name);
+  io.U8("complexity", m.complexity);
+  io.Str("description", m.description);
+  io.I16("description_value", m.descriptionValue);
+  io.Count8("teams", m.teams);
+  for (uint8_t& t : Values(io, m.teams)) io.U8("team", t);
+  if (io.Flag("loss_flag", m.lossFlag)) io.Str("loss_text", m.lossText);
+  if (io.Flag("victory_flag", m.victoryFlag)) io.Str("victory_text", m.victoryText);
+  io.U8("standard_victory", m.standardVictory);
+  TransferInterlude(io.Key("prologue"), m.prologue);
+  TransferInterlude(io.Key("epilogue"), m.epilogue);
+  io.Str("map_cross", m.mapCross);
+  if (io.layout.Is2x()) io.U8("multiplayer", m.multiplayer);
 }
 
 template <class IO>
 void TransferPlacedEvents(IO& io, MapData& m) {
-  if constexpr (IO::kReading) {
-    TransferEventList(io, m.placed, MAP_PLACED);
+  if constexpr (IO::kReading || IO::kJson) {
+    // The JSON form holds the stored events only: the run that reads it
+    // places its events again.
+    TransferEventList(io.Key("placed_events"), m.placed, MAP_PLACED);
   } else {
     // Events added by event placement follow the stored ones, newest first.
     const size_t count = m.placed.size() + m.addedPlacedEvents.size();
@@ -125,14 +141,23 @@ void ReadBonusEntry(ReadIO& io, std::vector<uint8_t>& entry) {
 template <class IO>
 void TransferBonuses(IO& io, MapData& m) {
   SectionScope<IO> scope(io, "bonus records");
-  for (BonusRecord& b : m.bonuses) {
-    io.I16(b.value);
-    io.U8(b.flag);
-    io.I16(b.word);
+  for (BonusRecord& b : Items(io, "bonuses", m.bonuses)) {
+    io.I16("value", b.value);
+    io.U8("flag", b.flag);
+    io.I16("word", b.word);
     if (b.flag == 0) continue;
-    io.CountI16(b.entries, 17);
-    for (std::vector<uint8_t>& entry : b.entries) {
-      if constexpr (IO::kReading) {
+    io.CountI16("entries", b.entries, 17);
+    for (std::vector<uint8_t>& entry : Values(io, b.entries)) {
+      if constexpr (IO::kJson) {
+        io.Bytes("entry", entry);
+        if constexpr (IO::kReading) {
+          if (entry.size() < 5 || (entry[4] != 'a' && entry[4] != 'm') ||
+              (entry[4] == 'a' && entry.size() < 13) ||
+              entry.size() != BonusEntrySize(entry.data())) {
+            io.Refuse("not a bonus entry ('a' entries of 18 or 20 bytes, 'm' entries of 17)");
+          }
+        }
+      } else if constexpr (IO::kReading) {
         ReadBonusEntry(io, entry);
       } else {
         if (entry.size() < 5 || (entry[4] != 'a' && entry[4] != 'm')) {
@@ -170,7 +195,13 @@ void Append(ReadIO& io, std::vector<uint8_t>& v, size_t n) {
 // A bit set after `lead` bytes of its own: the lead, the uint16 N, the bits.
 template <class IO>
 void TransferBitSet(IO& io, std::vector<uint8_t>& v, size_t lead) {
-  if constexpr (IO::kReading) {
+  if constexpr (IO::kJson) {
+    io.Bytes(nullptr, v);
+    if (IO::kReading &&
+        (v.size() < lead + 2 || v.size() != lead + 2 + BitBytes(LittleU16(v, lead)))) {
+      io.Refuse("bit set whose size does not match its bit count");
+    }
+  } else if constexpr (IO::kReading) {
     io.Raw(v, lead + 2);
     Append(io, v, BitBytes(LittleU16(v, lead)));
   } else {
@@ -215,7 +246,12 @@ void TransferBlockA(IO& io, std::vector<uint8_t>& v) {
 // A uint16 count and that many bytes.
 template <class IO>
 void TransferCountedBytes(IO& io, std::vector<uint8_t>& v) {
-  if constexpr (IO::kReading) {
+  if constexpr (IO::kJson) {
+    io.Bytes(nullptr, v);
+    if (IO::kReading && (v.size() < 2 || v.size() != 2 + size_t{LittleU16(v, 0)})) {
+      io.Refuse("byte list whose size does not match its count");
+    }
+  } else if constexpr (IO::kReading) {
     io.Raw(v, 2);
     Append(io, v, LittleU16(v, 0));
   } else {
@@ -230,7 +266,12 @@ void TransferCountedBytes(IO& io, std::vector<uint8_t>& v) {
 // follows.
 template <class IO>
 void TransferSplitBitSet(IO& io, std::vector<uint8_t>& v) {
-  if constexpr (IO::kReading) {
+  if constexpr (IO::kJson) {
+    io.Bytes(nullptr, v);
+    if (IO::kReading && (v.size() < 4 || v.size() != 4 + BitBytes(LittleU16(v, 0)))) {
+      io.Refuse("bit set whose size does not match its bit count");
+    }
+  } else if constexpr (IO::kReading) {
     TransferBitSet(io, v, 0);
     Append(io, v, 2);
   } else {
@@ -244,10 +285,10 @@ void TransferSplitBitSet(IO& io, std::vector<uint8_t>& v) {
 // A uint16 count and that many 3-byte AI entries (int16 id, int8 importance).
 template <class IO>
 void TransferAiEntries(IO& io, std::vector<AiArtifact>& entries) {
-  io.Count16(entries, 3);
-  for (AiArtifact& a : entries) {
-    io.I16(a.artifact);
-    io.I8(a.priority);
+  io.Count16("entries", entries, 3);
+  for (AiArtifact& a : Items(io, entries)) {
+    io.I16("artifact", a.artifact);
+    io.I8("priority", a.priority);
   }
 }
 
@@ -255,43 +296,43 @@ template <class IO>
 void TransferTrailingBlocks(IO& io, MapData& m) {
   SectionScope<IO> scope(io, "player settings");
   if constexpr (IO::kReading) m.settings.resize(m.players.size());
-  for (PlayerSettings& s : m.settings) {
-    io.U8(s.settingByte);
-    if (io.Flag(s.limitedFlag)) io.I16(s.levelLimit);
-    io.I8(s.aiPriority);
+  for (PlayerSettings& s : Items(io, "settings", m.settings)) {
+    io.U8("setting_byte", s.settingByte);
+    if (io.Flag("limited_flag", s.limitedFlag)) io.I16("level_limit", s.levelLimit);
+    io.I8("ai_priority", s.aiPriority);
   }
   SectionScope<IO> blocks(io, "header blocks");
   // A map written in the 1.x layout at the run's request gets the 1.x
   // artifact sets (below); every other map keeps its blocks as read.
   bool to1x = false;
   if constexpr (!IO::kReading) to1x = io.layout.versionChosen && !io.layout.Is2x();
-  if (io.Flag(m.blockAFlag)) {
+  if (io.Flag("block_a_flag", m.blockAFlag)) {
     if (to1x) {
       std::vector<uint8_t> a = ArtifactSet1x(io, m.blockA, 2, "block A");
       TransferBlockA(io, a);
     } else {
-      TransferBlockA(io, m.blockA);
+      TransferBlockA(io.Key("block_a"), m.blockA);
     }
   }
-  if (io.Flag(m.blockBFlag)) TransferCountedBytes(io, m.blockB);
-  if (io.Flag(m.blockCFlag)) io.Raw(m.blockC);
-  if (io.Flag(m.blockDFlag)) TransferBitSet(io, m.blockD, 0);
+  if (io.Flag("block_b_flag", m.blockBFlag)) TransferCountedBytes(io.Key("block_b"), m.blockB);
+  if (io.Flag("block_c_flag", m.blockCFlag)) io.Raw("block_c", m.blockC);
+  if (io.Flag("block_d_flag", m.blockDFlag)) TransferBitSet(io.Key("block_d"), m.blockD, 0);
   // The blocks value, E and F: two artifact bit sets and the leading int16 of
   // the first AI table, cut at the boundaries the model keeps.
-  io.I16(m.blocksValue);
+  io.I16("blocks_value", m.blocksValue);
   for (std::vector<uint8_t>* block : {&m.blockE, &m.blockF}) {
     if (to1x) {
       std::vector<uint8_t> set =
           ArtifactSet1x(io, *block, 0, block == &m.blockE ? "block E" : "block F");
       TransferSplitBitSet(io, set);
     } else {
-      TransferSplitBitSet(io, *block);
+      TransferSplitBitSet(io.Key(block == &m.blockE ? "block_e" : "block_f"), *block);
     }
   }
   SectionScope<IO> artifacts(io, "AI artifacts");
-  TransferAiEntries(io, m.aiArtifacts);
-  for (MapData::AiTable& table : m.aiSpells) {
-    io.I16(table.lead);
+  TransferAiEntries(io.Key("ai_artifacts"), m.aiArtifacts);
+  for (MapData::AiTable& table : Items(io, "ai_spells", m.aiSpells)) {
+    io.I16("lead", table.lead);
     TransferAiEntries(io, table.entries);
   }
 }
@@ -299,7 +340,12 @@ void TransferTrailingBlocks(IO& io, MapData& m) {
 template <class IO>
 void TransferObjects(IO& io, MapData& m) {
   SectionScope<IO> scope(io, "object list");
-  if constexpr (IO::kReading) {
+  if constexpr (IO::kJson) {
+    // The stored objects: the run that reads the JSON places its events and
+    // decorates again.
+    io.CountI32("objects", m.objects);
+    for (MapObject& o : Values(io, m.objects)) TransferObject(io, o);
+  } else if constexpr (IO::kReading) {
     int32_t count = 0;
     io.I32(count);
     if (count < 0) io.Refuse("negative count " + std::to_string(count));
@@ -319,25 +365,44 @@ void TransferObjects(IO& io, MapData& m) {
   }
 }
 
+// The first and the last X of row Y (1..S) of the map's diamond.
+std::pair<int, int> RowSpan(int size, int y) {
+  const int half = size / 2;
+  return {y <= half ? half - y + 1 : half - size + y, y <= half ? half + y : half + size - y + 1};
+}
+
 // The cells inside the map's diamond, in file order: level by level, rows
 // Y = 1..S, and in each row X rising.
 template <class F>
 void ForEachCell(int size, int levels, F&& cell) {
-  const int half = size / 2;
   for (int level = 0; level < levels; ++level) {
     for (int y = 1; y <= size; ++y) {
-      const int first = y <= half ? half - y + 1 : half - size + y;
-      const int last = y <= half ? half + y : half + size - y + 1;
+      const auto [first, last] = RowSpan(size, y);
       for (int x = first; x <= last; ++x) cell(level, y, x);
     }
   }
 }
 
+// Sizes each level's cell views to the map's diamond: per row, where its
+// cells start in the level's array, its first column and its cell count.
+void SizeTerrainGrid(MapData& m) {
+  m.terrainRows.assign(static_cast<size_t>(m.size) + 1, MapData::TerrainRow{});
+  int32_t cellCount = 0;
+  for (int y = 1; y <= m.size; ++y) {
+    const auto [first, last] = RowSpan(m.size, y);
+    m.terrainRows[static_cast<size_t>(y)] = {cellCount, static_cast<int16_t>(first),
+                                             static_cast<int16_t>(last - first + 1)};
+    cellCount += last - first + 1;
+  }
+  // A level the map lacks holds no views, even in a model read before.
+  for (int level = 0; level < kMaxLevels; ++level) {
+    m.cells[level].assign(level < m.levels ? static_cast<size_t>(cellCount) : 0, CellView{});
+  }
+}
+
 void ReadTerrain(ReadIO& io, MapData& m) {
   SectionScope<ReadIO> scope(io, "terrain cells");
-  for (int level = 0; level < m.levels; ++level) {
-    m.cells[level].assign(static_cast<size_t>(kGridSize) * kGridSize, CellView{});
-  }
+  SizeTerrainGrid(m);
   const std::span<const uint8_t> bytes = io.Bytes();
   ForEachCell(m.size, m.levels, [&](int level, int y, int x) {
     // 9 bytes, a count p and p entries of 5 bytes, a count q and q entries of 4.
@@ -346,7 +411,7 @@ void ReadTerrain(ReadIO& io, MapData& m) {
     const size_t p = bytes[at + 9];
     io.Need(11 + 5 * p);
     const size_t q = bytes[at + 10 + 5 * p];
-    m.cells[level][static_cast<size_t>(y) * kGridSize + x] = CellView(io.View(11 + 5 * p + 4 * q));
+    m.cells[level][m.CellIndex(y, x)] = CellView(io.View(11 + 5 * p + 4 * q));
   });
 }
 
@@ -378,14 +443,67 @@ void MarkRowStarts(MapData& m) {
   }
 }
 
+// The terrain in JSON: per level an array of the cells' bytes in file order.
+// Read cells are gathered in the map's buffer, which then holds them as a
+// loaded map's buffer does; the views are made once it has stopped growing.
+void WriteTerrainJson(JsonWriteIO& io, MapData& m) {
+  io.BeginArray("terrain");
+  for (int level = 0; level < m.levels; ++level) {
+    io.BeginArray();
+    ForEachCell(m.size, 1, [&](int, int y, int x) {
+      io.Bytes(nullptr, std::span<const uint8_t>(m.Cell(level, y, x)));
+    });
+    io.EndArray();
+  }
+  io.EndArray();
+}
+
+void ReadTerrainJson(JsonReadIO& io, MapData& m) {
+  m.bytes.clear();
+  std::vector<size_t> starts;
+  std::vector<uint8_t> cell;
+  io.BeginArray("terrain", m.levels, true);
+  for (int level = 0; level < m.levels; ++level) {
+    io.MoreItems(static_cast<size_t>(level));
+    size_t index = 0;
+    io.BeginArray(nullptr, SIZE_MAX, false);
+    ForEachCell(m.size, 1, [&](int, int, int) {
+      if (!io.MoreItems(index)) io.Refuse("fewer cells than the map's size holds");
+      io.Bytes(nullptr, cell);
+      // 9 bytes, a count p and p entries of 5 bytes, a count q and q entries of 4.
+      const size_t p = cell.size() > 9 ? cell[9] : 0;
+      if (cell.size() < 11 + 5 * p || cell.size() != 11 + 5 * p + 4 * size_t{cell[10 + 5 * p]}) {
+        io.Refuse(
+            "not a terrain cell (9 bytes, a count and 5 bytes each, a count and 4 bytes each)");
+      }
+      starts.push_back(m.bytes.size());
+      m.bytes.insert(m.bytes.end(), cell.begin(), cell.end());
+      ++index;
+    });
+    if (io.MoreItems(index)) io.Refuse("more cells than the map's size holds");
+    io.EndArray();
+  }
+  io.MoreItems(static_cast<size_t>(m.levels));
+  io.EndArray();
+  size_t next = 0;
+  SizeTerrainGrid(m);
+  ForEachCell(m.size, m.levels, [&](int level, int y, int x) {
+    const size_t at = starts[next++];
+    const size_t p = m.bytes[at + 9];
+    const size_t size = 11 + 5 * p + 4 * size_t{m.bytes[at + 10 + 5 * p]};
+    m.cells[level][m.CellIndex(y, x)] =
+        CellView(std::span<const uint8_t>(m.bytes.data() + at, size));
+  });
+}
+
 template <class IO>
 void TransferMap(IO& io, MapData& m) {
   io.Mark("header");
   TransferHeader(io, m);
   io.Mark("events");
-  TransferEventList(io, m.timed, MAP_TIMED);
-  TransferEventList(io, m.triggerable, MAP_TRIGGERED);
-  TransferEventList(io, m.continuous, MAP_CONTINUOUS);
+  TransferEventList(io.Key("timed_events"), m.timed, MAP_TIMED);
+  TransferEventList(io.Key("triggerable_events"), m.triggerable, MAP_TRIGGERED);
+  TransferEventList(io.Key("continuous_events"), m.continuous, MAP_CONTINUOUS);
   TransferPlacedEvents(io, m);
   io.Mark("bonus records");
   TransferBonuses(io, m);
@@ -394,15 +512,23 @@ void TransferMap(IO& io, MapData& m) {
   io.Mark("objects");
   TransferObjects(io, m);
   io.Mark("terrain");
-  if constexpr (IO::kReading) {
+  if constexpr (IO::kJson && IO::kReading) {
+    ReadTerrainJson(io, m);
+  } else if constexpr (IO::kJson) {
+    WriteTerrainJson(io, m);
+  } else if constexpr (IO::kReading) {
     ReadTerrain(io, m);
   } else {
     WriteTerrain(io, m);
   }
   io.Mark("row block");
   SectionScope<IO> scope(io, "row block");
-  io.Raw(m.rowBlock, static_cast<size_t>(m.levels) * RowBlockLength(m.size));
+  io.Raw("row_block", m.rowBlock, static_cast<size_t>(m.levels) * RowBlockLength(m.size));
 }
+
+// The map's reading: how its bytes are laid out. Every map is read in the
+// editors' layout today; the field is the place for a second one.
+constexpr const char* kEditorsLayout = "editors";
 
 }  // namespace
 
@@ -422,6 +548,30 @@ int ReadMap(MapData& m, int scriptDepth) {
                       "the row block at offset %zu",
                       io.Left(), io.Offset()));
   }
+  return io.scriptDepth;
+}
+
+void WriteMapJson(JsonWriteIO& io, MapData& m) {
+  io.layout.version = io.layout.readVersion = m.version;
+  io.layout.typeNumbering = m.TypeNumbering();
+  io.BeginObject();
+  io.Word("layout", kEditorsLayout);
+  TransferMap(io, m);
+  io.EndObject();
+}
+
+int ReadMapJson(JsonReadIO& io, MapData& m, int scriptDepth) {
+  m.addedObjects.clear();
+  m.addedPlacedEvents.clear();
+  m.decorations.clear();
+  io.scriptDepth = scriptDepth;
+  io.BeginObject();
+  if (io.Word("layout") != kEditorsLayout) io.Refuse("must be \"editors\"");
+  TransferMap(io, m);
+  io.EndObject();
+  m.numbering = static_cast<Numbering>(io.layout.typeNumbering);
+  MarkRowStarts(m);
+  m.decompressedSize = static_cast<int32_t>(m.bytes.size());
   return io.scriptDepth;
 }
 

@@ -684,10 +684,19 @@ struct MapData {
 
   std::vector<MapObject> objects;  // int32 count
 
-  // Terrain: per level a grid of cell views indexed [Y * kGridSize + X];
-  // empty outside the map's diamond.
+  // Terrain: per level the views of the cells inside the map's diamond, in
+  // file order (rows Y = 1..size, in each row X rising), and per row where
+  // its cells start in that list and the X of its first cell. Only the
+  // diamond's cells are held, so that memory follows the map's own cells:
+  // half a square of views for a large map, a few for a small one.
+  struct TerrainRow {
+    int32_t at = 0;      // the row's first cell in a level's list
+    int16_t firstX = 0;  // its X
+    int16_t count = 0;   // the row's cells
+  };
   std::array<std::vector<CellView>, kMaxLevels> cells;
-  std::vector<uint8_t> rowBlock;  // level count times RowBlockLength(size)
+  std::vector<TerrainRow> terrainRows;  // rows 0..size, once the terrain is read
+  std::vector<uint8_t> rowBlock;        // level count times RowBlockLength(size)
   // Start of each row's part of the row block, per level and row 0..size.
   std::array<std::array<int32_t, kGridSize + 1>, kMaxLevels> rowStart{};
 
@@ -704,7 +713,23 @@ struct MapData {
 
   bool Is2x() const { return version >= 29; }
   Numbering TypeNumbering() const { return numbering ? *numbering : NumberingOf(version); }
-  CellView Cell(int level, int y, int x) const { return cells[level][y * kGridSize + x]; }
+  // Whether (x, y) is a position of the map's diamond.
+  bool InDiamond(int y, int x) const {
+    if (y < 0 || static_cast<size_t>(y) >= terrainRows.size()) return false;
+    const TerrainRow& row = terrainRows[static_cast<size_t>(y)];
+    return x >= row.firstX && x < row.firstX + row.count;
+  }
+  // Where the cell (x, y) of the diamond stands in a level's list.
+  size_t CellIndex(int y, int x) const {
+    const TerrainRow& row = terrainRows[static_cast<size_t>(y)];
+    return static_cast<size_t>(row.at) + static_cast<size_t>(x - row.firstX);
+  }
+  // The cell at (x, y), empty outside the diamond or on a level without terrain.
+  CellView Cell(int level, int y, int x) const {
+    if (level < 0 || level >= kMaxLevels || !InDiamond(y, x)) return {};
+    const size_t at = CellIndex(y, x);
+    return at < cells[level].size() ? cells[level][at] : CellView{};
+  }
 };
 
 struct CampaignFile {

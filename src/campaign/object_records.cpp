@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "base/console.h"
+#include "campaign/json_io.h"
 #include "campaign/records.h"
 #include "script/command_table.h"
 #include "script/diagnostics.h"
@@ -25,59 +26,61 @@ namespace {
 
 template <class IO>
 void TransferArtifact(IO& io, ArtifactValue& a) {
-  io.I16(a.number);
-  if (IsArtifactWithExtra(a.number)) io.I16(a.parameter);
+  io.I16("number", a.number);
+  if (IsArtifactWithExtra(a.number)) io.I16("parameter", a.parameter);
 }
 
 template <class IO>
 void TransferArtifactList(IO& io, ArtifactList& list) {
-  io.CountI16(list, 2);
-  for (ArtifactValue& a : list) TransferArtifact(io, a);
+  io.CountI16("artifacts", list, 2);
+  for (ArtifactValue& a : Items(io, list)) TransferArtifact(io, a);
 }
 
 template <class IO>
 void TransferMonsterStack(IO& io, MonsterStack& m) {
-  io.I16(m.creature);
-  io.I16(m.number);
+  io.I16("creature", m.creature);
+  io.I16("number", m.number);
   TransferArtifactList(io, m.artifacts);
 }
 
 template <class IO>
 void TransferArmyEvents(IO& io, ArmyEvents& e) {
-  TransferEvent(io, e.encountered);
-  TransferEvent(io, e.defeated);
-  TransferEvent(io, e.victorious);
-  TransferEventList(io, e.timed, ARMY_TIMED);
-  TransferEventList(io, e.triggerable, ARMY_TRIGGERED);
-  TransferEventList(io, e.continuous, ARMY_CONTINUOUS);
+  FieldGroup<IO> group(io, "events");
+  TransferEvent(io.Key("encountered"), e.encountered);
+  TransferEvent(io.Key("defeated"), e.defeated);
+  TransferEvent(io.Key("victorious"), e.victorious);
+  TransferEventList(io.Key("timed"), e.timed, ARMY_TIMED);
+  TransferEventList(io.Key("triggerable"), e.triggerable, ARMY_TRIGGERED);
+  TransferEventList(io.Key("continuous"), e.continuous, ARMY_CONTINUOUS);
 }
 
 template <class IO>
 void TransferHero(IO& io, HeroRecord& h) {
   SectionScope<IO> scope(io, "hero record");
-  io.I16(h.heroNumber);
-  io.Raw(h.classGenderLevel);
-  io.Raw(h.bonuses);
-  io.Str(h.biography);
-  io.Str(h.name);
-  if (io.Flag(h.skillsFlag)) io.Raw(h.skills);
-  io.U8(h.heroByte);
-  io.Raw(h.heroBlock);
-  for (EquipmentSlot& slot : h.equipment)
-    if (io.Flag(slot.flag)) TransferArtifact(io, slot.artifact);
-  TransferArtifactList(io, h.backpack);
+  FieldGroup<IO> group(io, "hero");
+  io.I16("hero_number", h.heroNumber);
+  io.Raw("class_gender_level", h.classGenderLevel);
+  io.Raw("bonuses", h.bonuses);
+  io.Str("biography", h.biography);
+  io.Str("name", h.name);
+  if (io.Flag("skills_flag", h.skillsFlag)) io.Raw("skills", h.skills);
+  io.U8("hero_byte", h.heroByte);
+  io.Raw("hero_block", h.heroBlock);
+  for (EquipmentSlot& slot : Items(io, "equipment", h.equipment))
+    if (io.Flag("flag", slot.flag)) TransferArtifact(io, slot.artifact);
+  TransferArtifactList(io.Key("backpack"), h.backpack);
   TransferArmyEvents(io, h.events);
-  io.I8(h.aiPriority);
+  io.I8("ai_priority", h.aiPriority);
 }
 
 template <class IO>
 void TransferArmySlot(IO& io, ArmySlot& slot) {
-  io.U8(slot.kind);
+  io.U8("kind", slot.kind);
   if (slot.kind == kSlotEmpty) return;
   if (slot.kind != kSlotMonster && slot.kind != kSlotHero) {
     StopRun(1, Format("\n*** Error *** Unknown Stack Type: %i", slot.kind));
   }
-  io.I16(slot.format);
+  io.I16("format", slot.format);
   if (slot.kind == kSlotMonster) {
     if (slot.format != 1) {
       StopRun(1, Format("\n*** Error *** Unknown Army Type [Monster]: %i", slot.format));
@@ -96,29 +99,32 @@ void TransferArmySlot(IO& io, ArmySlot& slot) {
 template <class IO>
 void TransferArmy(IO& io, Army& army) {
   SectionScope<IO> scope(io, "army");
-  for (ArmySlot& slot : army) TransferArmySlot(io, slot);
+  for (ArmySlot& slot : Items(io, "army", army)) TransferArmySlot(io, slot);
 }
 
 template <class IO>
 void TransferPatrol(IO& io, Patrol& p) {
-  if (io.Flag(p.flag)) {
-    io.U8(p.mode);
-    io.U8(p.radius);
+  FieldGroup<IO> group(io, "patrol");
+  if (io.Flag("flag", p.flag)) {
+    io.U8("mode", p.mode);
+    io.U8("radius", p.radius);
   }
 }
 
 template <class IO>
 void TransferStandardEvents(IO& io, StandardEvents& s) {
-  TransferEvent(io, s.attacked);
-  TransferEvent(io, s.captured);
-  TransferEvent(io, s.victorious);
-  TransferEvent(io, s.entered);
+  FieldGroup<IO> group(io, "standard_events");
+  TransferEvent(io.Key("attacked"), s.attacked);
+  TransferEvent(io.Key("captured"), s.captured);
+  TransferEvent(io.Key("victorious"), s.victorious);
+  TransferEvent(io.Key("entered"), s.entered);
 }
 
 template <class IO>
 void TransferGarrison(IO& io, Garrison& g) {
-  if (io.Flag(g.flag)) {
-    io.Raw(g.kept);
+  FieldGroup<IO> group(io, "garrison");
+  if (io.Flag("flag", g.flag)) {
+    io.Raw("kept", g.kept);
     TransferArmy(io, g.army);
   }
 }
@@ -137,7 +143,8 @@ constexpr LinkNames kBoosterLink{"Moral-Luck booster", "Moral-Luck booster"};
 template <class IO>
 void TransferLink(IO& io, Link& link, LinkNames names) {
   SectionScope<IO> scope(io, "link");
-  io.Str(link.kind);
+  FieldGroup<IO> group(io, "link");
+  io.Str("kind", link.kind);
   // An empty kind has no first letter: whatever the game meant, the bytes that
   // follow belong to the next field, so the map cannot be read on soundly.
   if (link.kind.empty()) io.Refuse("empty link kind");
@@ -145,10 +152,10 @@ void TransferLink(IO& io, Link& link, LinkNames names) {
     case 'n':
       break;
     case 'p':
-      io.U8(link.byte);
+      io.U8("byte", link.byte);
       break;
     case 't':
-      io.Str(link.text);
+      io.Str("text", link.text);
       break;
     default:
       Console() << Format("\n*** Error *** Unknown Link type for a %s: %c",
@@ -161,23 +168,23 @@ void TransferLink(IO& io, Link& link, LinkNames names) {
 
 template <class IO>
 void Transfer(IO& io, ArmyRecord& r) {
-  io.Raw(r.head);
+  io.Raw("head", r.head);
   TransferArmy(io, r.army);
   TransferPatrol(io, r.patrol);
   TransferArmyEvents(io, r.events);
-  io.Raw(r.tail);
+  io.Raw("tail", r.tail);
 }
 
 template <class IO>
 void Transfer(IO& io, PrisonRecord& r) {
-  io.I16(r.kept);
+  io.I16("kept", r.kept);
   TransferHero(io, r.hero);
 }
 
 template <class IO>
 void Transfer(IO& io, CarryoverHeroRecord& r) {
-  io.U8(r.kept);
-  io.Str(r.text);
+  io.U8("kept", r.kept);
+  io.Str("text", r.text);
   TransferPatrol(io, r.patrol);
   TransferArmyEvents(io, r.events);
 }
@@ -189,59 +196,59 @@ template <class IO>
 void Transfer(IO& io, RandomMonsterRecord& r) {
   TransferPatrol(io, r.patrol);
   TransferArmyEvents(io, r.events);
-  io.I16(r.kept1);
+  io.I16("kept1", r.kept1);
   TransferLink(io, r.link, kScholarLink);
-  io.I32(r.kept2);
-  if (r.kept2 >= 0) io.I32(r.kept3);
+  io.I32("least", r.kept2);
+  if (r.kept2 >= 0) io.I32("greatest", r.kept3);
 }
 
 // Mines store their lists continuous, timed, triggerable.
 template <class IO>
 void Transfer(IO& io, MineRecord& r, bool hasOwner) {
   if (hasOwner) {
-    io.U8(r.owner);
-    if (r.owner != 6) io.U8(r.ownerByte);
+    io.U8("owner", r.owner);
+    if (r.owner != 6) io.U8("owner_byte", r.ownerByte);
   }
   TransferStandardEvents(io, r.standard);
-  TransferEventList(io, r.continuous, ARMY_CONTINUOUS);
-  TransferEventList(io, r.timed, ARMY_TIMED);
-  TransferEventList(io, r.triggerable, ARMY_TRIGGERED);
+  TransferEventList(io.Key("continuous"), r.continuous, ARMY_CONTINUOUS);
+  TransferEventList(io.Key("timed"), r.timed, ARMY_TIMED);
+  TransferEventList(io.Key("triggerable"), r.triggerable, ARMY_TRIGGERED);
   TransferGarrison(io, r.garrison);
 }
 
 template <class IO>
 void Transfer(IO& io, TownBody& b) {
   TransferGarrison(io, b.garrison);
-  if (io.Flag(b.townFlag)) {
-    io.Raw(b.townBytes, 12);
+  if (io.Flag("town_flag", b.townFlag)) {
+    io.Raw("town_bytes", b.townBytes, 12);
   } else {
-    io.Raw(b.townBytes, 1);
+    io.Raw("town_bytes", b.townBytes, 1);
   }
   TransferStandardEvents(io, b.standard);
-  TransferEventList(io, b.timed, ARMY_TIMED);
-  TransferEventList(io, b.triggerable, ARMY_TRIGGERED);
-  TransferEventList(io, b.continuous, ARMY_CONTINUOUS);
-  if (io.Flag(b.tailFlag)) io.Raw(b.tailBytes);
-  io.U8(b.last);
+  TransferEventList(io.Key("timed"), b.timed, ARMY_TIMED);
+  TransferEventList(io.Key("triggerable"), b.triggerable, ARMY_TRIGGERED);
+  TransferEventList(io.Key("continuous"), b.continuous, ARMY_CONTINUOUS);
+  if (io.Flag("tail_flag", b.tailFlag)) io.Raw("tail_bytes", b.tailBytes);
+  io.U8("last", b.last);
 }
 
 template <class IO>
 void Transfer(IO& io, TownRecord& r) {
-  io.Raw(r.blockA);
-  io.Raw(r.blockB);
-  io.I16(r.kept1);
-  io.U8(r.kept2);
-  io.Str(r.text);
+  io.Raw("block_a", r.blockA);
+  io.Raw("block_b", r.blockB);
+  io.I16("kept1", r.kept1);
+  io.U8("kept2", r.kept2);
+  io.Str("text", r.text);
   Transfer(io, r.body);
 }
 
 template <class IO>
 void Transfer(IO& io, RandomTownRecord& r) {
-  io.I16(r.kept1);
+  io.I16("kept1", r.kept1);
   TransferLink(io, r.link, kScholarLink);
-  io.I16(r.kept2);
-  io.U8(r.kept3);
-  io.Str(r.text);
+  io.I16("kept2", r.kept2);
+  io.U8("kept3", r.kept3);
+  io.Str("text", r.text);
   Transfer(io, r.body);
 }
 
@@ -249,9 +256,9 @@ void Transfer(IO& io, RandomTownRecord& r) {
 // (version 0, nothing, has no record).
 template <class IO>
 void Transfer(IO& io, OwnedBuildingRecord& r) {
-  io.U8(r.owner);
+  io.U8("owner", r.owner);
   if (io.layout.recordVersion >= 2) {
-    TransferEventList(io, r.triggerable, ARMY_TRIGGERED);
+    TransferEventList(io.Key("triggerable"), r.triggerable, ARMY_TRIGGERED);
   } else if (!IO::kReading && !r.triggerable.empty()) {
     io.Refuse(Format("triggerable events on a building whose record of version %i has no list",
                      io.layout.recordVersion));
@@ -260,38 +267,38 @@ void Transfer(IO& io, OwnedBuildingRecord& r) {
 
 template <class IO>
 void Transfer(IO& io, NameRecord& r) {
-  io.Str(r.name);
+  io.Str("name", r.name);
 }
 
 enum class QuestTail { kGate, kQuest, kSeer };
 
 template <class IO>
 void Transfer(IO& io, QuestRecord& r, QuestTail tail) {
-  for (LString& t : r.texts) io.Str(t);
-  io.I16(r.kept1);
-  TransferBareScript(io, r.triggered);
-  io.I16(r.kept2);
-  TransferBareScript(io, r.requirement);
+  for (LString& t : Values(io, "texts", r.texts)) io.Str("text", t);
+  io.I16("kept1", r.kept1);
+  TransferBareScript(io.Key("triggered"), r.triggered);
+  io.I16("kept2", r.kept2);
+  TransferBareScript(io.Key("requirement"), r.requirement);
   if (tail == QuestTail::kGate) return;
-  io.Str(r.text);
-  io.I16(r.kept3);
-  TransferBareScript(io, r.completion);
-  if (tail == QuestTail::kSeer) io.Str(r.seerText);
+  io.Str("text", r.text);
+  io.I16("kept3", r.kept3);
+  TransferBareScript(io.Key("completion"), r.completion);
+  if (tail == QuestTail::kSeer) io.Str("seer_text", r.seerText);
 }
 
 template <class IO>
 void Transfer(IO& io, RandomDwellingRecord& r) {
-  io.U8(r.owner);
-  TransferEventList(io, r.triggerable, ARMY_TRIGGERED);
-  io.I16(r.kept);
+  io.U8("owner", r.owner);
+  TransferEventList(io.Key("triggerable"), r.triggerable, ARMY_TRIGGERED);
+  io.I16("kept", r.kept);
   TransferLink(io, r.link, kDwellingLink);
 }
 
 // A version byte, then 23 bytes (version 0) or 24 (every later version).
 template <class IO>
 void TransferSpellSet(IO& io, SpellSet& set) {
-  io.U8(set.version);
-  io.Raw(set.spells, set.version == 0 ? 23 : 24);
+  io.U8("spell_version", set.version);
+  io.Raw("spells", set.spells, set.version == 0 ? 23 : 24);
 }
 
 template <class IO>
@@ -301,36 +308,36 @@ void Transfer(IO& io, ShrineRecord& r) {
 
 template <class IO>
 void Transfer(IO& io, ConservatoryRecord& r) {
-  for (SpellSet& set : r.sets) TransferSpellSet(io, set);
+  for (SpellSet& set : Items(io, "sets", r.sets)) TransferSpellSet(io, set);
 }
 
 template <class IO>
 void Transfer(IO& io, RandomShrineRecord& r) {
   TransferSpellSet(io, r.spells);
-  io.I16(r.kept3);
+  io.I16("kept3", r.kept3);
   TransferLink(io, r.link, kShrineLink);
 }
 
 template <class IO>
 void Transfer(IO& io, BoosterRecord& r) {
-  io.I16(r.kept);
+  io.I16("kept", r.kept);
   TransferLink(io, r.link, kBoosterLink);
 }
 
 template <class IO>
 void Transfer(IO& io, RandomScholarRecord& r) {
-  io.Raw(r.kept);
+  io.Raw("kept", r.kept);
   TransferLink(io, r.link, kScholarLink);
 }
 
 template <class IO>
 void Transfer(IO& io, FixedRecord& r, size_t size) {
-  io.Raw(r.bytes, size);
+  io.Raw("bytes", r.bytes, size);
 }
 
 template <class IO>
 void Transfer(IO& io, ObeliskRecord& r) {
-  io.I16(r.radius);
+  io.I16("radius", r.radius);
 }
 
 // The record of `kind`, held in `record` (made the right alternative when reading).
@@ -350,6 +357,7 @@ void TransferRecord(IO& io, RecordKind kind, RecordBox& record) {
     return;
   }
   if (!IO::kReading && !record) FatalNullPointer();
+  FieldGroup<IO> group(io, "record");
   switch (kind) {
     case RecordKind::kNone:
     case RecordKind::kMineVein:
@@ -486,7 +494,8 @@ RecordKind WrittenRecordKind(const Layout& layout, const MapObject& o) {
 // name the tables do not know, read while the numbering is open, is taken in
 // the 2.x numbering, which then holds for the map: the game never meets such
 // a name, and reading on in the other numbering would misread this object.
-TypeKind ReadKind(ReadIO& io, const MapObject& o) {
+template <class IO>
+TypeKind ReadKind(IO& io, const MapObject& o) {
   Layout& layout = io.layout;
   const std::optional<TypeKind> named = KindOfName(o.typeName);
   if (!named) {
@@ -543,15 +552,18 @@ void CheckRecordVersion(const IO& io, const MapObject& o) {
 template <class IO>
 void TransferObject(IO& io, MapObject& o) {
   SectionScope<IO> scope(io, "object");
+  FieldGroup<IO> group(io);
   const size_t start = io.Offset();
-  io.I32(o.x);
-  io.I32(o.y);
-  io.I8(o.level);
-  io.Raw(o.attributes);
-  io.U8(o.armyFlag);
+  io.I32("x", o.x);
+  io.I32("y", o.y);
+  io.I8("level", o.level);
+  io.Raw("attributes", o.attributes);
+  io.U8("army_flag", o.armyFlag);
   if (o.IsArmy()) {
-    io.I16(o.armyMarker);
-    if (o.armyMarker != kArmyMarker) {
+    io.I16("army_marker", o.armyMarker);
+    if constexpr (IO::kJson) {
+      if (o.armyMarker != kArmyMarker) io.Refuse(Format("must be %i", kArmyMarker));
+    } else if (o.armyMarker != kArmyMarker) {
       const std::string message =
           Format("\n*** Error *** Unknown Type of Object: %i", o.armyMarker);
       if constexpr (IO::kReading) {
@@ -571,19 +583,19 @@ void TransferObject(IO& io, MapObject& o) {
     TransferRecord(io, RecordKind::kArmy, o.record);
     return;
   }
-  io.Str(o.modelName);
-  io.I16(o.modelValue);
+  io.Str("model_name", o.modelName);
+  io.I16("model_value", o.modelValue);
   if constexpr (IO::kReading) {
-    io.I16(o.type);
+    io.I16("type", o.type);
   } else {
-    io.I16(WrittenTypeCode(io.layout, o));
+    io.I16("type", WrittenTypeCode(io.layout, o));
   }
-  io.Str(o.typeName);
-  io.I16(o.subtype);
-  io.Str(o.subtypeName);
-  io.I16(o.variant);
-  io.Str(o.variantName);
-  io.I16(o.objectValue);
+  io.Str("type_name", o.typeName);
+  io.I16("subtype", o.subtype);
+  io.Str("subtype_name", o.subtypeName);
+  io.I16("variant", o.variant);
+  io.Str("variant_name", o.variantName);
+  io.I16("object_value", o.objectValue);
   if constexpr (IO::kReading) {
     o.kind = ReadKind(io, o);
     const Numbering numbering = MapNumbering(io.layout);
@@ -603,5 +615,7 @@ void TransferObject(IO& io, MapObject& o) {
 
 template void TransferObject(ReadIO&, MapObject&);
 template void TransferObject(WriteIO&, MapObject&);
+template void TransferObject(JsonReadIO&, MapObject&);
+template void TransferObject(JsonWriteIO&, MapObject&);
 
 }  // namespace mw

@@ -16,6 +16,7 @@
 #include "script/builders.h"
 #include "script/command_table.h"
 #include "script/lstring.h"
+#include "script/name_tables.h"
 #include "script/script_io.h"
 
 namespace mw {
@@ -54,6 +55,21 @@ static_assert(std::size(kResourceMacros) == std::tuple_size_v<decltype(EventReco
 
 struct Refused {};
 
+// The name of an object type code in a numbering, as the include file
+// defines it, or nullptr.
+const char* ObjectTypeNameIn(Numbering numbering, int32_t type) {
+  for (const names::ObjectTypeRow* row = names::kObjectTypes; row->name != nullptr; ++row) {
+    int code = row->type2x;
+    if (numbering == kNumbering1x) {
+      code = row->type1x;
+    } else if (numbering == kNumberingNewest && code != kHeroObject) {
+      code = RenumberedNewest(code);
+    }
+    if (code == type) return row->name;
+  }
+  return nullptr;
+}
+
 // The name a link keeps or takes from the called `written`: its old text when
 // the source wrote that text (the identifier form is all the language can
 // express of it), else what was written.
@@ -72,11 +88,32 @@ struct ListTarget {
 class Placement {
  public:
   Placement(ScriptCompiler& compiler, CampaignFile& campaign, ObjectFinder& finder,
-            PlacedEventNames& placedNames)
-      : c_(compiler), campaign_(campaign), finder_(finder), placedNames_(placedNames) {}
+            PlacedEventNames& placedNames, std::set<MissingObjectKey>& reportedMissing)
+      : c_(compiler),
+        campaign_(campaign),
+        finder_(finder),
+        placedNames_(placedNames),
+        reportedMissing_(reportedMissing) {}
 
   [[noreturn]] void Fail(std::string_view message) {
     c_.Reader().ReportError(message);
+    Refuse();
+  }
+  // A refusal for the value `macro` has: located at its #define, where the
+  // mistake is to be mended.
+  [[noreturn]] void FailAt(const char* macro, std::string_view message,
+                           std::string_view detail = {}) {
+    if (const std::optional<SourceLocation> at = c_.Reader().MacroLocation(macro)) {
+      c_.Reader().ReportErrorAt(*at, message, detail);
+    } else {
+      c_.Reader().ReportError(message, detail);
+    }
+    Refuse();
+  }
+  [[noreturn]] void Refuse() {
+    // The function (or bomb) is complete: its refusal is no mistake of the
+    // text that follows.
+    c_.Reader().EndRecovery();
     if (skipLineOnError_) c_.Reader().SkipLine();
     throw Refused{};
   }
@@ -93,7 +130,7 @@ class Placement {
   }
   int32_t NumberOf(const char* macro, const std::string& body) {
     const std::optional<int32_t> value = c_.MacroNumber(body);
-    if (!value) Fail(Format("%s macro is not a numeric expression", macro));
+    if (!value) FailAt(macro, Format("%s macro is not a numeric expression", macro));
     return *value;
   }
   std::optional<int32_t> OptionalNumber(const char* macro) {
@@ -108,11 +145,11 @@ class Placement {
 
   void AttachToList(const ListTarget& target, const CompiledFunction& f) {
     const int32_t number = Number("EVENT_NUMBER");
-    if (number < -1) Fail("EVENT_NUMBER value is out of range");
+    if (number < -1) FailAt("EVENT_NUMBER", "EVENT_NUMBER value is out of range");
     EventList& list = *target.list;
     size_t index = number == -1 ? list.size() : static_cast<size_t>(number);
     if (index >= list.size()) {
-      if (index + 1 > kMaxListEvents) Fail("EVENT_NUMBER value is out of range");
+      if (index + 1 > kMaxListEvents) FailAt("EVENT_NUMBER", "EVENT_NUMBER value is out of range");
       const size_t old = list.size();
       // Grown geometrically: functions appended one at a time (EVENT_NUMBER -1)
       // must not copy the list each time.
@@ -140,6 +177,23 @@ class Placement {
     ApplyEventMacros(event, target.fields, f.name);
   }
 
+  // No object of the type at the position. The functions of one object
+  // block share its #define lines, so one wrong position would be reported
+  // for each of them: it is reported once, at the POSITION_X that set it,
+  // with what was looked for; the other functions are refused quietly (the
+  // compile has failed already).
+  [[noreturn]] void FailMissingObject(const MapData& map, int32_t type, int32_t x, int32_t y,
+                                      int32_t level) {
+    const std::optional<SourceLocation> at = c_.Reader().MacroLocation("POSITION_X");
+    const MissingObjectKey key{type, x, y, level, at ? at->file : -1, at ? at->line : 0};
+    if (!reportedMissing_.insert(key).second) Refuse();
+    const char* name = ObjectTypeNameIn(map.TypeNumbering(), type);
+    const std::string what = name != nullptr ? std::string(name) : Format("object type %i", type);
+    FailAt(
+        "POSITION_X", "cannot find the object at position",
+        Format("cannot find the object at position: no %s at %i,%i,%i", what.c_str(), x, y, level));
+  }
+
   std::string AutoEventName(int index) {
     return Format("%s_%s_%010i_%010i_%04i", "krt", "SelfBuilt", c_.Reader().LineCounter(),
                   static_cast<int>(c_.Reader().Position()), index);
@@ -151,7 +205,7 @@ class Placement {
     if (fields & kName) {
       if (const std::string* body = Find("EVENT_NAME")) {
         const std::optional<std::string> text = c_.MacroString(*body);
-        if (!text) Fail("EVENT_NAME macro is not a string");
+        if (!text) FailAt("EVENT_NAME", "EVENT_NAME macro is not a string");
         e.name = *text;
       } else {
         e.name = functionName;
@@ -166,11 +220,11 @@ class Placement {
     }
     if (fields & kTiming) {
       if (auto v = OptionalNumber("EVENT_FIRST_DAY")) {
-        if (*v < 1) Fail("EVENT_FIRST_DAY value is less than 1");
+        if (*v < 1) FailAt("EVENT_FIRST_DAY", "EVENT_FIRST_DAY value is less than 1");
         e.firstDay = static_cast<int16_t>(*v);
       }
       if (auto v = OptionalNumber("EVENT_PERIOD")) {
-        if (*v < 0) Fail("EVENT_PERIOD value is less than zero");
+        if (*v < 0) FailAt("EVENT_PERIOD", "EVENT_PERIOD value is less than zero");
         e.period = static_cast<int16_t>(*v);
       }
     }
@@ -182,7 +236,7 @@ class Placement {
     if (fields & kMessage) {
       if (const std::string* body = Find("EVENT_MESSAGE")) {
         const std::optional<std::string> text = c_.MacroString(*body);
-        if (!text) Fail("EVENT_MESSAGE macro is not a string");
+        if (!text) FailAt("EVENT_MESSAGE", "EVENT_MESSAGE macro is not a string");
         e.message = *text;
       }
     }
@@ -207,7 +261,7 @@ class Placement {
       found.hero = true;
     }
     found.object = finder_.Find(map, searched, x, y, level);
-    if (found.object == nullptr) Fail("cannot find the object at position");
+    if (found.object == nullptr) FailMissingObject(map, searched, x, y, level);
     return found;
   }
 
@@ -219,7 +273,9 @@ class Placement {
 
   int32_t ReadArmySlot() {
     const int32_t slot = Number("EVENT_ARMY_SLOT");
-    if (slot < 0 || slot >= kArmySlots) Fail("EVENT_ARMY_SLOT value is out of range");
+    if (slot < 0 || slot >= kArmySlots) {
+      FailAt("EVENT_ARMY_SLOT", "EVENT_ARMY_SLOT value is out of range");
+    }
     return slot;
   }
 
@@ -392,13 +448,17 @@ class Placement {
       patrol.flag = 0;
       return;
     }
-    if (*wander != 2 && *wander != 3) Fail("EVENT_WANDER macro maybe >=1 and <=3 only");
+    if (*wander != 2 && *wander != 3) {
+      FailAt("EVENT_WANDER", "EVENT_WANDER macro maybe >=1 and <=3 only");
+    }
     const int32_t radius = Number("WANDER_RADIUS");
     if (*wander == 3) {
-      if (radius <= 0 && radius != -1) Fail("WANDER_RADIUS macro may be >0 or -1 only");
+      if (radius <= 0 && radius != -1) {
+        FailAt("WANDER_RADIUS", "WANDER_RADIUS macro may be >0 or -1 only");
+      }
       patrol.mode = 1;
     } else {
-      if (radius <= 0) Fail("WANDER_RADIUS macro may be >0 only");
+      if (radius <= 0) FailAt("WANDER_RADIUS", "WANDER_RADIUS macro may be >0 only");
       patrol.mode = 0;
     }
     patrol.flag = 1;
@@ -631,7 +691,7 @@ class Placement {
     if (objectType == kHeroObject) Fail("EVENT_OBJECT can not be a Hero for Bomb object");
     MapData& map = Map(mapNumber);
     MapObject* object = finder_.Find(map, objectType, x, y, level);
-    if (object == nullptr) Fail("cannot find the object at position");
+    if (object == nullptr) FailMissingObject(map, objectType, x, y, level);
     const int16_t bombType = map.Is2x() ? static_cast<int16_t>(Renumbered2x(kBomb1x)) : kBomb1x;
     NameRecord* r = object->RecordAs<NameRecord>();
     if (objectType != bombType || r == nullptr) Fail("Unexpected object (expected Bomb)");
@@ -659,6 +719,7 @@ class Placement {
   ObjectFinder& finder_;
   PlacedEventNames& placedNames_;
   bool skipLineOnError_ = true;
+  std::set<MissingObjectKey>& reportedMissing_;
 };
 
 }  // namespace
@@ -761,7 +822,7 @@ int ScriptTreeDepth(const ScriptNode* root) {
 }
 
 void ScriptAttacher::FunctionCompiled(ScriptCompiler& compiler, const CompiledFunction& function) {
-  Placement placement(compiler, campaign_, finder_, placedNames_);
+  Placement placement(compiler, campaign_, finder_, placedNames_, reportedMissing_);
   try {
     placement.Attach(function, table_);
   } catch (const Refused&) {
@@ -769,7 +830,7 @@ void ScriptAttacher::FunctionCompiled(ScriptCompiler& compiler, const CompiledFu
 }
 
 void ScriptAttacher::BombDeclared(ScriptCompiler& compiler, const BombDeclaration& bomb) {
-  Placement placement(compiler, campaign_, finder_, placedNames_);
+  Placement placement(compiler, campaign_, finder_, placedNames_, reportedMissing_);
   placement.KeepLineOnError();
   try {
     placement.Bind(bomb);
@@ -780,7 +841,7 @@ void ScriptAttacher::BombDeclared(ScriptCompiler& compiler, const BombDeclaratio
 void ScriptAttacher::SourceEnded(ScriptCompiler& compiler) {
   for (const CustomFunctionInfo& entry : table_) {
     if (!entry.custom) continue;
-    Placement placement(compiler, campaign_, finder_, placedNames_);
+    Placement placement(compiler, campaign_, finder_, placedNames_, reportedMissing_);
     try {
       placement.AttachCustom(entry);
     } catch (const Refused&) {

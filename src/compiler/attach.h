@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -95,6 +96,9 @@ class PlacedEventNames {
   std::unordered_map<const EventList*, ListIndex> lists_;
 };
 
+// Type, x, y, level, file and line of a position that held no such object.
+using MissingObjectKey = std::tuple<int32_t, int32_t, int32_t, int32_t, int, int32_t>;
+
 class ScriptAttacher : public CompileObserver {
  public:
   explicit ScriptAttacher(CampaignFile& campaign) : campaign_(campaign) {}
@@ -111,6 +115,9 @@ class ScriptAttacher : public CompileObserver {
   std::vector<CustomFunctionInfo> table_;
   ObjectFinder finder_;
   PlacedEventNames placedNames_;
+  // The missing objects reported so far, by type, position and the line of
+  // the POSITION_X that set it.
+  std::set<MissingObjectKey> reportedMissing_;
 };
 
 // The first object of `map`, in object order, at column x - 1, row y - 1

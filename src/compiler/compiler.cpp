@@ -28,6 +28,7 @@ void ScriptCompiler::Run(std::string text, const std::string& sourceName) {
   reader_.StartMain(std::move(text), sourceName);
   reader_.DumpNote(";");
   CompileTopLevel();
+  reader_.WriteErrorTotal();
   summary_.errors = reader_.ErrorCount();
 }
 

@@ -66,6 +66,17 @@ ScriptNode* ScriptCompiler::Assignment(std::string_view variable, ScriptNode* va
 
 ScriptNode* ScriptCompiler::ParseExpression() { return ParseAssignment().tree; }
 
+// "++" and "--" would compile to the bare variable, the value unchanged.
+void ScriptCompiler::ReportIncrement(char op, size_t at, std::string written) {
+  std::string_view operand = written;
+  while (!operand.empty() && IsBlankChar(operand.back())) operand.remove_suffix(1);
+  while (!operand.empty() && IsBlankChar(operand.front())) operand.remove_prefix(1);
+  if (operand.empty()) operand = "x";
+  const std::string name(operand);
+  reader_.ReportErrorAt(at, Format("scripts have no %c%c operator: write %s = %s %c 1", op, op,
+                                   name.c_str(), name.c_str(), op));
+}
+
 // assignment = compound ("=" assignment)?
 ScriptCompiler::Expr ScriptCompiler::ParseAssignment() {
   Nest nest(*this);
@@ -287,10 +298,21 @@ ScriptCompiler::Expr ScriptCompiler::ParsePrefix() {
   const char a = reader_.Ahead();
   if ((c == '+' && a == '+') || (c == '-' && a == '-')) {
     Nest nest(*this);
+    const size_t at = reader_.Position();
+    const uint64_t serial = reader_.LineSerial();
     reader_.Advance(2);
+    const size_t operandAt = reader_.Position();
     const Expr operand = ParsePrefix();
-    if (!operand.assignable) reader_.ReportError("must be lvalue");
-    return {operand.tree, false};
+    if (!operand.assignable) {
+      reader_.ReportError("must be lvalue");
+      return {operand.tree, false};
+    }
+    // Scripts have no increment: the operand would be left unchanged.
+    ReportIncrement(c, serial == reader_.LineSerial() ? at : reader_.Position(),
+                    serial == reader_.LineSerial()
+                        ? reader_.Line().substr(operandAt, reader_.Position() - operandAt)
+                        : std::string());
+    return {};
   }
   if (c == '-') {
     Nest nest(*this);
@@ -335,9 +357,22 @@ ScriptCompiler::Expr ScriptCompiler::ParsePostfix() {
   reader_.SkipBlanks();
   const char c = reader_.Cur();
   if ((c == '+' || c == '-') && reader_.Ahead() == c) {
+    const size_t at = reader_.Position();
     reader_.Advance(2);
-    if (!e.assignable) reader_.ReportError("must be lvalue");
-    return {e.tree, false};
+    if (!e.assignable) {
+      reader_.ReportError("must be lvalue");
+      return {e.tree, false};
+    }
+    // What can be assigned to is a variable: the name read last, as written.
+    std::string operand;
+    if (nameSerial_ == reader_.LineSerial()) {
+      const std::string_view line = reader_.Line();
+      size_t end = nameAt_;
+      while (end < line.size() && IsIdentChar(line[end])) ++end;
+      operand = line.substr(nameAt_, end - nameAt_);
+    }
+    ReportIncrement(c, at, operand);
+    return {};
   }
   return e;
 }
@@ -363,8 +398,24 @@ ScriptCompiler::Expr ScriptCompiler::ParsePrimary() {
       BuildVariable(*node, "var", *name);
       return {node, symbol->kind != kSymArray, symbol->type};
     }
-    // A function's name, or one not yet known: kept as a string for the
-    // call that should follow.
+    // A function's name, or one not yet known: the callee of the call that
+    // must follow. Anything else would reach the map as a string, which the
+    // game cannot run: a name that is nothing is an error.
+    const size_t at = nameAt_;
+    const uint64_t serial = nameSerial_;
+    reader_.SkipBlanks();
+    if (reader_.Cur() != '(') {
+      const std::string message =
+          FindFunction(*name) != nullptr || FindLibraryFunction(*name) >= 0
+              ? Format("'%s' is a function: call it as %s(...)", name->c_str(), name->c_str())
+              : Format("'%s' is not declared", name->c_str());
+      if (serial == reader_.LineSerial()) {
+        reader_.ReportErrorAt(at, message);
+      } else {
+        reader_.ReportError(message);
+      }
+      return {};
+    }
     DeclareGlobal(*name, kSymFunction, kTypeInt, 0);
     ScriptNode* node = NewScriptNode();
     BuildString(*node, "krt_string", *name);

@@ -38,6 +38,8 @@ char Escape(char c, bool withNul) {
 
 std::optional<std::string> ScriptCompiler::ReadName() {
   reader_.SkipBlanks();
+  nameAt_ = reader_.Position();
+  nameSerial_ = reader_.LineSerial();
   if (!IsLetterChar(reader_.Cur())) return std::nullopt;
   std::string name;
   while (IsIdentChar(reader_.Cur())) {
@@ -187,7 +189,11 @@ std::optional<int32_t> ScriptCompiler::MacroNumber(std::string_view body) {
       i = at;
       break;
     }
+    // A macro's value is read for the function that uses it: a mistake in
+    // the body is the macro's own and leaves the function's reading alone.
+    const bool recovering = reader_.Recovering();
     value = Fold(value, op, right);
+    if (!recovering) reader_.EndRecovery();
   }
   return value;
 }
@@ -200,14 +206,14 @@ std::optional<std::string> ScriptCompiler::MacroString(std::string_view body) {
   std::string text;
   for (;;) {
     if (i >= body.size()) {
-      reader_.ReportError("Abnormal end of string.");
+      reader_.ReportLineError("Abnormal end of string.");
       break;
     }
     char c = body[i++];
     if (c == '"') break;
     if (c == '\\') {
       if (i >= body.size()) {
-        reader_.ReportError("Abnormal end of string.");
+        reader_.ReportLineError("Abnormal end of string.");
         break;
       }
       c = Escape(body[i++], false);
@@ -223,8 +229,9 @@ void ScriptCompiler::ReportIllegalName() {
 }
 
 void ScriptCompiler::ReportAlreadyDefined(std::string_view name) {
+  const bool shown = reader_.WillShowReport();
   reader_.ReportError("already defined:");
-  reader_.DumpNote(name);
+  if (shown) reader_.DumpNote(name);
 }
 
 Symbol* ScriptCompiler::DeclareGlobal(std::string_view name, int8_t kind, int8_t type,

@@ -24,6 +24,12 @@ namespace mw {
 // level, and the stack must hold in every build.
 inline constexpr int kMaxNesting = 1000;
 
+// The library function of that name (its index in StdFunctionTable), or -1.
+int FindLibraryFunction(std::string_view name);
+// The candidate nearest to `name` (letters compared without case), when it
+// is near enough to be what was meant; else empty.
+std::string NearestName(std::string_view name, const std::vector<std::string_view>& candidates);
+
 // One function named in the source.
 struct ScriptFunction {
   std::string name;
@@ -116,7 +122,7 @@ class ScriptCompiler {
   void CompileTopLevel();
   void CompileFunction();
   ScriptNode* CompileStatement();
-  ScriptNode* CompileBlock();
+  ScriptNode* CompileBlock(const SourceLocation& open);
   ScriptNode* CompileIf();
   ScriptNode* CompileCall(ScriptNode* callee);
   ScriptNode* CompileLibraryCall(ScriptNode* callee, int function);
@@ -129,6 +135,13 @@ class ScriptCompiler {
   std::optional<std::vector<ScriptNode*>> ReadCallArguments(
       int limit, const char* kind, const std::function<bool(const ScriptNode&, size_t)>& accept);
   ScriptNode* Abandon(ScriptNode* callee);
+  // ---- recovery and suggestions
+  void EndStatement();
+  void ReportUnclosed(const SourceLocation& open);
+  bool RestIsDefinitionHead() const;
+  void ReportIncrement(char op, size_t at, std::string operand);
+  std::string NearestFunctionName(std::string_view name) const;
+  void CheckControlMacroName();
 
   SourceReader reader_;
   CompileInput input_;
@@ -138,6 +151,21 @@ class ScriptCompiler {
   NameIndex<ScriptFunction*> functionIndex_;                // the newest of each name
   ScriptFunction* current_ = nullptr;
   int nesting_ = 0;
+  // Blocks open now, and when "nesting too deep" unwound the parse.
+  int openBlocks_ = 0;
+  int openBlocksAtThrow_ = 0;
+  // The "{" of the innermost open block; set once an unclosed block was
+  // reported, until the top level goes on after it.
+  const SourceLocation* unclosedOpen_ = nullptr;
+  bool unclosed_ = false;
+  // Where the name that ParsePrimary read last starts, and the expression
+  // statement being read; set when that statement turned out to be the head
+  // of a function definition.
+  size_t nameAt_ = 0;
+  uint64_t nameSerial_ = 0;
+  size_t statementAt_ = 0;
+  uint64_t statementSerial_ = 0;
+  bool headInBody_ = false;
   CompileSummary summary_;
 };
 
@@ -149,6 +177,7 @@ class ScriptCompiler::Nest {
     if (++c_.nesting_ > kMaxNesting) {
       c_.reader_.ReportError("nesting too deep");
       --c_.nesting_;
+      c_.openBlocksAtThrow_ = c_.openBlocks_;
       throw NestingTooDeep{};
     }
   }

@@ -29,7 +29,14 @@ void SourceReader::StartMain(std::string text, std::string fileName) {
   main_.folder = FolderOf(fileName);
   main_.name = std::move(fileName);
   main_.open = true;
-  lineFile_ = main_.name;
+  fileNames_.clear();
+  main_.index = AddFileName(main_.name);
+  lineFile_ = main_.index;
+}
+
+int SourceReader::AddFileName(const std::string& name) {
+  fileNames_.push_back(name);
+  return static_cast<int>(fileNames_.size()) - 1;
 }
 
 // ---- reading logical lines --------------------------------------------------
@@ -46,9 +53,12 @@ bool SourceReader::ReadRawLine(std::string& out) {
     }
     InputFile& file = include_.open ? include_ : main_;
     out.clear();
-    lineFile_ = file.name;
+    lineFile_ = file.index;
     linePhysical_ = file.physicalLine;
     lineFromInclude_ = &file == &include_;
+    const size_t stretchesBefore = rawStretches_.size();
+    rawStretches_.push_back(
+        {rawBase_, file.physicalLine, static_cast<int32_t>(file.pos - file.lineStart + 1)});
     int state = 0;
     size_t remembered = 0;
     const std::string& text = file.text;
@@ -75,12 +85,15 @@ bool SourceReader::ReadRawLine(std::string& out) {
       if (c == '\r' && file.pos < text.size() && text[file.pos] == '\n') continue;  // CR LF
       if (c == '\n') {
         ++file.physicalLine;
+        file.lineStart = file.pos;
         if (state == 0) {
           ++lineCounter_;
           break;
         }
         out.resize(remembered);
         state = 0;
+        // The joined line goes on from the start of the next physical line.
+        rawStretches_.push_back({rawBase_ + out.size(), file.physicalLine, 1});
         continue;
       }
       if (c == '\\') {
@@ -103,7 +116,10 @@ bool SourceReader::ReadRawLine(std::string& out) {
       }
       out.push_back(c);
     }
-    if (out.empty()) continue;  // empty lines are neither echoed nor parsed
+    if (out.empty()) {
+      rawStretches_.resize(stretchesBefore);
+      continue;  // empty lines are neither echoed nor parsed
+    }
     ++lineSerial_;
     DumpText(";");
     DumpText(out);
@@ -113,9 +129,12 @@ bool SourceReader::ReadRawLine(std::string& out) {
 }
 
 bool SourceReader::NextLine() {
+  rawStretches_.clear();
+  rawBase_ = 0;
   if (!ReadRawLine(raw_)) {
     // The end of input: the line is gone all the same.
     line_.clear();
+    lineStretches_.clear();
     cur_ = 0;
     ++lineSerial_;
     return false;
@@ -127,6 +146,8 @@ bool SourceReader::NextLine() {
 void SourceReader::Preprocess(std::string& raw) {
   std::string& out = expanded_;
   out.clear();
+  std::vector<LineStretch>& stretches = expandedStretches_;
+  stretches.clear();
   bool full = false;
   auto append = [&](std::string_view s) {
     if (full) return;
@@ -139,6 +160,13 @@ void SourceReader::Preprocess(std::string& raw) {
     }
   };
   auto appendChar = [&](char c) { append(std::string_view(&c, 1)); };
+  // Most characters are copied one for one; where the copy skips some of
+  // the line as read (a run of blanks, a comment, the rest of a long word)
+  // or puts a macro's body for its name, a new stretch starts.
+  auto mark = [&](size_t rawAt, bool macro = false) {
+    stretches.push_back({out.size(), rawBase_ + rawAt, macro});
+  };
+  mark(0);
 
   reportLine_ = &raw;
   bool sawWord = false;
@@ -149,8 +177,10 @@ void SourceReader::Preprocess(std::string& raw) {
     const char c = raw[i];
     const char next = i + 1 < raw.size() ? raw[i + 1] : '\0';
     if (IsBlankChar(c)) {
+      const size_t start = i;
       while (i < raw.size() && IsBlankChar(raw[i])) ++i;
       appendChar(' ');
+      if (i > start + 1) mark(i);
     } else if (c == '"') {
       const size_t start = i++;
       while (i < raw.size() && !(raw[i] == '"' && raw[i - 1] != '\\')) ++i;
@@ -176,11 +206,12 @@ void SourceReader::Preprocess(std::string& raw) {
     } else if (c == '/' && next == '*') {
       // A block comment; what follows its end continues this logical line.
       size_t end = raw.find("*/", i + 2);
-      const std::string startFile = lineFile_;
+      const int startFile = lineFile_;
       const int32_t startLine = linePhysical_;
       const bool startFromInclude = lineFromInclude_;
       while (end == std::string::npos) {
         std::string more;
+        rawBase_ += raw.size();
         if (!ReadRawLine(more)) break;
         raw = std::move(more);
         end = raw.find("*/");
@@ -190,6 +221,7 @@ void SourceReader::Preprocess(std::string& raw) {
       linePhysical_ = startLine;
       lineFromInclude_ = startFromInclude;
       i = end == std::string::npos ? raw.size() : end + 2;
+      mark(i);
     } else if (c == '/' && next == '/') {
       break;
     } else if (IsIdentChar(c)) {
@@ -208,12 +240,26 @@ void SourceReader::Preprocess(std::string& raw) {
       } else {
         const std::string_view cut = word.substr(0, kMaxWordChars);
         const std::string* body = MayBeMacro(cut) ? FindMacro(cut) : nullptr;
-        append(body != nullptr ? std::string_view(*body) : cut);
+        if (body != nullptr) {
+          mark(i, true);
+          append(*body);
+          mark(j);
+        } else {
+          append(cut);
+          if (cut.size() < word.size()) mark(j);
+        }
       }
       i = j;
     } else {
-      appendChar(c);
-      ++i;
+      // Every other character is copied: a run of them at once.
+      size_t j = i + 1;
+      while (j < raw.size()) {
+        const char d = raw[j];
+        if (IsIdentChar(d) || IsBlankChar(d) || d == '"' || d == '\'' || d == '/') break;
+        ++j;
+      }
+      append(std::string_view(raw).substr(i, j - i));
+      i = j;
     }
   }
   reportPosition_ = std::min(raw.size(), out.size());
@@ -223,7 +269,43 @@ void SourceReader::Preprocess(std::string& raw) {
   }
   reportLine_ = nullptr;
   line_.swap(out);
+  lineStretches_.swap(stretches);
   cur_ = 0;
+}
+
+// ---- locations ----------------------------------------------------------------
+
+SourceLocation SourceReader::RawLocation(size_t raw) const {
+  if (rawStretches_.empty()) return {lineFile_, linePhysical_, static_cast<int32_t>(raw + 1)};
+  auto it = rawStretches_.begin();
+  if (rawStretches_.size() > 1) {
+    it = std::upper_bound(rawStretches_.begin(), rawStretches_.end(), raw,
+                          [](size_t r, const RawStretch& s) { return r < s.raw; });
+    if (it != rawStretches_.begin()) --it;
+  }
+  const size_t offset = raw >= it->raw ? raw - it->raw : 0;
+  return {lineFile_, it->line, static_cast<int32_t>(it->column + static_cast<int32_t>(offset))};
+}
+
+SourceLocation SourceReader::LocationAt(size_t position) const {
+  if (lineStretches_.empty()) {
+    return {lineFile_, linePhysical_, static_cast<int32_t>(position + 1)};
+  }
+  // Most lines are one stretch, or the position is in their first.
+  auto it = lineStretches_.begin();
+  if (lineStretches_.size() > 1 && position >= lineStretches_[1].at) {
+    it = std::upper_bound(lineStretches_.begin(), lineStretches_.end(), position,
+                          [](size_t p, const LineStretch& s) { return p < s.at; });
+    --it;
+  }
+  const size_t raw = it->macro ? it->raw : it->raw + (position - it->at);
+  return RawLocation(raw);
+}
+
+std::optional<SourceLocation> SourceReader::MacroLocation(std::string_view name) const {
+  const auto it = macroIndex_.find(name);
+  if (it == macroIndex_.end() || *it->second < 0) return std::nullopt;
+  return slots_[static_cast<size_t>(*it->second)].defined;
 }
 
 // ---- cursor operations --------------------------------------------------------
@@ -271,13 +353,19 @@ bool SourceReader::AtStatementEnd() {
 }
 
 void SourceReader::ExpectSemicolon() {
-  if (!MatchText(";")) ReportError("missing semicolon");
+  // The ";" ends the statement, and with it any recovery.
+  if (MatchText(";")) {
+    recovering_ = false;
+    return;
+  }
+  ReportError("missing semicolon");
 }
 
 void SourceReader::ExpectText(std::string_view text) {
   if (MatchText(text)) return;
+  const bool shown = WillShowReport();
   ReportError("missing bracket");
-  DumpNote(text);
+  if (shown) DumpNote(text);
 }
 
 void SourceReader::DiscardLine() {
@@ -288,6 +376,8 @@ void SourceReader::DiscardLine() {
 bool SourceReader::SkipLine() { return NextLine(); }
 
 void SourceReader::SkipToken() {
+  // In recovery the statement is skipped whole, from where the mistake was.
+  if (recovering_) return;
   const char c = TakeCharAcrossLines();
   if (c == '\0' && LineExhausted()) return;
   if (IsIdentChar(c)) {
@@ -300,7 +390,8 @@ void SourceReader::SkipToken() {
 
 // ---- reports --------------------------------------------------------------------
 
-void SourceReader::DumpText(std::string_view text) {
+// Called three times for every line read: kept inline in the line reader.
+[[gnu::always_inline]] inline void SourceReader::DumpText(std::string_view text) {
   if (dump_ == nullptr) {
     Console() << text;
     return;
@@ -321,10 +412,45 @@ void SourceReader::DumpNote(std::string_view text) {
   DumpText("\n");
 }
 
-void SourceReader::ReportError(std::string_view message) {
-  const std::string& line = reportLine_ != nullptr ? *reportLine_ : line_;
-  const size_t position = std::min(reportLine_ != nullptr ? reportPosition_ : cur_, line.size());
+void SourceReader::ReportError(std::string_view message, std::string_view detail) {
+  if (reportLine_ != nullptr) {
+    // While a line is preprocessed: the line as read; the mistake is the
+    // line's own, and the statement it belongs to is not in recovery for it.
+    const bool recovering = recovering_;
+    Report(reportPosition_, RawLocation(rawBase_ + reportPosition_), message, detail);
+    recovering_ = recovering;
+    return;
+  }
+  Report(cur_, LocationAt(cur_), message, detail);
+}
+
+void SourceReader::ReportErrorAt(size_t position, std::string_view message,
+                                 std::string_view detail) {
+  position = std::min(position, line_.size());
+  Report(position, LocationAt(position), message, detail);
+}
+
+void SourceReader::ReportErrorAt(const SourceLocation& where, std::string_view message,
+                                 std::string_view detail) {
+  Report(reportLine_ != nullptr ? reportPosition_ : cur_, where, message, detail);
+}
+
+void SourceReader::Report(size_t position, const SourceLocation& where, std::string_view message,
+                          std::string_view detail) {
+  if (recovering_) return;  // the statement already had its report
+  recovering_ = true;
   ++errors_;
+  if (errors_ > kMaxReportedErrors) {
+    if (errors_ == kMaxReportedErrors + 1) {
+      DumpNote(kTooManyErrorsNote);
+      Console() << '\n' << kTooManyErrorsNote;
+      ErrorConsole() << kTooManyErrorsNote << '\n';
+    }
+    return;
+  }
+  const std::string& line = reportLine_ != nullptr ? *reportLine_ : line_;
+  position = std::min(position, line.size());
+  const std::string_view located = detail.empty() ? message : detail;
   if (reportSerial_ != lineSerial_) {
     reportSerial_ = lineSerial_;
     reportsOnLine_ = 0;
@@ -338,8 +464,8 @@ void SourceReader::ReportError(std::string_view message) {
       DumpNote(kMoreReportsNote);
       Console() << '\n' << kMoreReportsNote;
     }
-    ErrorConsole() << lineFile_ << ':' << linePhysical_ << ':' << (position + 1)
-                   << ": error: " << message << '\n';
+    ErrorConsole() << FileName(where.file) << ':' << where.line << ':' << where.column
+                   << ": error: " << located << '\n';
     return;
   }
   std::string caret = ";";
@@ -351,8 +477,82 @@ void SourceReader::ReportError(std::string_view message) {
   DumpNote(line);
   DumpText(caret);
   Console() << '\n' << line << '\n' << message;
-  ErrorConsole() << lineFile_ << ':' << linePhysical_ << ':' << (position + 1)
-                 << ": error: " << message << '\n';
+  ErrorConsole() << FileName(where.file) << ':' << where.line << ':' << where.column
+                 << ": error: " << located << '\n';
+}
+
+void SourceReader::ReportWarning(const SourceLocation& where, std::string_view message) {
+  if (++warnings_ > kMaxReportedWarnings) return;
+  ErrorConsole() << FileName(where.file) << ':' << where.line << ':' << where.column
+                 << ": warning: " << message << '\n';
+}
+
+void SourceReader::WriteErrorTotal() {
+  if (errors_ == 0) return;
+  const std::string total = errors_ == 1 ? "1 error" : std::to_string(errors_) + " errors";
+  DumpNote(total);
+  Console() << '\n' << total;
+  // Standard error lists every error up to the cap; past it, the total.
+  if (errors_ > kMaxReportedErrors) ErrorConsole() << total << '\n';
+}
+
+void SourceReader::SkipToStatementEnd(int openBlocks) {
+  int depth = openBlocks;
+  int parens = 0;
+  // A line that starts with "#" is a directive: whatever was open, the
+  // statement cannot go on into it.
+  auto atDirective = [&] {
+    const size_t first = line_.find_first_not_of(" \t");
+    return first != std::string::npos && line_[first] == '#' && cur_ <= first;
+  };
+  if (atDirective()) return;
+  for (;;) {
+    if (cur_ >= line_.size()) {
+      if (endOfInput_ || !NextLine()) return;
+      if (atDirective()) return;
+      continue;
+    }
+    const size_t next = line_.find_first_of("\"'(){};", cur_);
+    if (next == std::string::npos) {
+      cur_ = line_.size();
+      continue;
+    }
+    cur_ = next + 1;
+    switch (line_[next]) {
+      case '"':
+      case '\'': {
+        // Preprocessing closed every string and constant on its line.
+        const char quote = line_[next];
+        while (cur_ < line_.size() && line_[cur_] != quote) {
+          if (quote == '"' && line_[cur_] == '\\') ++cur_;
+          ++cur_;
+        }
+        cur_ = std::min(cur_ + 1, line_.size());
+        break;
+      }
+      case '(':
+        ++parens;
+        break;
+      case ')':
+        if (parens > 0) --parens;
+        break;
+      case '{':
+        ++depth;
+        break;
+      case '}':
+        if (depth == 0) {
+          cur_ = next;  // the enclosing block's end
+          return;
+        }
+        if (--depth == 0) return;
+        break;
+      case ';':
+        if (depth == 0 && parens == 0) return;
+        break;
+      default:
+        break;
+    }
+  }
 }
 
 void SourceReader::ReportUnsupported() {
@@ -370,6 +570,7 @@ const std::string* SourceReader::FindMacro(std::string_view name) const {
 
 std::string SourceReader::ReadMacroName() {
   SkipBlanks();
+  macroNameAt_ = cur_;
   if (!IsLetterChar(Cur())) {
     ReportError("Macro must start with an alpha");
     DiscardLine();
@@ -398,10 +599,14 @@ void SourceReader::FreeMacro(int slot) {
 }
 
 void SourceReader::DefineDirective() {
+  lastDefined_.clear();
   const std::string name = ReadMacroName();
   if (name.empty()) return;
+  lastDefined_ = name;
+  lastDefinedAt_ = LocationAt(macroNameAt_);
   int* entry = nullptr;
   if (const auto it = macroIndex_.find(name); it != macroIndex_.end()) entry = it->second;
+  lastDefinedIsNew_ = entry == nullptr;
   int slot;
   if (entry != nullptr && *entry >= 0) {
     slot = *entry;  // redefinition: the body is replaced silently
@@ -433,6 +638,7 @@ void SourceReader::DefineDirective() {
     m.name = name;
     CountShape(name, +1);
   }
+  m.defined = lastDefinedAt_;
   cur_ = line_.size();
 }
 
@@ -477,6 +683,7 @@ bool SourceReader::OpenInclude(const std::string& name, const std::string& inclu
     include_ = InputFile{};
     include_.text = std::move(text);
     include_.name = candidate;
+    include_.index = AddFileName(candidate);
     include_.folder = FolderOf(candidate);
     include_.open = true;
     return true;

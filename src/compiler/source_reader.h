@@ -15,7 +15,18 @@
 // error as the line and a caret under the cursor (tabs kept as tabs, so the
 // caret lines up in an editor). The console gets the line and the message,
 // and standard error a located "FILE:LINE:COLUMN: error: MESSAGE" that
-// editors can jump to. Errors never stop the compilation.
+// editors can jump to. The location is that of the character in the file as
+// written: the reader keeps, for the line it hands out, where each stretch of
+// it came from (continuation lines, comments that join lines, collapsed
+// blanks), and a character that a macro brought in is located where the
+// macro was used. Errors never stop the compilation.
+//
+// One mistake gives one report: a report puts the reader in recovery, and
+// until the parser has skipped to the end of the statement (SkipToStatementEnd)
+// and ends the recovery, later reports are dropped uncounted. Past
+// kMaxReportedErrors the reports are counted only, so that a source that is
+// wrong throughout costs time and output in proportion to its size; the
+// dump file goes on echoing the lines, and the total closes the reports.
 //
 // Macros live in 500 numbered slots. Lookups go through a hash index by name
 // and an ordered index for the prefix removal of "#undef NAME...", so no
@@ -29,6 +40,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <optional>
 #include <queue>
 #include <set>
 #include <string>
@@ -49,6 +61,19 @@ inline constexpr size_t kMaxWordChars = 60;         // preprocessing keeps this 
 inline constexpr int kFullReportsPerLine = 20;
 inline constexpr char kMoreReportsNote[] =
     "... more errors in this line: they are listed on standard error only";
+// Errors reported in full on the console, in the dump file and on standard
+// error; later ones are only counted.
+inline constexpr int kMaxReportedErrors = 50;
+inline constexpr char kTooManyErrorsNote[] = "... too many errors: the rest are only counted";
+inline constexpr int kMaxReportedWarnings = 50;
+
+// A place in a source file as written: the file (an index of
+// SourceReader::FileName), its line and column, both counted from 1.
+struct SourceLocation {
+  int file = 0;
+  int32_t line = 0;
+  int32_t column = 0;
+};
 
 // Letters of the language: ASCII letters, the underscore and the Windows-1251
 // letters 0xC0 to 0xFF. Identifier characters add the digits.
@@ -108,8 +133,57 @@ class SourceReader {
   void SkipToken();
 
   // ---- reports
-  void ReportError(std::string_view message);
+  // The console and the dump file get `message`; standard error gets
+  // `detail` when there is one (a message that names what the console's
+  // fixed text leaves out), else `message`.
+  void ReportError(std::string_view message, std::string_view detail = {});
+  // The same, for a token that starts at `position` of the current line:
+  // the caret and the location point at it.
+  void ReportErrorAt(size_t position, std::string_view message, std::string_view detail = {});
+  // The same, located at `where` (a #define, a "{" of an earlier line); the
+  // caret stays under the cursor.
+  void ReportErrorAt(const SourceLocation& where, std::string_view message,
+                     std::string_view detail = {});
+  // A report about the line itself (a macro's body, say), after which the
+  // statement being read goes on as it was: no recovery starts.
+  void ReportLineError(std::string_view message) {
+    const bool recovering = recovering_;
+    ReportError(message);
+    recovering_ = recovering;
+  }
+  // A warning: standard error only, not counted as an error.
+  void ReportWarning(const SourceLocation& where, std::string_view message);
   void ReportUnsupported();
+  // Recovery after a report (see the head of this file).
+  bool Recovering() const { return recovering_; }
+  void BeginRecovery() { recovering_ = true; }
+  void EndRecovery() { recovering_ = false; }
+  // Whether a report made now would be shown (not dropped by recovery, not
+  // past the cap): details that cost a search are made only then.
+  bool WillShowReport() const { return !recovering_ && errors_ < kMaxReportedErrors; }
+  // Skips to the end of the statement the cursor is in: past the next ";"
+  // outside parentheses and braces, or past the "}" that closes the braces
+  // opened on the way and the `openBlocks` already open; it stops before a
+  // "}" that closes a block opened before (the enclosing block ends
+  // there), before a line that starts with "#" (a directive: the next item
+  // of the file), and at the end of input. Strings and character constants
+  // are skipped whole.
+  void SkipToStatementEnd(int openBlocks = 0);
+  // The closing line of the reports: "1 error" or "N errors" on the
+  // console and in the dump file (and on standard error past the cap);
+  // nothing after a compile without errors.
+  void WriteErrorTotal();
+  // Where the character at `position` of the current line stands in its file.
+  SourceLocation LocationAt(size_t position) const;
+  SourceLocation Here() const { return LocationAt(cur_); }
+  std::string_view FileName(int file) const {
+    return file >= 0 && static_cast<size_t>(file) < fileNames_.size()
+               ? std::string_view(fileNames_[static_cast<size_t>(file)])
+               : std::string_view();
+  }
+  // Where the in-use macro `name` was defined (its name in the #define
+  // line), or nothing.
+  std::optional<SourceLocation> MacroLocation(std::string_view name) const;
   // One more line for the dump file: ";" and the text.
   void DumpNote(std::string_view text);
   int ErrorCount() const { return errors_; }
@@ -121,6 +195,11 @@ class SourceReader {
   void IncludeDirective();
   void DefineDirective();
   void UndefDirective();
+  // The name the last #define defined, and where it stands; and whether
+  // the run had not defined that name before.
+  const std::string& LastDefinedName() const { return lastDefined_; }
+  const SourceLocation& LastDefinedAt() const { return lastDefinedAt_; }
+  bool LastDefinedIsNew() const { return lastDefinedIsNew_; }
   // The in-use macros, in slot order, for whoever needs all of them.
   template <class F>
   void ForEachMacro(F&& f) const {
@@ -133,6 +212,7 @@ class SourceReader {
     bool inUse = false;
     std::string name;
     std::string body;
+    SourceLocation defined;
   };
   struct InputFile {
     std::string name;
@@ -140,7 +220,25 @@ class SourceReader {
     std::string text;
     size_t pos = 0;
     int32_t physicalLine = 1;  // of the next character
+    size_t lineStart = 0;      // where that physical line starts in `text`
+    int index = 0;             // in fileNames_
     bool open = false;
+  };
+  // Where a stretch of a line as read starts: from `raw` (counted over all
+  // the lines read for one logical line, see rawBase_) on, the characters
+  // stand in one physical line from `column` on.
+  struct RawStretch {
+    size_t raw;
+    int32_t line;
+    int32_t column;
+  };
+  // Where a stretch of the preprocessed line came from: from `at` on, the
+  // characters are those of the line as read from `raw` on, or, for a
+  // macro's body, all stand for the macro's name at `raw`.
+  struct LineStretch {
+    size_t at;
+    size_t raw;
+    bool macro;
   };
 
   // Reads one non-empty logical line into `out` and echoes it; false at the
@@ -150,6 +248,10 @@ class SourceReader {
   bool NextLine();
   void Preprocess(std::string& raw);
   void DumpText(std::string_view text);
+  void Report(size_t position, const SourceLocation& where, std::string_view message,
+              std::string_view detail);
+  SourceLocation RawLocation(size_t raw) const;
+  int AddFileName(const std::string& name);
   // The macro name under the cursor by the rules of #define and #undef;
   // empty after a report.
   std::string ReadMacroName();
@@ -177,9 +279,24 @@ class SourceReader {
   int reportsOnLine_ = 0;
 
   // Where the current logical line started, for located errors.
-  std::string lineFile_;
+  int lineFile_ = 0;
   int32_t linePhysical_ = 0;
   bool lineFromInclude_ = false;
+  std::vector<std::string> fileNames_;
+  // The stretches of the lines read for the current logical line, and of
+  // the preprocessed line being built and of the current one. rawBase_ is
+  // the length of the lines read before the one being read (a comment that
+  // spans lines reads several for one logical line).
+  std::vector<RawStretch> rawStretches_;
+  size_t rawBase_ = 0;
+  std::vector<LineStretch> expandedStretches_;
+  std::vector<LineStretch> lineStretches_;
+  bool recovering_ = false;
+  size_t macroNameAt_ = 0;  // where ReadMacroName found the name
+  std::string lastDefined_;
+  SourceLocation lastDefinedAt_;
+  bool lastDefinedIsNew_ = false;
+  int warnings_ = 0;
   // While a line is preprocessed, reports show the line as read and its
   // position instead of the cursor's line.
   const std::string* reportLine_ = nullptr;

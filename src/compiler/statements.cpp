@@ -7,7 +7,10 @@
 // becomes that "text" command carrying the statements after it (the game
 // shows the message, then runs them). An if whose condition is f_Ask(...)
 // or f_Fight(...) becomes that command with the two branches hung on it.
+#include <algorithm>
 #include <climits>
+#include <string_view>
+#include <unordered_set>
 
 #include "base/error.h"
 #include "compiler/script_compiler.h"
@@ -15,6 +18,7 @@
 #include "script/command_table.h"
 #include "script/diagnostics.h"
 #include "script/lstring.h"
+#include "script/name_tables.h"
 
 namespace mw {
 namespace {
@@ -32,11 +36,6 @@ const NameIndex<int>& LibraryFunctions() {
     return m;
   }();
   return index;
-}
-
-int FindLibraryFunction(std::string_view name) {
-  const auto it = LibraryFunctions().find(name);
-  return it == LibraryFunctions().end() ? -1 : it->second;
 }
 
 ScriptNode* EmptySequence() {
@@ -79,6 +78,91 @@ ScriptNode* MakeSequence(ScriptNode* first, int count) {
 
 }  // namespace
 
+int FindLibraryFunction(std::string_view name) {
+  const auto it = LibraryFunctions().find(name);
+  return it == LibraryFunctions().end() ? -1 : it->second;
+}
+
+namespace {
+
+// The edit distance of two names, letters compared without case, or
+// `limit` + 1 when it is greater than `limit`.
+size_t NameDistance(std::string_view a, std::string_view b, size_t limit) {
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    size_t best = row[0];
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      const size_t cost = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
+      row[j] = std::min({row[j - 1] + 1, above + 1, diagonal + cost});
+      diagonal = above;
+      best = std::min(best, row[j]);
+    }
+    if (best > limit) return limit + 1;
+  }
+  return row[b.size()];
+}
+
+}  // namespace
+
+std::string NearestName(std::string_view name, const std::vector<std::string_view>& candidates) {
+  // Up to a third of the name may be mistyped, and at least two letters.
+  const size_t limit = std::max<size_t>(2, name.size() / 3);
+  std::string_view best;
+  size_t bestDistance = limit + 1;
+  for (std::string_view candidate : candidates) {
+    const size_t d = NameDistance(name, candidate, std::min(limit, bestDistance));
+    if (d < bestDistance && d > 0) {
+      bestDistance = d;
+      best = candidate;
+    }
+  }
+  return std::string(best);
+}
+
+std::string ScriptCompiler::NearestFunctionName(std::string_view name) const {
+  std::vector<std::string_view> candidates;
+  for (int i = 0; i < kCommandCount; ++i) {
+    if (StdFunctionTable[i].function != nullptr) candidates.push_back(StdFunctionTable[i].function);
+  }
+  for (const auto& f : functions_) candidates.push_back(f->name);
+  return NearestName(name, candidates);
+}
+
+// A #define of a name that looks like a control macro but is none is most
+// likely a misspelt one, whose value the function would silently lack.
+// Warned of once, where the name is first defined: the source redefines
+// the control macros before every function.
+void ScriptCompiler::CheckControlMacroName() {
+  if (!reader_.LastDefinedIsNew()) return;
+  const std::string& name = reader_.LastDefinedName();
+  if (!(name.starts_with("EVENT_") || name.starts_with("POSITION_") ||
+        name.starts_with("WANDER_"))) {
+    return;
+  }
+  // The source defines control macros before every function: known names
+  // are told by one lookup. The patrol modes are values the include file
+  // defines.
+  static const std::unordered_set<std::string_view> kKnown = [] {
+    std::unordered_set<std::string_view> known(std::begin(kControlMacroNames),
+                                               std::end(kControlMacroNames));
+    for (const names::NameRow& mode : names::kWanderModes) known.insert(mode.name);
+    return known;
+  }();
+  if (kKnown.count(name) != 0) return;
+  const std::vector<std::string_view> controls(std::begin(kControlMacroNames),
+                                               std::end(kControlMacroNames));
+  const std::string nearest = NearestName(name, controls);
+  std::string message = Format("'%s' is not a control macro", name.c_str());
+  if (!nearest.empty()) message += Format(": did you mean %s?", nearest.c_str());
+  reader_.ReportWarning(reader_.LastDefinedAt(), message);
+}
+
 // ---- top level ------------------------------------------------------------------
 
 // file = item*   item = "bool" globals ";" | "int" globals ";" | "char" bomb ";"
@@ -97,19 +181,38 @@ void ScriptCompiler::CompileTopLevel() {
         reader_.ExpectSemicolon();
       } else if (reader_.MatchText("#include")) {
         reader_.IncludeDirective();
+        reader_.EndRecovery();  // a directive's mistakes end with its line
       } else if (reader_.MatchText("#define")) {
         reader_.DefineDirective();
+        reader_.EndRecovery();
+        CheckControlMacroName();
       } else if (reader_.MatchText("#undef")) {
         reader_.UndefDirective();
+        reader_.EndRecovery();
+      } else if (reader_.Cur() == '}') {
+        reader_.ReportErrorAt(reader_.Position(), "unexpected '}': it closes no block");
+        reader_.Advance();
+        reader_.EndRecovery();
       } else {
         CompileFunction();
       }
     } catch (const NestingTooDeep&) {
-      // Reported where the bound was met; the item is dropped.
+      // Reported where the bound was met; the rest of the item, down to the
+      // "}" of the function's body, is skipped: what follows in it cannot
+      // be read as statements of anything.
       nesting_ = 0;
       current_ = nullptr;
-      reader_.SkipLine();
+      reader_.BeginRecovery();
+      reader_.SkipToStatementEnd(openBlocksAtThrow_);
+      reader_.EndRecovery();
     }
+    // An item with a mistake ends at its ";" or at the "}" of its body.
+    if (reader_.Recovering()) {
+      reader_.SkipToStatementEnd();
+      reader_.EndRecovery();
+    }
+    unclosed_ = false;
+    openBlocks_ = 0;
     reader_.SkipBlanks();
   } while (!reader_.EndOfInput());
   if (input_.observer != nullptr) input_.observer->SourceEnded(*this);
@@ -126,23 +229,21 @@ void ScriptCompiler::CompileFunction() {
   if (!name) {
     reader_.ReportError("illegal function or declaration");
     reader_.DiscardLine();
+    reader_.EndRecovery();  // the line was the item
     return;
   }
   const std::string* mapMacro = reader_.FindMacro("MAP_NUMBER");
   if (mapMacro == nullptr) {
     reader_.ReportError("MAP_NUMBER macro is not defined");
-    reader_.SkipLine();
     return;
   }
   const std::optional<int32_t> mapNumber = MacroNumber(*mapMacro);
   if (!mapNumber) {
     reader_.ReportError("MAP_NUMBER macro is not a numeric expression");
-    reader_.SkipLine();
     return;
   }
   if (*mapNumber < 0 || *mapNumber >= input_.mapCount) {
     reader_.ReportError("MAP_NUMBER value is out of real maps number");
-    reader_.SkipLine();
     return;
   }
   bool custom = true;
@@ -151,7 +252,6 @@ void ScriptCompiler::CompileFunction() {
     const std::optional<int32_t> type = MacroNumber(*typeMacro);
     if (!type) {
       reader_.ReportError("EVENT_TYPE macro is not a numeric expression");
-      reader_.SkipLine();
       return;
     }
     custom = false;
@@ -159,12 +259,16 @@ void ScriptCompiler::CompileFunction() {
   }
   if (FindLibraryFunction(*name) >= 0) {
     reader_.ReportError("There is an internal function with the same name.");
-    reader_.SkipLine();
     return;
   }
   ScriptFunction* f = symbols_.Find(*name) != nullptr ? FindFunction(*name) : nullptr;
   DeclareGlobal(*name, kSymFunction, kTypeInt, 4);
-  if (!reader_.MatchText("(")) reader_.ReportError("missing opening parenthesis");
+  // Without its "(" this is no function: the item is skipped to its ";" or
+  // the "}" of its body.
+  if (!reader_.MatchText("(")) {
+    reader_.ReportError("missing opening parenthesis");
+    return;
+  }
   if (f == nullptr) {
     auto created = std::make_unique<ScriptFunction>();
     created->name = *name;
@@ -178,7 +282,8 @@ void ScriptCompiler::CompileFunction() {
   f->custom = custom;
   f->eventType = eventType;
 
-  while (!reader_.MatchText(")") && !reader_.AtStatementEnd()) {
+  bool closed = false;
+  while (!(closed = reader_.MatchText(")")) && !reader_.AtStatementEnd()) {
     if (const std::optional<std::string> parameter = ReadName()) {
       const bool known = f->parameterIndex.find(*parameter) != f->parameterIndex.end();
       if (!f->declared) {
@@ -192,16 +297,23 @@ void ScriptCompiler::CompileFunction() {
         reader_.ReportError("redefinition of parameter");
       }
     } else {
+      // The rest of the list is unreadable: the body's statement skips it.
       reader_.ReportError("illegal argument name");
-      reader_.SkipToken();
+      break;
     }
     reader_.SkipBlanks();
     if (reader_.Cur() != ')' && !reader_.MatchText(",")) reader_.ReportError("expected comma");
   }
 
+  // A list that was read to its ")" leaves the body to be read as written;
+  // one that broke off leaves the item to the top level's recovery.
+  if (closed) reader_.EndRecovery();
+  if (reader_.Recovering()) return;
   current_ = f;
   ScriptNode* body = CompileStatement();
   current_ = nullptr;
+  // The body is over, whatever it held: the next item starts clean.
+  reader_.EndRecovery();
   f->declared = true;
   if (body == nullptr) return;  // a declaration: nothing is attached
   f->hasBody = true;
@@ -220,7 +332,10 @@ void ScriptCompiler::CompileFunction() {
   compiled.parameters.assign(f->parameters.rbegin(), f->parameters.rend());
   compiled.locals.assign(f->locals.rbegin(), f->locals.rend());
   compiled.macros = ControlMacros();
-  if (input_.observer != nullptr) input_.observer->FunctionCompiled(*this, compiled);
+  if (input_.observer != nullptr) {
+    input_.observer->FunctionCompiled(*this, compiled);
+    reader_.EndRecovery();  // the placement's mistakes end with it
+  }
   if (input_.keepFunctions) summary_.functions.push_back(std::move(compiled));
 }
 
@@ -235,7 +350,67 @@ bool IsEmptyParentheses(std::string_view rest) {
   return close != std::string_view::npos && rest[close] == ')';
 }
 
+// Statements of C that scripts do not have, and what to write instead.
+struct MissingStatement {
+  std::string_view keyword;
+  const char* hint;
+};
+constexpr MissingStatement kMissingStatements[] = {
+    {"while", "scripts have no loops"},
+    {"for", "scripts have no loops"},
+    {"do", "scripts have no loops"},
+    {"switch", "write if ... else if ..."},
+    {"case", "write if ... else if ..."},
+    {"default", "write if ... else if ..."},
+    {"break", "scripts have no loops or switch"},
+    {"continue", "scripts have no loops"},
+    {"goto", "scripts have no labels"},
+};
+
 }  // namespace
+
+void ScriptCompiler::EndStatement() {
+  reader_.ExpectSemicolon();
+  if (reader_.Recovering()) {
+    reader_.SkipToStatementEnd();
+    reader_.EndRecovery();
+  }
+}
+
+// A block that is still open where a directive or the head of a function
+// definition starts was never closed: its "}" is missing. Reported once,
+// where it opened; every block open then ends there.
+void ScriptCompiler::ReportUnclosed(const SourceLocation& open) {
+  reader_.EndRecovery();
+  reader_.ReportErrorAt(open, Format("'{' of line %i is not closed", open.line),
+                        "'{' is not closed");
+  reader_.EndRecovery();
+  unclosed_ = true;
+}
+
+// After the "(" of a call: the rest of the line is a parenthesised list and
+// then "{" or nothing, as in the head of a function definition.
+bool ScriptCompiler::RestIsDefinitionHead() const {
+  const std::string_view rest = reader_.Rest();
+  int depth = 1;
+  size_t i = 0;
+  for (; i < rest.size(); ++i) {
+    const char c = rest[i];
+    if (c == '"' || c == '\'') {
+      const size_t close = rest.find(c, i + 1);
+      if (close == std::string_view::npos) return false;
+      i = close;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')' && --depth == 0) {
+      break;
+    }
+  }
+  if (i >= rest.size()) return false;
+  for (++i; i < rest.size() && IsBlankChar(rest[i]); ++i) {
+  }
+  return i >= rest.size() || rest[i] == '{';
+}
 
 // statement = "int" locals ";" | block | "if" ... | "return" [expression] ";" | ";"
 //           | expression ";"
@@ -245,37 +420,110 @@ ScriptNode* ScriptCompiler::CompileStatement() {
   if (reader_.EndOfInput() && reader_.LineExhausted()) return nullptr;
   if (reader_.MatchWord("int")) {
     DeclareLocals();
-    reader_.ExpectSemicolon();
+    EndStatement();
     return nullptr;
   }
-  if (reader_.MatchText("{")) return CompileBlock();
+  if (reader_.Cur() == '{') {
+    const SourceLocation open = reader_.Here();
+    reader_.Advance();
+    return CompileBlock(open);
+  }
   if (reader_.MatchWord("if")) return CompileIf();
   if (reader_.MatchWord("return")) {
     // "return();" is how an empty requirement is written: no value, as "return;".
     reader_.SkipSpacesInLine();
     if (IsEmptyParentheses(reader_.Rest())) {
       reader_.Advance(reader_.Rest().find(')') + 1);
-      reader_.ExpectSemicolon();
+      EndStatement();
       return nullptr;
     }
     ScriptNode* tree = reader_.AtStatementEnd() ? nullptr : ParseExpression();
-    reader_.ExpectSemicolon();
+    EndStatement();
     return tree;
   }
-  if (reader_.MatchText(";")) return nullptr;
+  if (reader_.MatchText(";")) {
+    reader_.EndRecovery();
+    return nullptr;
+  }
+  const size_t start = reader_.Position();
+  const char first = reader_.Cur();
+  const bool mayBeKeyword = first == 'w' || first == 'f' || first == 'd' || first == 's' ||
+                            first == 'c' || first == 'b' || first == 'g';
+  const std::string_view rest = reader_.Rest();
+  for (const MissingStatement& m : kMissingStatements) {
+    if (!mayBeKeyword) break;
+    if (!rest.starts_with(m.keyword) ||
+        (rest.size() > m.keyword.size() && IsIdentChar(rest[m.keyword.size()]))) {
+      continue;
+    }
+    reader_.Advance(m.keyword.size());
+    // Words are not reserved: a variable may bear such a name.
+    if (symbols_.Find(m.keyword) != nullptr ||
+        (current_ != nullptr && current_->HasVariable(m.keyword))) {
+      reader_.Rewind(start);
+      break;
+    }
+    const std::string message =
+        Format("'%.*s' is not a statement of the script language: %s",
+               static_cast<int>(m.keyword.size()), m.keyword.data(), m.hint);
+    reader_.ReportErrorAt(start, message);
+    reader_.SkipToStatementEnd();
+    // do ... while (...); is one statement.
+    if (m.keyword == "do" && reader_.MatchWord("while")) {
+      reader_.SkipToStatementEnd();
+    }
+    reader_.EndRecovery();
+    return nullptr;
+  }
+  const uint64_t serial = reader_.LineSerial();
+  statementAt_ = start;
+  statementSerial_ = serial;
   ScriptNode* tree = ParseExpression();
-  reader_.ExpectSemicolon();
+  // The head of a function definition (of a name that is nothing yet, or of
+  // a declared one followed by "{") stands where a statement should: the
+  // body around it was left open. The definition is read from its name.
+  const bool knownHead = !reader_.Recovering() && reader_.LineSerial() == serial &&
+                         reader_.Cur() == '{' && openBlocks_ > 0;
+  if ((headInBody_ || knownHead) && unclosedOpen_ != nullptr) {
+    headInBody_ = false;
+    if (reader_.LineSerial() == serial) reader_.Rewind(start);
+    ReportUnclosed(*unclosedOpen_);
+    return nullptr;
+  }
+  headInBody_ = false;
+  EndStatement();
   return tree;
 }
 
 // block = "{" statement* "}"
-ScriptNode* ScriptCompiler::CompileBlock() {
+ScriptNode* ScriptCompiler::CompileBlock(const SourceLocation& open) {
+  struct Open {
+    ScriptCompiler& c;
+    const SourceLocation* outer;
+    Open(ScriptCompiler& compiler, const SourceLocation& at)
+        : c(compiler), outer(compiler.unclosedOpen_) {
+      ++c.openBlocks_;
+      c.unclosedOpen_ = &at;
+    }
+    ~Open() {
+      --c.openBlocks_;
+      c.unclosedOpen_ = outer;
+    }
+  } scope(*this, open);
   ScriptNode* first = nullptr;
   ScriptNode** tail = &first;
   int count = 0;
   for (;;) {
+    if (unclosed_) break;
     if (reader_.MatchText("}")) break;
-    if (reader_.EndOfInput() && reader_.LineExhausted()) break;
+    if (reader_.EndOfInput() && reader_.LineExhausted()) {
+      ReportUnclosed(open);
+      break;
+    }
+    if (reader_.Cur() == '#') {
+      ReportUnclosed(open);
+      break;
+    }
     ScriptNode* tree = CompileStatement();
     if (tree == nullptr) continue;
     tree->next = nullptr;
@@ -326,10 +574,9 @@ ScriptNode* ScriptCompiler::CompileIf() {
 
 // ---- calls ------------------------------------------------------------------------
 
-ScriptNode* ScriptCompiler::Abandon(ScriptNode* callee) {
-  reader_.SkipLine();
-  return callee;
-}
+// A call that failed leaves nothing in the tree; the statement it stands in
+// is skipped to its end by the statement's recovery.
+ScriptNode* ScriptCompiler::Abandon(ScriptNode*) { return nullptr; }
 
 // call = callee "(" [expression ("," expression)*] ")"
 ScriptNode* ScriptCompiler::CompileCall(ScriptNode* callee) {
@@ -341,7 +588,23 @@ ScriptNode* ScriptCompiler::CompileCall(ScriptNode* callee) {
     const int function = FindLibraryFunction(callee->text);
     if (function >= 0) return CompileLibraryCall(callee, function);
     if (ScriptFunction* f = FindFunction(callee->text)) return CompileCustomCall(callee, *f);
-    reader_.ReportError("undefined custom function call");
+    // An unknown name at the start of a statement, with "{" after its
+    // list: a function definition in a body that was left open.
+    if (!reader_.Recovering() && openBlocks_ > 0 && nameSerial_ == reader_.LineSerial() &&
+        statementSerial_ == nameSerial_ && statementAt_ == nameAt_ && RestIsDefinitionHead()) {
+      headInBody_ = true;
+      return nullptr;
+    }
+    const size_t at = nameSerial_ == reader_.LineSerial() ? nameAt_ : reader_.Position();
+    if (reader_.WillShowReport()) {
+      const std::string name(callee->text);
+      std::string detail = Format("undefined custom function call '%s'", name.c_str());
+      const std::string nearest = NearestFunctionName(name);
+      if (!nearest.empty()) detail += Format(": did you mean %s?", nearest.c_str());
+      reader_.ReportErrorAt(at, "undefined custom function call", detail);
+    } else {
+      reader_.ReportErrorAt(at, "undefined custom function call");
+    }
     return Abandon(callee);
   }
   if (callee->code == kCodeVar) {

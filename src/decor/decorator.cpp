@@ -1,6 +1,7 @@
 // The decoration grids, the scan that fills them and the objects made of them.
 #include "decor/decorator.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <ostream>
@@ -104,11 +105,12 @@ void PrepareDecorationGrid(const MapData& map) {
     for (BitRow& row : g.closed[level]) row.fill(~uint64_t{0});
     g.anchored[level].fill(nullptr);
     g.terrain[level].fill(0);
-    const std::vector<CellView>& cells = map.cells[level];
-    if (level >= map.levels || cells.size() != static_cast<size_t>(kCells) * kCells) continue;
-    for (int y = 0; y < kCells; ++y) {
-      for (int x = 0; x < kCells; ++x) {
-        const CellView cell = cells[CellIndex(x, y)];
+    if (level >= map.levels) continue;
+    // Cells beyond the map stay closed.
+    const int side = std::min(map.size + 1, kCells);
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        const CellView cell = map.Cell(level, y, x);
         if (cell.size() < 3 || cell[2] != kOpenMark) continue;
         Open(g, level, x, y);
         g.terrain[level][CellIndex(x, y)] =

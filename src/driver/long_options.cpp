@@ -21,6 +21,7 @@ constexpr LongOptionRow kLongOptions[] = {
     {"--help", &LongOptions::help},     {"--version", &LongOptions::version},
     {"--verify", &LongOptions::verify}, {"--preview", &LongOptions::preview},
     {"--quiet", &LongOptions::quiet},   {"--no-prompt", &LongOptions::noPrompt},
+    {"--json", &LongOptions::json},     {"--stdout", &LongOptions::toStdout},
 };
 
 constexpr std::string_view kSeedPrefix = "--seed=";
@@ -95,6 +96,10 @@ const char* LongOptionsHelp() {
          "\n                    of --verify go to standard error, the Written: line stays"
          "\n  --no-prompt       never wait for a key at the end (also when the environment"
          "\n                    variable MAPWRIGHT_NO_PROMPT is neither empty nor 0)"
+         "\n  --json            write the whole campaign as JSON (h4campaign.json); a"
+         "\n                    .json file given as the campaign is read as one"
+         "\n  --stdout          send the text output asked for (-d or --json) to standard"
+         "\n                    output instead of its file, and nothing else there"
          "\n"
          "\n  Exit status: 0 after a normal run; 1 after bad input (a wrong option, a"
          "\n  refused copy or map number, a file that is not a campaign), errors in the"

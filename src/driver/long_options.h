@@ -16,6 +16,9 @@
 //               and errors go to standard error
 //   --no-prompt the exit prompt never waits for a key (also when the
 //               environment variable MAPWRIGHT_NO_PROMPT is set)
+//   --json      the whole campaign as JSON next to it (h4campaign.json)
+//   --stdout    the text output asked for (-d or --json) to standard output,
+//               and nothing else there
 //
 // An unknown long option, or a --seed or --preview-scale without a number it
 // can hold, stops the run with status 1 before any file is read.
@@ -38,6 +41,8 @@ struct LongOptions {
   bool preview = false;
   bool quiet = false;
   bool noPrompt = false;
+  bool json = false;
+  bool toStdout = false;
   std::optional<uint32_t> seed;
   std::optional<int> previewScale;  // pixels per cell, 1 to kLargestPreviewScale
 };

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "campaign/json_campaign.h"
 #include "dump/dump_head.h"
 #include "source/banner.h"
 #include "source/names.h"
@@ -57,12 +58,18 @@ void TextOutputs::Open(const OutputNames& names, bool sourceFlag, bool dumpFlag)
   };
   stage(source, sourceFile_, names.source, sourceFlag, true);
   stage(include, includeFile_, names.include, sourceFlag, true);
-  stage(dump, dumpFile_, names.dump, dumpFlag, false);
+  if (dumpFlag && dumpStream != nullptr) {
+    dumpFile_.reset();
+    dump = TextOut(*dumpStream);
+  } else {
+    stage(dump, dumpFile_, names.dump, dumpFlag, false);
+  }
 }
 
 void TextOutputs::AddTo(std::vector<StagedFile*>& set) {
   const std::pair<TextOut*, StagedFile*> outputs[] = {
       {&dump, dumpFile_.get()}, {&source, sourceFile_.get()}, {&include, includeFile_.get()}};
+  if (dumpStream != nullptr) dump.Flush();
   for (const auto& [out, file] : outputs) {
     if (file == nullptr || file->Committed()) continue;
     out->Flush();
@@ -80,7 +87,15 @@ void TextOutputs::Commit(std::vector<std::string>& written) {
 void LoadCampaignWithOutputs(CampaignFile& campaign, const std::string& fileName, bool sourceFlag,
                              bool dumpFlag, const OutputNames& names, TextOutputs& outputs) {
   OutputWriter writer(fileName, sourceFlag, dumpFlag, names, outputs);
-  LoadCampaign(campaign, fileName, &writer);
+  LoadAnyCampaign(campaign, fileName, &writer);
+}
+
+void LoadAnyCampaign(CampaignFile& campaign, const std::string& fileName, LoadObserver* observer) {
+  if (IsJsonCampaignName(fileName)) {
+    LoadJsonCampaign(campaign, fileName, observer);
+  } else {
+    LoadCampaign(campaign, fileName, observer);
+  }
 }
 
 }  // namespace mw

@@ -31,6 +31,8 @@ class TextOutputs {
   TextOut dump;
   TextOut source;
   TextOut include;
+  // Set before Open: the dump goes to this stream instead of its file.
+  std::ostream* dumpStream = nullptr;
 
   // Stages the files asked for under `names`; the others write nowhere.
   void Open(const OutputNames& names, bool sourceFlag, bool dumpFlag);
@@ -50,6 +52,10 @@ class TextOutputs {
 // when `dumpFlag`, the others off) and writes their head lines; after each
 // map is parsed it writes the map's include part. A file that cannot be read
 // stages none of them.
+// Loads a campaign file or, for a name ending in ".json", its JSON form.
+void LoadAnyCampaign(CampaignFile& campaign, const std::string& fileName,
+                     LoadObserver* observer = nullptr);
+
 void LoadCampaignWithOutputs(CampaignFile& campaign, const std::string& fileName, bool sourceFlag,
                              bool dumpFlag, const OutputNames& names, TextOutputs& outputs);
 

@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 #include <new>
 #include <optional>
 #include <ostream>
 #include <vector>
 
 #include "base/console.h"
+#include "campaign/json_campaign.h"
 #include "campaign/model.h"
 #include "campaign/writer.h"
 #include "compiler/attach.h"
@@ -191,6 +193,26 @@ void KeepUntilExit(CampaignFile&& campaign) {
   kept->push_back(std::move(campaign));
 }
 
+// --stdout takes one text output to standard output; --json never writes
+// over the file it was read from.
+void CheckJsonOptions(const RunOptions& options, const LongOptions& longOptions,
+                      const InputFiles& inputs, const DerivedNames& names) {
+  if (longOptions.toStdout && options.dump == longOptions.json) {
+    StopRun(1, "\n*** Error *** Option --stdout needs one text output: -d or --json");
+  }
+  // A verify run compares the maps' bytes as read with their layout anew; a
+  // JSON campaign has no bytes as read.
+  if (longOptions.verify && IsJsonCampaignName(inputs.campaign)) {
+    StopRun(1, "\n*** Error *** Option --verify needs a campaign file, not its JSON form");
+  }
+  if (!longOptions.json || longOptions.toStdout) return;
+  for (const std::string* input : {&inputs.campaign, &inputs.secondCampaign, &inputs.script}) {
+    if (input->empty() || !SameFile(names.json, *input)) continue;
+    StopRun(1, Format("\n*** Error *** Output file \"%s\" would overwrite input file \"%s\"",
+                      names.json.c_str(), input->c_str()));
+  }
+}
+
 // Each stage gets the settings it reads, named field by field.
 CopySettings CopySettingsOf(const RunOptions& o) {
   return {.sourceMap = o.sourceMap,
@@ -358,20 +380,21 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
   const InputFiles inputs = ClassifyFileArguments(files);
   CheckStagesHaveTheirFiles(options, inputs);
   CheckOutputsSpareInputs(options, inputs, names);
+  CheckJsonOptions(options, longOptions, inputs, names);
   // A verify run loads the campaign, compares and ends: it writes no file.
   // With a second campaign it compares the two, map by map.
   if (longOptions.verify) {
     WarnAboutOutputsOfVerify(options, longOptions, inputs);
     Console() << Format("\nFile Name: \"%s\"", inputs.campaign.c_str());
     CampaignFile campaign;
-    LoadCampaign(campaign, inputs.campaign);
+    LoadAnyCampaign(campaign, inputs.campaign);
     int status = 0;
     if (inputs.secondCampaign.empty()) {
       status = VerifyCampaign(campaign);
     } else {
       Console() << Format("\nSecond File Name: \"%s\"", inputs.secondCampaign.c_str());
       CampaignFile other;
-      LoadCampaign(other, inputs.secondCampaign);
+      LoadAnyCampaign(other, inputs.secondCampaign);
       status = CompareCampaigns(campaign, other);
     }
     WriteAdLine();
@@ -384,11 +407,12 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
   CampaignFile second;
   if (!inputs.secondCampaign.empty()) {
     Console() << Format("\nSecond File Name: \"%s\"", inputs.secondCampaign.c_str());
-    LoadCampaign(second, inputs.secondCampaign);
+    LoadAnyCampaign(second, inputs.secondCampaign);
   }
   Console() << Format("\nFile Name: \"%s\"", inputs.campaign.c_str());
   CampaignFile campaign;
   TextOutputs outputs;
+  if (longOptions.toStdout) outputs.dumpStream = &std::cout;
   LoadCampaignWithOutputs(campaign, inputs.campaign, options.source, options.dump, names.outputs,
                           outputs);
 
@@ -446,12 +470,29 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
                   HasOption(arguments, 'e'));
 
   DumpCampaign(context, campaign);
+  // The JSON form, at the moment of the dump: the campaign as loaded and
+  // edited, without what event placement added (a run that reads it places
+  // the events again).
+  std::optional<StagedFile> json;
+  if (longOptions.json) {
+    if (!longOptions.toStdout) json.emplace(names.json);
+    WriteCampaignJson(campaign, [&](std::string_view text) {
+      if (json) {
+        json->Write(text);
+      } else {
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+      }
+    });
+    std::cout.flush();
+  }
 
   // Decorations join the model after the dump and before the writer lays the
   // maps out (and the pictures show them).
   if (options.write && options.decorator) DecorateCampaign(campaign);
   std::optional<StagedFile> result;
-  if (options.write) {
+  // A compile that reported errors gives no result: a map with a broken
+  // script must not replace an earlier good one.
+  if (options.write && scriptErrors == 0) {
     result.emplace(names.result);
     result->KeepEarlier();
     SaveCampaign(campaign, *result, options.writeVersion);
@@ -466,6 +507,7 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
   std::vector<StagedFile*> set;
   if (log) set.push_back(log.get());
   outputs.AddTo(set);
+  if (json) set.push_back(&*json);
   if (result) set.push_back(&*result);
   CommitTogether(set);
   for (const StagedFile* file : set) written.push_back(file->Name());
@@ -474,6 +516,9 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
       Console() << Format("\nKept the earlier %s as %s~", file->Name().c_str(),
                           file->Name().c_str());
     }
+  }
+  if (!result && options.write) {
+    written.push_back(Format("(no %s: errors in the script)", names.result.c_str()));
   }
   // The pictures show the campaign as the run left it. Each is drawn,
   // written and given its name before the next is drawn, so that a campaign
@@ -507,11 +552,23 @@ DerivedNames DeriveFileNames(const std::string& campaignFile) {
                       "files after it",
                       campaignFile.c_str()));
   }
-  const std::string stem3 = campaignFile.substr(0, CutAtCharacter(campaignFile, 3));
   DerivedNames names;
+  if (IsJsonCampaignName(campaignFile)) {
+    // A campaign's JSON form names the outputs as the campaign would:
+    // castle.json gives castle.txt and castle1.h4c.
+    const std::string stem = campaignFile.substr(0, campaignFile.size() - 5);
+    names.outputs.dump = stem + ".txt";
+    names.outputs.source = stem + ".c";
+    names.outputs.include = stem + ".h";
+    names.json = campaignFile;
+    names.result = stem + "1.h4c";
+    return names;
+  }
+  const std::string stem3 = campaignFile.substr(0, CutAtCharacter(campaignFile, 3));
   names.outputs.dump = stem3 + "txt";
   names.outputs.source = stem3 + "c";
   names.outputs.include = stem3 + "h";
+  names.json = stem3 + "json";
   names.result = campaignFile.substr(0, CutAtCharacter(campaignFile, 4)) + "1.h4c";
   return names;
 }
@@ -546,9 +603,21 @@ int RunMapwright(std::span<const std::string> arguments) {
   int status = 0;
   std::vector<std::string> written;
   // The console as the caller set it: a quiet run puts a filter in its place
-  // for the stages and restores it before the last line.
-  std::ostream& out = Console();
+  // for the stages and restores it before the last line. With --stdout,
+  // standard output carries the text output alone: the console's report goes
+  // nowhere and a stop's message to standard error.
+  const bool toStdout =
+      std::find(arguments.begin(), arguments.end(), "--stdout") != arguments.end();
+  std::ostream& caller = Console();
   std::ostream& err = ErrorConsole();
+  std::ostream silent(nullptr);
+  std::ostream& out = toStdout ? silent : caller;
+  if (toStdout) SetConsole(&silent, &err);
+  struct Restore {
+    std::ostream* console;
+    std::ostream* errors;
+    ~Restore() { SetConsole(console, errors); }
+  } restore{&caller, &err};
   std::optional<QuietConsole> quiet;
   bool noPrompt = NoPromptAsked();
   try {
@@ -567,7 +636,7 @@ int RunMapwright(std::span<const std::string> arguments) {
     if (quiet) {
       quiet->Pass(text);  // after the warnings before the stop
     } else {
-      (stop.toErrorStream ? ErrorConsole() : Console()) << text;
+      (stop.toErrorStream || toStdout ? ErrorConsole() : Console()) << text;
     }
     status = stop.status;
   } catch (const std::bad_alloc&) {
@@ -576,7 +645,7 @@ int RunMapwright(std::span<const std::string> arguments) {
     if (quiet) {
       quiet->Pass(text);
     } else {
-      Console() << text;
+      (toStdout ? ErrorConsole() : Console()) << text;
     }
     status = -1;
   }

@@ -16,6 +16,7 @@ namespace mw {
 struct DerivedNames {
   OutputNames outputs;  // dump: last three characters "txt"; source "c"; include "h"
   std::string result;   // last four characters replaced by "1.h4c"
+  std::string json;     // the JSON form: last three characters "json"
 };
 
 // Derives the output names from the campaign file's name as given, without

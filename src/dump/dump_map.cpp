@@ -159,6 +159,7 @@ void DumpMap(OutputContext& context, const MapData& map) {
   }
 
   Emit(dump, kSeparatorLine, "\n  Has ", map.objects.size(), " objects.");
+  if (context.source->On() && context.MapSelected()) WarnObjectsSourceCannotTellApart(context, map);
   for (const MapObject& object : map.objects) DumpObject(context, object, map.version);
 }
 

@@ -138,10 +138,7 @@ std::optional<size_t> RowByteIndex(const MapData& m, int level, int y, int x) {
 
 bool HasCell(const MapData& m, int level, int y, int x) {
   if (level < 0 || level >= m.levels || level >= kMaxLevels) return false;
-  if (x < 0 || y < 0 || x >= kGridSize || y >= kGridSize) return false;
-  const auto& grid = m.cells[level];
-  const size_t at = static_cast<size_t>(y) * kGridSize + x;
-  return at < grid.size() && !grid[at].empty();
+  return !m.Cell(level, y, x).empty();
 }
 
 // The object stands on the cell X = column + 1, Y = row + 1.
@@ -264,8 +261,7 @@ void CopyCells(MapData& target, const MapData& source, PieceCopyCounts& counts, 
       if (!from || !to) continue;
       ++counts.cells;
       if (countOnly) continue;
-      target.cells[targetLevel][static_cast<size_t>(ty) * kGridSize + tx] =
-          source.Cell(sourceLevel, y, x);
+      target.cells[targetLevel][target.CellIndex(ty, tx)] = source.Cell(sourceLevel, y, x);
       target.rowBlock[*to] = source.rowBlock[*from];
     }
   }

@@ -112,9 +112,9 @@ void WriteBlockLines(TextOut& out, const EventRecord& event, unsigned lines, int
   }
   if (lines & kWhomLine) {
     out << "\n#define EVENT_WHOM       ";
-    WriteColorName(out, event.whom, kColorBits);
+    WriteColorName(out, event.whom, kColorBits, kUnnamedNumber);
     out << "\n#define EVENT_HUMANAI    ";
-    WriteHumanAIName(out, event.humanAI);
+    WriteHumanAIName(out, event.humanAI, kUnnamedNumber);
   }
   if (lines & kOwnerTurnLine) {
     out << (event.ownerTurn != 0 ? "\n#define EVENT_OWNER_TURN YES"

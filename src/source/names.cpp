@@ -2,9 +2,10 @@
 //
 // A writer looks its value up by position in its table (name_tables.h) and
 // writes the bare name; a value outside the table is reported on the console
-// with the writer's own range message and written as nothing, so the source
-// line stays as it is and the run goes on. The messages are fixed texts,
-// including the "(0...2)" of skill levels and base classes.
+// with the writer's own range message and written as nothing (in the dump)
+// or as its number (in the script source, which must compile back to the
+// value it was written from), and the run goes on. The messages are fixed
+// texts, including the "(0...2)" of skill levels and base classes.
 //
 // The include file is written once per map, right after the map is read, with
 // the object-type numbers of that map's numbering: a campaign mixing 1.x, 2.x
@@ -30,13 +31,19 @@ const char* NameAt(const NameRow (&rows)[N], int value) {
   return rows[value].name;
 }
 
+void WriteUnnamed(TextOut& out, int value, Unnamed unnamed) {
+  if (unnamed == kUnnamedNumber) out.Decimal(value);
+}
+
 // Writes the name of `value`, or prints `message` with the value.
 template <std::size_t N>
-void WriteNameOrReport(TextOut& out, const NameRow (&rows)[N], int value, const char* message) {
+void WriteNameOrReport(TextOut& out, const NameRow (&rows)[N], int value, const char* message,
+                       Unnamed unnamed = kUnnamedNothing) {
   if (const char* name = NameAt(rows, value)) {
     out << name;
   } else {
     Console() << Format(message, value);
+    WriteUnnamed(out, value, unnamed);
   }
 }
 
@@ -47,10 +54,11 @@ const char* PlayerName(int player) {
   return NameAt(kColors, player - static_cast<int>(std::size(kRelativePlayers)));
 }
 
-void WriteColorBits(TextOut& out, int bits) {
+void WriteColorBits(TextOut& out, int bits, Unnamed unnamed) {
   if (bits < 1 || bits > 0x7F) {
     Console() << Format("\n *** Error *** Color bits is out of range (1...0x7F) : %02x",
                         static_cast<unsigned>(bits));
+    WriteUnnamed(out, bits, unnamed);
     return;
   }
   if (!out.On()) return;
@@ -88,17 +96,18 @@ const char* SkillName(int skill) {
   return kSkillGroups[secondary / 3].secondary[secondary % 3];
 }
 
-void WriteSkillName(TextOut& out, int skill) {
+void WriteSkillName(TextOut& out, int skill, Unnamed unnamed) {
   if (const char* name = SkillName(skill)) {
     out << "SKILL_" << name;
   } else {
     Console() << Format("\n *** Error *** Skill is out of range : %i", skill);
+    WriteUnnamed(out, skill, unnamed);
   }
 }
 
-void WriteSkillLevelName(TextOut& out, int level) {
+void WriteSkillLevelName(TextOut& out, int level, Unnamed unnamed) {
   WriteNameOrReport(out, kSkillLevels, level,
-                    "\n *** Error *** SkillLevel is out of range (0...2) : %i");
+                    "\n *** Error *** SkillLevel is out of range (0...2) : %i", unnamed);
 }
 
 void WriteBaseClassName(TextOut& out, int baseClass) {
@@ -110,12 +119,17 @@ void WriteGenderName(TextOut& out, int gender) {
   WriteNameOrReport(out, kGenders, gender, "\n *** Error *** Gender is out of range (0...2) : %i");
 }
 
-void WriteHumanAIName(TextOut& out, int bits) {
+void WriteHumanAIName(TextOut& out, int bits, Unnamed unnamed) {
   if (bits < 0 || bits > 3) {
     Console() << Format("\n *** Error *** Human/AI bits is out of range (0...3) : %i", bits);
+    WriteUnnamed(out, bits, unnamed);
     return;
   }
   if (!out.On()) return;
+  if (bits == 0) {
+    WriteUnnamed(out, bits, unnamed);
+    return;
+  }
   const char* separator = "";
   for (const NameRow& bit : kHumanAIBits) {
     if (bits & (1 << bit.value)) {
@@ -125,34 +139,36 @@ void WriteHumanAIName(TextOut& out, int bits) {
   }
 }
 
-void WriteArmyHeroName(TextOut& out, int selector) {
+void WriteArmyHeroName(TextOut& out, int selector, Unnamed unnamed) {
   WriteNameOrReport(out, kArmyHeroSelectors, selector,
-                    "\n *** Error *** Army/Hero is out of range (0...9) : %i");
+                    "\n *** Error *** Army/Hero is out of range (0...9) : %i", unnamed);
 }
 
-void WriteDurationName(TextOut& out, int duration) {
+void WriteDurationName(TextOut& out, int duration, Unnamed unnamed) {
   WriteNameOrReport(out, kDurations, duration,
-                    "\n *** Error *** Duration is out of range (0...1) : %i");
+                    "\n *** Error *** Duration is out of range (0...1) : %i", unnamed);
 }
 
-void WriteCreatureName(TextOut& out, int creature) {
+void WriteCreatureName(TextOut& out, int creature, Unnamed unnamed) {
   WriteNameOrReport(out, kCreatures, creature,
-                    "\n *** Error *** Creature is out of range (0...66) : %i");
+                    "\n *** Error *** Creature is out of range (0...66) : %i", unnamed);
 }
 
-void WriteColorName(TextOut& out, int value, int mode) {
+void WriteColorName(TextOut& out, int value, int mode, Unnamed unnamed) {
   if (mode == kColorBits) {
-    WriteColorBits(out, value);
+    WriteColorBits(out, value, unnamed);
   } else if (mode == kColorPlayer) {
     if (const char* name = PlayerName(value)) {
       out << "P_" << name;
     } else {
       Console() << Format("\n *** Error *** Color index is out of range (0...9) : %i", value);
+      WriteUnnamed(out, value, unnamed);
     }
   } else if (const char* name = NameAt(kColors, value)) {
     out << "S_" << name;
   } else {
     Console() << Format("\n *** Error *** Color index is out of range (0...6) : %i", value);
+    WriteUnnamed(out, value, unnamed);
   }
 }
 
@@ -244,10 +260,10 @@ void WriteIncludeFile(TextOut& source, TextOut& include, const std::string& incl
     include << ' ' << (1 << color.value);
   }
 
-  // Players 0..8: P_NO_ONE (9) is written by the player writer but never
-  // defined.
+  // Players 0..9, the last one P_NO_ONE: every name the player writer
+  // writes.
   include << "\n/********** Players **********/";
-  for (int player = 0; player <= 8; ++player) {
+  for (int player = 0; player <= 9; ++player) {
     include << "\n#define ";
     WriteColorName(include, player, kColorPlayer);
     include << ' ' << player;

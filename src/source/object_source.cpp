@@ -18,6 +18,8 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
 
 #include "base/console.h"
 #include "base/emit.h"
@@ -221,6 +223,39 @@ void WriteHeroSource(OutputContext& context, const HeroRecord& hero, int formatV
   Emit(*context.source, "\n\n/********** Hero in Army or Prizon **********/",
        "\n#define EVENT_OBJECT     ", heroName);
   WriteEventPart(context, events, heroName);
+}
+
+void WarnObjectsSourceCannotTellApart(const OutputContext& context, const MapData& map) {
+  const Numbering numbering = context.TypeNumbering(map.version);
+  // The type the compiler looks for: an army's marker, else its code.
+  auto typeOf = [](const MapObject& o) { return o.IsArmy() ? o.armyMarker : o.type; };
+  struct PlaceHash {
+    size_t operator()(const std::tuple<int, int32_t, int32_t, int>& k) const {
+      const auto [t, x, y, l] = k;
+      return (static_cast<size_t>(static_cast<uint32_t>(x)) * 73856093u) ^
+             (static_cast<size_t>(static_cast<uint32_t>(y)) * 19349663u) ^
+             (static_cast<size_t>(static_cast<uint16_t>(t)) << 8) ^ static_cast<size_t>(l & 0xFF);
+    }
+  };
+  std::unordered_map<std::tuple<int, int32_t, int32_t, int>, size_t, PlaceHash> first;
+  first.reserve(map.objects.size());
+  for (size_t i = 0; i < map.objects.size(); ++i) {
+    const MapObject& object = map.objects[i];
+    const int type = typeOf(object);
+    const auto [at, inserted] = first.try_emplace({type, object.x, object.y, object.level}, i);
+    if (inserted || !object.record) continue;
+    // Only an object that gets a block of its own is lost.
+    const DispatchRow* row = object.IsArmy() ? &kArmyRow : FindDispatch(object.KindOf(numbering));
+    if (row == nullptr || row->block == SourceBlock::kNone) continue;
+    if (context.objectFilter != -1 && context.objectFilter != type) continue;
+    const char* name = ObjectTypeName(numbering, type);
+    const std::string what = name != nullptr ? std::string(name) : std::to_string(type);
+    ErrorConsole() << Format(
+        "warning: map %i: objects %zu and %zu are both %s at %lld,%lld,%i: the source cannot "
+        "tell them apart, and the blocks of both would attach to object %zu\n",
+        context.currentMap, at->second, i, what.c_str(), static_cast<long long>(object.ShownX()),
+        static_cast<long long>(object.ShownY()), static_cast<int>(object.level), at->second);
+  }
 }
 
 void WriteObjectSource(OutputContext& context, const MapObject& object, int formatVersion,

@@ -12,6 +12,12 @@ namespace mw {
 void WriteObjectSource(OutputContext& context, const MapObject& object, int formatVersion,
                        int typeCode);
 
+// Warns on standard error of every object whose block the source cannot
+// tell from an earlier object's: the compiler finds an object by its type and
+// position, so the blocks of two objects of one type at one position would
+// both attach to the first. Called before the map's objects are written.
+void WarnObjectsSourceCannotTellApart(const OutputContext& context, const MapData& map);
+
 // The block of a hero in an army slot or a prison.
 void WriteHeroSource(OutputContext& context, const HeroRecord& hero, int formatVersion);
 

@@ -246,13 +246,13 @@ class RuleWriter {
       case '_': WriteIndent(out_, node_); break;
       case 'i': out_.Decimal(NextValue()); break;
       case 'x': NextValue(); break;
-      case 'P': WriteColorName(out_, NextValue(), kColorPlayer); break;
-      case 'S': WriteColorName(out_, NextValue(), kColorIndex); break;
-      case 'A': WriteArmyHeroName(out_, NextValue()); break;
-      case 'C': WriteCreatureName(out_, NextValue()); break;
-      case 'K': WriteSkillName(out_, NextValue()); break;
-      case 'L': WriteSkillLevelName(out_, NextValue()); break;
-      case 'D': WriteDurationName(out_, NextValue()); break;
+      case 'P': WriteColorName(out_, NextValue(), kColorPlayer, kUnnamedNumber); break;
+      case 'S': WriteColorName(out_, NextValue(), kColorIndex, kUnnamedNumber); break;
+      case 'A': WriteArmyHeroName(out_, NextValue(), kUnnamedNumber); break;
+      case 'C': WriteCreatureName(out_, NextValue(), kUnnamedNumber); break;
+      case 'K': WriteSkillName(out_, NextValue(), kUnnamedNumber); break;
+      case 'L': WriteSkillLevelName(out_, NextValue(), kUnnamedNumber); break;
+      case 'D': WriteDurationName(out_, NextValue(), kUnnamedNumber); break;
       case 't': WriteLStringLiteral(node_.text, out_); break;
       case 'n': Identifier(); break;
       case 'c': WriteScriptNodeSource(context_, NextChild()); break;
@@ -333,7 +333,7 @@ class RuleWriter {
         out_ << ",-1";
       } else {
         out_ << ',';
-        WriteCreatureName(out_, slot.creature);
+        WriteCreatureName(out_, slot.creature, kUnnamedNumber);
         out_ << ',';
         out_.Decimal(slot.number);
         out_ << ',';

@@ -188,10 +188,11 @@ TEST(AttachMessagesTest, EveryReportOfTheStepHasItsText) {
       {"no host", ObjFn(1, "500", "#define EVENT_TYPE 15"), "EVENT_HOST macro is not defined"},
       {"host no number", ObjFn(1, "500", "#define EVENT_TYPE 15\n#define EVENT_HOST q"),
        "EVENT_HOST macro is not a numeric expression"},
+      // standard error names what was looked for, by the map's numbering
       {"nothing there", ObjFn(1, "42", "#define EVENT_TYPE 11"),
-       "cannot find the object at position"},
+       "cannot find the object at position: no MINE at 2,7,0"},
       {"army marker elsewhere", ObjFn(2, "92", "#define EVENT_TYPE 11"),
-       "cannot find the object at position"},
+       "cannot find the object at position: no TOWN at 3,7,0"},
       {"obelisk timed", ObjFn(15, "46", "#define EVENT_TYPE 9\n#define EVENT_ARMY_SLOT 0"),
        "this object cannot have timed script"},
       {"obelisk timed without slot", ObjFn(15, "46", "#define EVENT_TYPE 9"),
@@ -280,11 +281,11 @@ TEST(AttachMessagesTest, EveryReportOfTheStepHasItsText) {
       {"bomb hero", At(14, "500") + "#define EVENT_TYPE 21\nchar b;\n",
        "EVENT_OBJECT can not be a Hero for Bomb object"},
       {"bomb not there", At(13, "21") + "#define EVENT_TYPE 21\nchar b;\n",
-       "cannot find the object at position"},
+       "cannot find the object at position: no BOMBA at 14,7,0"},
       {"bomb on pandora", At(13, "50") + "#define EVENT_TYPE 21\nchar b;\n",
        "Unexpected object (expected Bomb)"},
       {"bomb 1.x code in 2.x map", At(14, "21", 1) + "#define EVENT_TYPE 21\nchar b;\n",
-       "cannot find the object at position"},
+       "cannot find the object at position: no DWELLING at 15,7,0"},
       {"bomb without map", "char b;\n", "MAP_NUMBER macro is not defined"},
       {"bomb map out of range", At(14, "21", 2) + "#define EVENT_TYPE 21\nchar b;\n",
        "MAP_NUMBER value is out of real maps number"},
@@ -315,8 +316,9 @@ TEST(AttachMessagesTest, ABombWithoutSymbolIsRefused) {
   source += At(14, "21") + "#define EVENT_TYPE 21\nchar bomb;\n";
   Attached run(source);
   const std::vector<std::string> messages = Messages(run.c);
-  ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), "Must be Bomb variable definition");
+  // The declaration's one report: the table has no room for its name (and
+  // so the bomb is refused without a second report).
+  EXPECT_EQ(messages, std::vector<std::string>{"global symbol table overflow"});
   EXPECT_EQ(run.fx.Record<NameRecord>(0, 14).name, "old");
 }
 
@@ -636,6 +638,36 @@ TEST(AttachCustomTest, FindObjectAtCountsTheArmyMarkerAsType) {
   EXPECT_EQ(find(92, INT32_MIN, 7, 0), nullptr);
   map.objects.erase(map.objects.begin());
   EXPECT_EQ(find(92, 2, 7, 0), &map.objects.back());
+}
+
+}  // namespace
+}  // namespace mw::fx
+
+namespace mw::fx {
+namespace {
+
+// A refused control macro is located at the #define that set it, where it
+// is to be mended. The functions of one object block share its position: a
+// wrong one is reported once, with the type and the position looked for.
+TEST(AttachMessagesTest, ControlMacroReportsPointAtTheirDefinition) {
+  Attached number(
+      "#define MAP_NUMBER 0\n#define EVENT_TYPE 1\n#define EVENT_NUMBER   x\n\nF(){}\n");
+  EXPECT_EQ(number.c.err, "test.c:3:9: error: EVENT_NUMBER macro is not a numeric expression\n");
+
+  // TOWN (92) at 2,7 exists: at 3,7 there is none. Three functions of the
+  // block, then a block of its own with the same mistake.
+  const std::string block =
+      "#define MAP_NUMBER 0\n#define POSITION_X 3\n#define POSITION_Y 7\n#define POSITION_L 0\n"
+      "#define EVENT_OBJECT 92\n#define EVENT_NUMBER 0\n";
+  Attached missing(block + "#define EVENT_TYPE 9\nA(){}\n#define EVENT_TYPE 8\nB(){}\n" +
+                   "#define EVENT_TYPE 10\nC(){}\n" + block + "#define EVENT_TYPE 9\nD(){}\n");
+  EXPECT_EQ(missing.c.err,
+            "test.c:2:9: error: cannot find the object at position: no TOWN at 3,7,0\n"
+            "test.c:14:9: error: cannot find the object at position: no TOWN at 3,7,0\n");
+  EXPECT_EQ(missing.c.summary.errors, 2);
+  // The console and the dump file keep the fixed text.
+  EXPECT_NE(missing.c.out.find("\ncannot find the object at position"), std::string::npos);
+  EXPECT_EQ(missing.c.out.find("no TOWN"), std::string::npos);
 }
 
 }  // namespace

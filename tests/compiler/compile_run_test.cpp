@@ -62,18 +62,19 @@ TEST_F(CompileRun, ErrorsEndTheRunWithStatusOne) {
   Script("#define MAP_NUMBER 0\nint x;F(){f_Win(x);\n}\nG(){ 5 = 1; }\n");
   const RunResult r = RunInProcess({"-a", "-w", "demo.h4c", "s.c"});
   EXPECT_EQ(r.status, 1);
-  // Every stage still ran and the result was written; the last line says why
-  // the status is 1.
-  EXPECT_TRUE(r.out.ends_with(std::string("\n*** Error *** 4 errors in script file \"s.c\"") +
-                              "\nWritten: " + kCompilerDumpFileName + " demo1.h4c" + kPrompt))
+  // Every stage still ran but the result: a map with a refused script is
+  // not written. The last lines say why the status is 1 and why there is
+  // no result.
+  EXPECT_TRUE(r.out.ends_with(std::string("\n*** Error *** 2 errors in script file \"s.c\"") +
+                              "\nWritten: " + kCompilerDumpFileName +
+                              " (no demo1.h4c: errors in the script)" + kPrompt))
       << r.out;
   EXPECT_NE(r.out.find("\nDumping ... done"), std::string::npos);
-  EXPECT_TRUE(fs::exists(dir_.File("demo1.h4c")));
+  EXPECT_FALSE(fs::exists(dir_.File("demo1.h4c")));
+  // One report for each mistake.
   EXPECT_EQ(r.err,
             "s.c:2:18: error: cannot be a variable parameter in standard function call\n"
-            "s.c:3:1: error: missing semicolon\n"
-            "s.c:4:9: error: not a variable\n"
-            "s.c:4:10: error: missing semicolon\n");
+            "s.c:4:9: error: not a variable\n");
   EXPECT_NE(
       DumpText().find(";int x;F(){f_Win(x);\n;                 ^- cannot be a variable parameter"),
       std::string::npos)

@@ -13,11 +13,15 @@
 namespace mw::fx {
 namespace {
 
-// One report: physical line and column (both from 1) and the message.
+// One report: physical line and column (both from 1) in the file as
+// written, the message, and the caret's column in the line shown when the
+// line as shown differs (0: the same column).
 struct Report {
   int line;
   int column;
   const char* message;
+  int caret = 0;
+  const char* located = nullptr;  // the text on standard error, when it says more
 };
 
 struct MessageCase {
@@ -43,8 +47,10 @@ void CheckReports(const std::string& source, const std::vector<Report>& reports)
   size_t outAt = 0;
   for (const Report& r : reports) {
     err.append("test.c:").append(std::to_string(r.line)).append(":");
-    err.append(std::to_string(r.column)).append(": error: ").append(r.message).append("\n");
-    const size_t caret = c.dump.find(std::string("\n").append(Caret(r.column, r.message)), dumpAt);
+    err.append(std::to_string(r.column)).append(": error: ");
+    err.append(r.located != nullptr ? r.located : r.message).append("\n");
+    const size_t caret = c.dump.find(
+        std::string("\n").append(Caret(r.caret != 0 ? r.caret : r.column, r.message)), dumpAt);
     EXPECT_NE(caret, std::string::npos) << r.message << "\n" << c.dump;
     if (caret != std::string::npos) dumpAt = caret + 1;
     const size_t message = c.out.find(std::string("\n") + r.message, outAt);
@@ -69,36 +75,34 @@ const std::vector<MessageCase> kMessageCases = {
   {"#define MAP_NUMBER 0\nF(a b){}", {{2, 5, "expected comma"}}},
   {"#define MAP_NUMBER 0\nF(a, a){}", {{2, 7, "already defined:"}}},
   {"#define MAP_NUMBER 0\nF(){int n, n;}", {{2, 13, "already defined:"}}},
-  {"#define MAP_NUMBER 0\nF(){int *n, m[2];}",
-   {{2, 10, "--- Unsupported ---"}, {2, 15, "--- Unsupported ---"}}},
+  // one statement, one report
+  {"#define MAP_NUMBER 0\nF(){int *n, m[2];}", {{2, 10, "--- Unsupported ---"}}},
   // directives
   {"#define 1x", {{1, 9, "Macro must start with an alpha"}}},
   {"#undef 1x", {{1, 8, "Macro must start with an alpha"}}},
   {"#include nosuch.h", {{1, 10, "open failure on include file"}}},
   // declarations
   {"int 5;", {{1, 5, "illegal symbol name"}}},
-  // the unread x then starts a function
-  {"int a[x];", {{1, 7, "mast be constant expression"}, {1, 7, "missing bracket"},
-                 {1, 7, "missing semicolon"}, {1, 8, "MAP_NUMBER macro is not defined"}}},
+  // the declaration is skipped to its ";"
+  {"int a[x];", {{1, 7, "mast be constant expression"}}},
   {"int a[-3];", {{1, 9, "negative size illegal"}}},
   {"int a[1/0];", {{1, 10, "division by zero in constant expression"}}},
   {"int a[5%0];", {{1, 10, "division by zero in constant expression"}}},
   {"int a[-2147483647-1/-1];", {{1, 23, "overflow in constant expression"}}},
   // a comment joins two words beyond the 60 characters a word keeps
   {"int \xC0" "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/**/bbbbb;",
-   {{1, 65, "too long identifier, truncated"}}},
+   {{1, 69, "too long identifier, truncated", 65}}},
   // expressions
-  {"#define MAP_NUMBER 0\nint x;F(){5 = x;}", {{2, 14, "not a variable"}, {2, 15, "missing semicolon"}}},
-  {"#define MAP_NUMBER 0\nint a[2];F(){a = 1;}",
-   {{2, 17, "must be lvalue"}, {2, 18, "missing semicolon"}}},
+  {"#define MAP_NUMBER 0\nint x;F(){5 = x;}", {{2, 14, "not a variable"}}},
+  {"#define MAP_NUMBER 0\nint a[2];F(){a = 1;}", {{2, 17, "must be lvalue"}}},
   {"#define MAP_NUMBER 0\nF(){5++;}", {{2, 8, "must be lvalue"}}},
   {"#define MAP_NUMBER 0\nF(){&5;}", {{2, 7, "illegal address"}}},
   {"#define MAP_NUMBER 0\nF(){(1;}", {{2, 7, "missing bracket"}}},
   {"#define MAP_NUMBER 0\nF(){1 ^ 2;}", {{2, 8, "--- Unsupported ---"}}},
   {"#define MAP_NUMBER 0\nF(){1 >> 2;}", {{2, 9, "--- Unsupported ---"}}},
   {"#define MAP_NUMBER 0\nF(){f_Win(1)}", {{2, 13, "missing semicolon"}}},
-  {"#define MAP_NUMBER 0\nF(){if f_Win(1);}", {{2, 8, "missing bracket"}, {2, 16, "missing bracket"}}},
-  {"#define MAP_NUMBER 0\nF(){$;}", {{2, 5, "invalid expression"}, {2, 1, "missing semicolon"}}},
+  {"#define MAP_NUMBER 0\nF(){if f_Win(1);}", {{2, 8, "missing bracket"}}},
+  {"#define MAP_NUMBER 0\nF(){$;}", {{2, 5, "invalid expression"}}},
 };
 // clang-format on
 
@@ -109,10 +113,8 @@ TEST(CompilerMessages, ReportsWithTheirCaret) {
   }
 }
 
-// Calls that fail skip the rest of their line, so the "}" on the next line
-// is where the call's ";" is missed.
+// A call that fails is skipped to the end of its statement: one report.
 TEST(CompilerMessages, CallErrors) {
-  const Report kMissedSemicolon = {4, 1, "missing semicolon"};
   struct Case {
     const char* body;
     std::vector<Report> reports;
@@ -133,21 +135,20 @@ TEST(CompilerMessages, CallErrors) {
        {{3, 35, "cannot be a variable parameter in standard function call"}}},
       {"f_GiveArtifact(0,1,3,4);", {{3, 28, "too many parameters in standard function call"}}},
       {"f_Win(f_Win(1));", {{3, 19, "unknown parameter type in standard function call"}}},
-      {"f_Win(5 = 3);",
-       {{3, 14, "not a variable"}, {3, 14, "not correct parameter in standard function call"}}},
+      {"f_Win(5 = 3);", {{3, 14, "not a variable"}}},
       {"x(1);", {{3, 7, "undefined function call"}}},
       {"5(1);", {{3, 7, "undefined function call"}}},
-      {"(5 = )(1);", {{3, 9, "not a variable"}, {3, 12, "no name function"}}},
+      {"(5 = )(1);", {{3, 9, "not a variable"}}},
       {"G(1);", {{3, 7, "too many parameters in custom function call"}}},
       {"L(1);", {{3, 9, "too few parameters in custom function call"}}},
-      {"K(5 = 3);",
-       {{3, 10, "not a variable"}, {3, 10, "not correct parameter in custom function call"}}},
+      {"K(5 = 3);", {{3, 10, "not a variable"}}},
       {"K(f_Win(1));", {{3, 15, "unknown parameter type in custom function call"}}},
-      {"H();", {{3, 7, "undefined custom function call"}}},
+      {"H();",
+       {{3, 5, "undefined custom function call", 0,
+         "undefined custom function call 'H': did you mean G?"}}},
   };
   for (Case& tc : cases) {
     SCOPED_TRACE(tc.body);
-    tc.reports.push_back(kMissedSemicolon);
     CheckReports(
         std::string(kMap).append("int x;G(){}K(p){}L(p,q){}\nF(){").append(tc.body).append("\n}\n"),
         tc.reports);
@@ -155,26 +156,27 @@ TEST(CompilerMessages, CallErrors) {
 }
 
 TEST(CompilerMessages, ManyErrorsInOneLine) {
-  // 29 statements without their ";": the first 20 reports in full, then one
-  // note, and every report on standard error.
-  std::string line = "F(){";
-  for (int i = 0; i < 30; ++i) line += "1 ";
-  line += ";}";
+  // 30 statements with a mistake each: the first 20 reports in full, then
+  // one note, and every report on standard error.
+  std::string line = "int x;F(){";
+  for (int i = 0; i < 30; ++i) line += "x++; ";
+  line += "}";
   const Compiled c = CompileText(std::string(kMap) + line + "\n");
-  EXPECT_EQ(c.summary.errors, 29);
+  const std::string message = "scripts have no ++ operator: write x = x + 1";
+  EXPECT_EQ(c.summary.errors, 30);
   size_t located = 0;
-  for (size_t at = 0; (at = c.err.find("error: missing semicolon\n", at)) != std::string::npos;
+  for (size_t at = 0; (at = c.err.find("error: " + message + "\n", at)) != std::string::npos;
        ++at) {
     ++located;
   }
-  EXPECT_EQ(located, 29u);
+  EXPECT_EQ(located, 30u);
   size_t carets = 0;
-  for (size_t at = 0; (at = c.dump.find("^- missing semicolon\n", at)) != std::string::npos; ++at) {
+  for (size_t at = 0; (at = c.dump.find("^- " + message + "\n", at)) != std::string::npos; ++at) {
     ++carets;
   }
   EXPECT_EQ(carets, 20u);
-  EXPECT_TRUE(c.dump.ends_with(std::string(";") + kMoreReportsNote + "\n")) << c.dump;
-  EXPECT_TRUE(c.out.ends_with(std::string("\n") + kMoreReportsNote)) << c.out;
+  EXPECT_TRUE(c.dump.ends_with(std::string(";") + kMoreReportsNote + "\n;30 errors\n")) << c.dump;
+  EXPECT_TRUE(c.out.ends_with(std::string("\n") + kMoreReportsNote + "\n30 errors")) << c.out;
 }
 
 TEST(CompilerMessages, DumpFileFormat) {
@@ -187,8 +189,9 @@ TEST(CompilerMessages, DumpFileFormat) {
             ";\tF(a,\ta){}\n"
             "; F(a, a){}\n"
             ";       ^- already defined:\n"
-            ";a\n");
-  EXPECT_EQ(c.out, "\n F(a, a){}\nalready defined:");
+            ";a\n"
+            ";1 error\n");
+  EXPECT_EQ(c.out, "\n F(a, a){}\nalready defined:\n1 error");
   // The located line counts physical lines from 1 and columns in the line shown.
   EXPECT_EQ(c.err, "test.c:3:8: error: already defined:\n");
 }
@@ -207,11 +210,11 @@ TEST(CompilerMessages, EmptySourceGivesOneReport) {
   // The top level looks for an item once before it learns the input ended.
   const Compiled empty = CompileText("");
   EXPECT_EQ(empty.summary.errors, 1);
-  EXPECT_EQ(empty.dump, ";;\n;\n;^- illegal function or declaration\n");
+  EXPECT_EQ(empty.dump, ";;\n;\n;^- illegal function or declaration\n;1 error\n");
   // Lines of blanks are lines: echoed as read, then the same one report.
   const Compiled blank = CompileText("   \n\t\n\n");
   EXPECT_EQ(blank.summary.errors, 1);
-  EXPECT_EQ(blank.dump, ";;\n;   \n;\t\n;\n;^- illegal function or declaration\n");
+  EXPECT_EQ(blank.dump, ";;\n;   \n;\t\n;\n;^- illegal function or declaration\n;1 error\n");
 }
 
 TEST(CompilerMessages, UnknownEventTypeStopsTheRun) {

@@ -150,8 +150,9 @@ TEST(Preprocessor, LongLines) {
   // A string cut with its line ends there.
   const std::string text = "F(){f_Text(\"" + std::string(31990, 'x') + "\");}";
   const Compiled s = CompileText("#define MAP_NUMBER 0\n" + text + "\n");
-  // (The rest of the physical line is the next logical line.)
-  EXPECT_EQ(s.err.substr(0, s.err.find("test.c:2:7:")),
+  // (The rest of the physical line is the next logical line, where the
+  // block is left open.)
+  EXPECT_EQ(s.err.substr(0, s.err.find("test.c:2:4:")),
             "test.c:2:32000: error: missing quote\n"
             "test.c:2:32000: error: line too long\n"
             "test.c:2:31999: error: Abnormal end of string.\n");
@@ -197,17 +198,25 @@ TEST(Preprocessor, NestingIsBounded) {
 }
 
 TEST(Preprocessor, GlobalSymbolTableOverflow) {
-  // F and 299,999 names met as statements fill the table (names that are no
-  // variables, so the variable table's own limit is not met first).
-  std::string source = "#define MAP_NUMBER 0\nF(){\n";
-  for (int n = 0; n < 300000;) {
-    for (int k = 0; k < 2000; ++k, ++n) source.append("n").append(std::to_string(n)).append(";");
+  // x, 299,998 declared functions and F fill the table; the name of the
+  // call g() is one too many. F's block of 300,000 statements is grouped in
+  // sequences of 32,767.
+  std::string source = "#define MAP_NUMBER 0\nint x;\n";
+  for (int n = 0; n < kMaxSymbols - 2;) {
+    for (int k = 0; k < 2000 && n < kMaxSymbols - 2; ++k, ++n) {
+      source.append("d").append(std::to_string(n)).append("();");
+    }
     source += "\n";
   }
-  source += "}\n";
+  source += "F(){\n";
+  for (int n = 0; n < 300000;) {
+    for (int k = 0; k < 2000; ++k, ++n) source.append("x=1;");
+    source += "\n";
+  }
+  source += "g();\n}\n";
   const Compiled c = CompileText(source);
-  EXPECT_EQ(c.err, "test.c:152:16000: error: global symbol table overflow\n");
-  // The block's 300,000 statements are grouped in sequences of 32,767.
+  EXPECT_EQ(c.err, "test.c:304:2: error: global symbol table overflow\n");
+  EXPECT_EQ(c.summary.errors, 1);
   ASSERT_EQ(c.summary.functions.size(), 1u);
   const ScriptNode* root = c.summary.functions[0].tree;
   ASSERT_EQ(root->count, 10);
@@ -301,11 +310,12 @@ TEST_F(IncludeTest, OneIncludeFileAtATime) {
   Write("b.h", "int fromB;\n%\n");
   Write("main.c", "#include a.h\nF(){fromB = lost;}\n#include none.h\nG(){}\n");
   const Compiled c = Compile("main.c");
+  // "lost" was never declared.
   EXPECT_EQ(c.err, dir_.File("b.h") + ":2:1: error: illegal function or declaration\n" +
+                       dir_.File("main.c") + ":2:13: error: 'lost' is not declared\n" +
                        dir_.File("main.c") + ":3:10: error: open failure on include file\n");
   ASSERT_EQ(c.summary.functions.size(), 2u);
-  // "lost" was never declared: a name followed by no call stays a string.
-  EXPECT_EQ(TreeText(c.summary.functions[0].tree), "seq(set_num(fromB, \"lost\"))");
+  EXPECT_EQ(TreeText(c.summary.functions[0].tree), "seq()");
 }
 
 TEST_F(IncludeTest, IncludeCyclesEnd) {
@@ -326,7 +336,7 @@ TEST_F(IncludeTest, IncludeCyclesEnd) {
   EXPECT_EQ(Echoed(self.dump),
             (std::vector<std::string>{";", "int s;", "#include self.c", "int s;", "#include self.c",
                                       "#include self.c", "         ^- open failure on include file",
-                                      "int t;"}));
+                                      "int t;", "1 error"}));
 }
 
 TEST_F(IncludeTest, FilesThatCannotBeOpened) {

@@ -21,11 +21,13 @@
 #include "edit/marker.h"
 #include "fixture/builder.h"
 #include "fixture/example.h"
+#include "fixture/large_campaign.h"
 #include "fixture/newest_map.h"
 #include "fixture/record_cases.h"
 #include "fixture/run_in_process.h"
 #include "script/command_table.h"
 #include "script/lstring.h"
+#include "script/name_tables.h"
 
 namespace mw::fx {
 namespace {
@@ -247,7 +249,14 @@ class RoundTripTest : public testing::Test {
     EXPECT_EQ(p.status, 0) << p.out;
     const RunResult a = RunInProcess({"--seed=5", "-ac", "-w", edited, dir_.File("cycle.c")});
     EXPECT_EQ(a.status, 0) << a.out;
-    EXPECT_EQ(a.out.find("rror"), std::string::npos) << a.out;
+    if (valuesOutsideTheTables_) {
+      // Every run that walks the scripts prints the range messages of such
+      // values; the compile itself reports nothing.
+      EXPECT_EQ(a.out.find("errors in script file"), std::string::npos) << a.out;
+      EXPECT_EQ(a.err, "");
+    } else {
+      EXPECT_EQ(a.out.find("rror"), std::string::npos) << a.out;
+    }
     return {dir_.File("plain1.h4c"), dir_.File("cycle1.h4c")};
   }
 
@@ -263,6 +272,7 @@ class RoundTripTest : public testing::Test {
   }
 
   TempDir dir_;
+  bool valuesOutsideTheTables_ = false;
 };
 
 // Objects of every record kind at positions of their own, with map events
@@ -388,11 +398,14 @@ TEST_F(RoundTripTest, AnEditOfTheExampleShowsInTheDumpAndNothingElse) {
 }
 
 // The run: the include file's last section declares the compiled source's
-// table, grouped by map; errors end the run with status 1 and the result is
-// still written with what was attached.
-TEST_F(RoundTripTest, TheRunDeclaresTheTableAndWritesTheResultDespiteErrors) {
+// table, grouped by map; errors end the run with status 1, and a map with a
+// refused script is no result: the earlier result stays as it was, and the
+// written-files line says why there is none.
+TEST_F(RoundTripTest, TheRunDeclaresTheTableAndWritesNoResultAfterErrors) {
   const std::string demo = dir_.File("demo.h4c");
   WriteFile(demo, ExampleCampaign());
+  const Bytes earlier = {'e', 'a', 'r', 'l', 'i', 'e', 'r'};
+  WriteFile(dir_.File("demo1.h4c"), earlier);
   const std::string source =
       "#define MAP_NUMBER 1\nLater(a,b){ f_Win(0); }\n"
       "#define MAP_NUMBER 0\n#define EVENT_TYPE 4\n#define EVENT_NUMBER 0\n"
@@ -402,6 +415,10 @@ TEST_F(RoundTripTest, TheRunDeclaresTheTableAndWritesTheResultDespiteErrors) {
   const RunResult r = RunInProcess({"--seed=5", "-p", "-a", "-w", demo, dir_.File("extra.c")});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.out.find("*** Error *** 1 errors in script file"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" (no " + dir_.File("demo1.h4c") + ": errors in the script)\n"),
+            std::string::npos)
+      << r.out;
+  // The text outputs are written as asked.
   const Bytes include = ReadFile(dir_.File("demo.h"));
   const std::string text(include.begin(), include.end());
   const std::string section =
@@ -409,12 +426,68 @@ TEST_F(RoundTripTest, TheRunDeclaresTheTableAndWritesTheResultDespiteErrors) {
       "\n#define MAP_NUMBER 1\nLater(b,a);\n#define MAP_NUMBER 0\nAmbush();\n";
   ASSERT_GE(text.size(), section.size());
   EXPECT_EQ(text.substr(text.size() - section.size()), section);
-  CampaignFile result = LoadQuietly(dir_.File("demo1.h4c"));
-  // The custom function is map 1's last triggerable event; the timed event
-  // after the error was attached; the placed event's message is refused.
-  EXPECT_EQ(result.maps[1].triggerable.back().name, "Later");
-  EXPECT_EQ(result.maps[0].timed.back().name, "Soon");
-  EXPECT_EQ(result.maps[0].placed[0].message, "");
+  EXPECT_EQ(ReadFile(dir_.File("demo1.h4c")), earlier);
+}
+
+// Every value the source writes by name, each entry of every name table the
+// script writer uses and the values just outside them (written as numbers),
+// compiles back to the same script; so do the event lines' values without a
+// name (whom 0 and 0x80, human/AI 0 and 4).
+TEST_F(RoundTripTest, EveryNameAndEveryEdgeValueComesBack) {
+  auto i8 = [](std::initializer_list<int> values) {
+    ByteWriter w;
+    for (int v : values) w.I8(static_cast<int8_t>(v));
+    return w.Take();
+  };
+  std::vector<Script> commands;
+  // a byte field: every entry, one past the end, -1 and the byte's limits
+  auto everyByte = [&](int entries, auto make) {
+    for (int v = 0; v < entries; ++v) commands.push_back(make(v));
+    for (int v : {entries, -1, 127, -128}) commands.push_back(make(v));
+  };
+  everyByte(10, [&](int v) { return sc::Cmd("lose", i8({v})); });         // players
+  everyByte(7, [&](int v) { return sc::Cmd("change_owner", i8({v})); });  // colours
+  everyByte(static_cast<int>(std::size(names::kArmyHeroSelectors)), [&](int v) {
+    return sc::Cmd("give_skill", i8({v, 0, 0}));
+  });                                                                          // army/hero
+  everyByte(36, [&](int v) { return sc::Cmd("give_skill", i8({0, v, 0})); });  // skills
+  everyByte(static_cast<int>(std::size(names::kSkillLevels)), [&](int v) {
+    return sc::Cmd("give_skill", i8({0, 0, v}));
+  });  // skill levels
+  everyByte(static_cast<int>(std::size(names::kDurations)), [&](int v) {
+    return sc::Cmd("inc_damage", ByteWriter().I8(0).I16(1).I8(static_cast<int8_t>(v)).Take());
+  });
+  // creatures are 16 bits
+  const int creatures = static_cast<int>(std::size(names::kCreatures));
+  for (int v = 0; v <= creatures; ++v) commands.push_back(sc::GiveCreature(0, v, 1));
+  for (int v : {-1, 32767, -32768}) commands.push_back(sc::GiveCreature(0, v, 1));
+
+  MapBuilder m(29);
+  m.Size(36).Levels(1).Players(2);
+  // One event per command, so that each compiles on its own.
+  for (size_t i = 0; i < commands.size(); ++i) {
+    m.Timed(Event().Name(Format("E%zu", i)).Body(sc::Seq({commands[i]})));
+  }
+  for (const auto& [whom, humanAI] : {std::pair{0, 0}, {0x80, 4}, {0xFF, 3}}) {
+    m.Timed(Event()
+                .Name(Format("W%i", whom))
+                .Whom(static_cast<uint8_t>(whom))
+                .HumanAI(static_cast<uint8_t>(humanAI))
+                .Body(sc::Seq({sc::Win(1)})));
+  }
+  // (The cycle also checks that the compile reported no error.)
+  valuesOutsideTheTables_ = true;
+  ExpectSameScripts(OneMapCampaign(m.Build()), "-p");
+}
+
+// The generated large campaign (scaled down) goes through -pue and -ac -w
+// without an error and with every script as it was.
+TEST_F(RoundTripTest, TheGeneratedLargeCampaignComesBack) {
+  MapScale scale;
+  scale.size = 96;
+  scale.objects = 2000;
+  scale.events = 500;
+  ExpectSameScripts(OneMapCampaign(ScaledLargeMap(scale)));
 }
 
 // Plain -p leaves out events with empty scripts: after -ac one in the

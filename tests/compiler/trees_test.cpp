@@ -40,9 +40,8 @@ const TreeCase kTreeCases[] = {
   {"!x;",                "seq(not(x))", 0},
   {"~x;",                "seq(not(x))", 0},
   {"!~x;",               "seq(not(not(x)))", 0},
-  // After these errors the rest stays unread and is compiled as the next
-  // statement (after "missing semicolon").
-  {"!!x;",               "seq(x)", 2},  // "invalid expression"
+  // A statement with a mistake gives one report and no tree.
+  {"!!x;",               "seq()", 1},  // "invalid expression"
   // literals, signs and folding
   {"-7;",                "seq(lit -7)", 0},
   {"x - 5 + 3;",         "seq(-(x, lit 8))", 0},
@@ -67,9 +66,11 @@ const TreeCase kTreeCases[] = {
   {"a = b = 1;",         "seq(set_num(a, set_num(b, lit 1)))", 0},
   {"flag = f_True();",   "seq(set_bool(flag, true()))", 0},
   {"x = f_CurDay();",    "seq(set_num(x, day()))", 0},
-  {"++x; x++; --x; x--;", "seq(x, x, x, x)", 0},
+  // no increment: each is an error that says what to write
+  {"++x; x++; --x; x--;", "seq()", 4},
+  {"x = ++x;",           "seq()", 1},
   {"++5;",               "seq(lit 5)", 1},  // "must be lvalue"
-  {"5 = x;",             "seq(x)", 2},      // "not a variable"
+  {"5 = x;",             "seq()", 1},       // "not a variable"
   {"*x = 1;",            "seq(set_num(x, lit 1))", 0},
   {"&x;",                "seq(x)", 0},
   {"&5;",                "seq(lit 5)", 1},  // "illegal address"
@@ -82,7 +83,7 @@ const TreeCase kTreeCases[] = {
   {"flag = a != 3;",     "seq(set_bool(flag, not(==(a, lit 3))))", 0},
   {"x += 2;",            "seq(set_num(x, +(x, lit 2)))", 0},
   {"x -= a * 2;",        "seq(set_num(x, -(x, *(a, lit 2))))", 0},
-  {"5 += 1;",            "seq(lit 1)", 2},  // "not a variable", then the unread "1"
+  {"5 += 1;",            "seq()", 1},  // "not a variable"
   // a variable's value is assigned by the target's declared type
   {"x = a; flag = a; x = flag;", "seq(set_num(x, a), set_bool(flag, a), set_num(x, flag))", 0},
   // the spell of a scroll or a book as the third argument
@@ -107,7 +108,7 @@ const TreeCase kTreeCases[] = {
   {"return (x);",        "seq(x)", 0},
   {"if (x > 1) f_Win(1); else f_Lose(1);", "seq(if(>(x, lit 1), win(1), lose(1)))", 0},
   {"if (x) {f_Win(1);}", "seq(if(x, seq(win(1)), seq()))", 0},
-  {"if () f_Win(1);",    "seq(if(false(), win(1), seq()))", 2},
+  {"if () f_Win(1);",    "seq(if(false(), win(1), seq()))", 1},
   {"if (f_Ask(\"go?\")) {f_Win(1);} else {f_Lose(2);}",
                          "seq(ask(\"go?\", seq(win(1)), seq(lose(2))))", 0},
   {"if (f_Ask(\"go?\")) f_Win(1);", "seq(ask(\"go?\", win(1), seq()))", 0},
@@ -182,12 +183,11 @@ TEST(CompiledTrees, CustomCallArgumentsGoToParametersFromTheLast) {
   } cases[] = {
       {"G(1, 2);", Cat("seq(seq(set_num(", q, ", lit 1), set_num(", p, ", lit 2), gosub G))"), 0},
       {"G();", "seq(seq(gosub G))", 0},
-      // A failed call leaves the callee's name and skips the line, so its
-      // ";" is missing too.
-      {"G(1);", "seq(\"G\")", 2},      // too few
-      {"G(1,2,3);", "seq(\"G\")", 2},  // too many
-      {"G(\"s\", 1);", "seq(\"G\")", 2},
-      {"H();", "seq(\"H\")", 2},  // never declared
+      // A failed call leaves nothing, and its statement one report.
+      {"G(1);", "seq()", 1},      // too few
+      {"G(1,2,3);", "seq()", 1},  // too many
+      {"G(\"s\", 1);", "seq()", 1},
+      {"H();", "seq()", 1},  // never declared
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.call);
@@ -230,8 +230,8 @@ TEST(CompiledTrees, GlobalDeclarations) {
       "int a[3], *b, c[], d;\nbool e;\nbool d;\nint e;\n#define MAP_NUMBER 0\n"
       "F(){ a = 1; b = 2; d = e; e = d; }\n");
   // An array cannot be assigned to; pointers can. Redeclarations change nothing.
-  EXPECT_EQ(c.Tree(), "seq(lit 1, set_num(b, lit 2), set_num(d, e), set_bool(e, d))");
-  EXPECT_EQ(c.summary.errors, 2);  // and "missing semicolon" before the unread "1"
+  EXPECT_EQ(c.Tree(), "seq(set_num(b, lit 2), set_num(d, e), set_bool(e, d))");
+  EXPECT_EQ(c.summary.errors, 1);
   EXPECT_NE(c.dump.find("^- must be lvalue\n"), std::string::npos);
   std::vector<std::pair<std::string, int>> vars;
   for (const auto& e : c.variables.Entries()) vars.emplace_back(e.name, e.kind);
@@ -278,7 +278,9 @@ TEST(CompiledTrees, MacroValues) {
 TEST(CompiledTrees, ConstantRunCutByTheEndOfInput) {
   const Compiled c = CompileText("#define MAP_NUMBER 0\nint x;F(){ x = 1 -");
   EXPECT_EQ(c.Tree(), "seq(set_num(x, lit 1))");
-  EXPECT_EQ(c.err, "test.c:2:1: error: missing semicolon\n");
+  EXPECT_EQ(c.err,
+            "test.c:2:1: error: missing semicolon\n"
+            "test.c:2:10: error: '{' is not closed\n");
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(VerifyTest, PlantedDifferenceIsFoundInItsPart) {
        [](MapData& m) {
          // The first cell of row 6 takes the bytes of its right neighbour.
          const int first = 1;
-         m.cells[0][6 * kGridSize + first] = m.cells[0][6 * kGridSize + first + 1];
+         m.cells[0][m.CellIndex(6, first)] = m.cells[0][m.CellIndex(6, first + 1)];
        },
        "terrain", -1, image.terrainAt, image.rowBlockAt},
       {"row block", [](MapData& m) { m.rowBlock.at(10) ^= 0x80; }, "row block", -1,

@@ -150,11 +150,12 @@ TEST_F(EventBlocksTest, WhomAndOwnerTurnLines) {
        "\n#define EVENT_WHOM       B_RED + B_BLUE + B_GREEN + B_ORANGE + B_PURPLE + B_TEAL"
        "\n#define EVENT_HUMANAI    HUMAN + AI\n#define EVENT_OWNER_TURN YES",
        ""},
-      {"whom 0 leaves EVENT_WHOM without a value; human/AI 0 writes nothing", 0, 0, 0,
-       "\n#define EVENT_WHOM       \n#define EVENT_HUMANAI    \n#define EVENT_OWNER_TURN NO",
+      // values without a name are written as numbers, so that they compile back
+      {"whom 0 and human/AI 0 as numbers", 0, 0, 0,
+       "\n#define EVENT_WHOM       0\n#define EVENT_HUMANAI    0\n#define EVENT_OWNER_TURN NO",
        "\n *** Error *** Color bits is out of range (1...0x7F) : 00"},
       {"whom taken unsigned: 0x80 is out of range", 0x80, 2, 0xFF,
-       "\n#define EVENT_WHOM       \n#define EVENT_HUMANAI    AI\n#define EVENT_OWNER_TURN YES",
+       "\n#define EVENT_WHOM       128\n#define EVENT_HUMANAI    AI\n#define EVENT_OWNER_TURN YES",
        "\n *** Error *** Color bits is out of range (1...0x7F) : 80"},
       {"all seven colours", 0x7F, 1, 0,
        "\n#define EVENT_WHOM       B_RED + B_BLUE + B_GREEN + B_ORANGE + B_PURPLE + B_TEAL"

@@ -35,7 +35,7 @@ constexpr const char* kObjectTypes =
 constexpr const char* kWanderModes = "WANDER_UNDEFINED, WANDER_GUARD, WANDER_RUN";
 constexpr const char* kColors = "RED, BLUE, GREEN, ORANGE, PURPLE, TEAL, NO_ONE";
 constexpr const char* kPlayers =
-    "THIS_OWNER, CURRENT, OPPOSITE, RED, BLUE, GREEN, ORANGE, PURPLE, TEAL";
+    "THIS_OWNER, CURRENT, OPPOSITE, RED, BLUE, GREEN, ORANGE, PURPLE, TEAL, NO_ONE";
 constexpr const char* kArmyHero =
     "THIS_ARMY, FIRST_HERO_IN_THIS_ARMY, FIRST_HERO_IN_GARRISON, ANY_HERO_IN_OPPOSING_ARMY, "
     "MOST_POWERFUL_HERO_IN_THIS_ARMY, MOST_POWERFUL_HERO_IN_GARRISON, "
@@ -221,7 +221,8 @@ TEST(IncludeFile, MageAndRandomAreDefinedTwiceInOrder) {
     EXPECT_EQ(text.find(c.first, first + 1), std::string::npos);
     EXPECT_EQ(text.find(c.second, second + 1), std::string::npos);
   }
-  EXPECT_EQ(text.find("P_NO_ONE"), std::string::npos);
+  // Every player name the source writes is defined, P_NO_ONE too.
+  EXPECT_NE(text.find("\n#define P_NO_ONE 9\n"), std::string::npos);
 }
 
 TEST(CustomFunctionSection, HeadingEntriesAndClosingNewline) {

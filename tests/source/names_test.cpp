@@ -175,9 +175,13 @@ Writer ColorAs(int mode) {
 }
 
 TEST_F(NameWriters, WriteNamesOrReportTheRange) {
-  const Writer skill = WriteSkillName, level = WriteSkillLevelName, base = WriteBaseClassName,
-               gender = WriteGenderName, humanAI = WriteHumanAIName, army = WriteArmyHeroName,
-               duration = WriteDurationName, creature = WriteCreatureName;
+  const Writer skill = [](TextOut& o, int v) { WriteSkillName(o, v); };
+  const Writer level = [](TextOut& o, int v) { WriteSkillLevelName(o, v); };
+  const Writer base = WriteBaseClassName, gender = WriteGenderName;
+  const Writer humanAI = [](TextOut& o, int v) { WriteHumanAIName(o, v); };
+  const Writer army = [](TextOut& o, int v) { WriteArmyHeroName(o, v); };
+  const Writer duration = [](TextOut& o, int v) { WriteDurationName(o, v); };
+  const Writer creature = [](TextOut& o, int v) { WriteCreatureName(o, v); };
   const Writer bits = ColorAs(kColorBits), player = ColorAs(kColorPlayer),
                color = ColorAs(kColorIndex), otherMode = ColorAs(7);
   const struct {

@@ -474,3 +474,37 @@ TEST_F(ObjectSourceTest, ArmySlotOfUnknownKindStops) {
 
 }  // namespace
 }  // namespace mw::fx
+
+namespace mw::fx {
+namespace {
+
+// Two objects of one type at one position: the compiler finds the first
+// for the blocks of both, so the second's block is warned of on standard
+// error, naming both. Another type at that position, or the same type
+// elsewhere, is told apart.
+TEST_F(ObjectSourceTest, ObjectsTheSourceCannotTellApartAreWarnedOf) {
+  TownRec town;
+  town.body.triggerable = {Live("Open Gates")};
+  MapData map;
+  map.bytes = MapBuilder(28)
+                  .Levels(2)
+                  .Add(TownObject({10, 20, 0}, town))
+                  .Add(GarrisonObject({10, 20, 0}, LiveMine()))
+                  .Add(TownObject({10, 20, 1}, town))
+                  .Add(TownObject({10, 20, 0}, town))
+                  .Build();
+  ReadMap(map, 3);
+  context_.currentMap = 2;
+  WarnObjectsSourceCannotTellApart(context_, map);
+  EXPECT_EQ(errors_.str(),
+            "warning: map 2: objects 0 and 3 are both TOWN at 11,21,0: the source cannot tell "
+            "them apart, and the blocks of both would attach to object 0\n");
+  // Nothing when -p asks for the objects of another type only.
+  errors_.str("");
+  context_.objectFilter = 30;
+  WarnObjectsSourceCannotTellApart(context_, map);
+  EXPECT_EQ(errors_.str(), "");
+}
+
+}  // namespace
+}  // namespace mw::fx

@@ -349,26 +349,28 @@ TEST_F(ScriptSourceTest, VariablesAreRecordedWithTheKindOfTheirUse) {
   }
 }
 
-TEST_F(ScriptSourceTest, NamesOutOfRangeLeaveAnEmptyArgument) {
+// A value outside its name table is reported and written as its number: the
+// source compiles back to the same value.
+TEST_F(ScriptSourceTest, NamesOutOfRangeAreWrittenAsNumbers) {
   const struct {
     const char* what;
     Script script;
     std::string source;
     std::string console;
   } kCases[] = {
-      {"skill 36", sc::Cmd("give_skill", I8s({0, 36, 1})), "\nf_GiveSkill(THIS_ARMY,,ADVANCED);",
+      {"skill 36", sc::Cmd("give_skill", I8s({0, 36, 1})), "\nf_GiveSkill(THIS_ARMY,36,ADVANCED);",
        "\n *** Error *** Skill is out of range : 36"},
-      {"player 10", sc::Win(10), "\nf_Win();",
+      {"player 10", sc::Win(10), "\nf_Win(10);",
        "\n *** Error *** Color index is out of range (0...9) : 10"},
-      {"colour 7", sc::Cmd("change_owner", I8s({7})), "\nf_ChangeOwner();",
+      {"colour 7", sc::Cmd("change_owner", I8s({7})), "\nf_ChangeOwner(7);",
        "\n *** Error *** Color index is out of range (0...6) : 7"},
-      {"creature 67 and army/hero 10", sc::GiveCreature(10, 67, 1), "\nf_GiveCreature(,,1);",
+      {"creature 67 and army/hero 10", sc::GiveCreature(10, 67, 1), "\nf_GiveCreature(10,67,1);",
        "\n *** Error *** Army/Hero is out of range (0...9) : 10"
        "\n *** Error *** Creature is out of range (0...66) : 67"},
       {"duration 2", sc::Cmd("inc_damage", ByteWriter().I8(0).I16(1).I8(2).Take()),
-       "\nf_IncDamage(THIS_ARMY,1,);", "\n *** Error *** Duration is out of range (0...1) : 2"},
+       "\nf_IncDamage(THIS_ARMY,1,2);", "\n *** Error *** Duration is out of range (0...1) : 2"},
       {"skill level 5 in the inline form", sc::Cmd("give_skill?", I8s({0, 0, 5})),
-       "f_CanGiveSkill(THIS_ARMY,SKILL_TACTICS,)",
+       "f_CanGiveSkill(THIS_ARMY,SKILL_TACTICS,5)",
        "\n *** Error *** SkillLevel is out of range (0...2) : 5"},
   };
   for (const auto& c : kCases) {

@@ -1,0 +1,75 @@
+// Memory in proportion to the data: a campaign of many small maps holds the
+// views of its maps' own cells, not a grid of the largest map per level.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <new>
+#include <sstream>
+
+#include "base/console.h"
+#include "campaign/loader.h"
+#include "fixture/builder.h"
+
+namespace mw::fx {
+namespace {
+
+// 4,000 one-level maps of 36 x 36 cells: loaded in a child under an
+// address-space limit of a few times their inflated size, which grids of
+// the largest map's 305 x 305 views (744 KB a level, 2.9 GB in all) break;
+// every map keeps its cells, and a position off its diamond has none.
+// (Sanitizer builds reserve address space of their own and cannot run under
+// an address-space limit.)
+TEST(ManyMapsTest, FourThousandSmallMapsLoadWithinAFewTimesTheirSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "address-space limits do not apply under AddressSanitizer";
+#else
+  constexpr int kMaps = 4000;
+  const Bytes map = MapBuilder(29).Size(36).Levels(1).Build();
+  const Bytes stream = GzipForTest(map);
+  CampaignBuilder builder;
+  for (int i = 0; i < kMaps; ++i) builder.Stream(stream);
+  TempDir dir;
+  const std::string name = dir.File("many.h4c");
+  WriteFile(name, builder.Build());
+  const size_t inflated = map.size() * kMaps;
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
+                         static_cast<rlim_t>(6 * inflated) + (rlim_t{64} << 20);
+    const rlimit as{limit, limit};
+    setrlimit(RLIMIT_AS, &as);
+    std::ostringstream console;
+    SetConsole(&console, &console);
+    int code = 1;
+    try {
+      CampaignFile campaign;
+      LoadCampaign(campaign, name);
+      bool read = campaign.maps.size() == kMaps;
+      for (const MapData& m : campaign.maps) {
+        read = read && m.size == 36 && !m.Cell(0, 1, 18).empty() && !m.Cell(0, 18, 1).empty() &&
+               m.Cell(0, 1, 17).empty();
+      }
+      code = read ? 0 : 2;
+    } catch (const Stop&) {
+      code = 4;
+    } catch (const std::bad_alloc&) {
+      code = 3;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "4,000 maps of " << map.size() << " bytes";
+#endif
+}
+
+}  // namespace
+}  // namespace mw::fx
