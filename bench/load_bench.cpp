@@ -139,6 +139,9 @@ int main(int argc, char** argv) {
   std::ostringstream quiet;
   mw::SetConsole(&quiet, &quiet);
   size_t objects = 0;
+  // The map is one the editors' layout reads: its load must not have fallen
+  // back on the fixed layout, whose second reading the figure would hold.
+  mw::MapReading reading = mw::MapReading::kEditors;
   double loadMs = 0, runMs = 0;
   try {
     loadMs = mw::bench::MedianMs(kRepetitions, [&] {
@@ -146,6 +149,7 @@ int main(int argc, char** argv) {
       mw::TextOutputs outputs;
       mw::LoadCampaignWithOutputs(campaign, path, false, false, mw::OutputNames{}, outputs);
       objects = campaign.maps.empty() ? 0 : campaign.maps[0].objects.size();
+      if (!campaign.maps.empty()) reading = campaign.maps[0].reading;
       quiet.str({});
     });
     // The whole run without options: load, placement and marker, and the
@@ -165,6 +169,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "load found %zu objects, expected %d\n", objects, fx::kLargeMapObjects);
     return 1;
   }
+  if (reading != mw::MapReading::kEditors) {
+    std::fprintf(stderr, "the map was read in the %s, not in the editors' layout\n",
+                 mw::MapReadingName(reading));
+    return 1;
+  }
+  std::printf("map read in the %s, without a second reading\n", mw::MapReadingName(reading));
 
   std::printf(
       "median of %d runs: zlib inflate alone %.2f ms, full load %.2f ms (%.2fx), whole run without "

@@ -33,6 +33,15 @@ int main(int argc, char** argv) {
       fx::WriteFile((root / "map" / ("seed" + std::to_string(n++))).string(), map);
     }
   }
+  // The fixed layout: object values the editors never write for the record.
+  for (int version : {27, 29}) {
+    for (const fx::ObjectCase& c : fx::EveryRecordKind()) {
+      fx::Object object = c.object;
+      if (!object.army) object.Version(static_cast<int16_t>(object.objectValue + 3));
+      const fx::Bytes map = fx::MapBuilder(version).Fixed().Add(object).Build();
+      fx::WriteFile((root / "map" / ("seed" + std::to_string(n++))).string(), map);
+    }
+  }
   fx::WriteFile((root / "run" / "example").string(), fx::ExampleCampaign());
 
   std::filesystem::create_directories(root / "compiler");

@@ -43,6 +43,12 @@ struct Layout {
   // The "object value" before an object's type record: in real maps the
   // layout version of that record, for readers of records that changed.
   int recordVersion = 0;
+  // The map is laid out in the fixed layout: every record in one form whatever
+  // its object value, the rules blocks at fixed sizes, every placed event with
+  // its audience. Otherwise it is read and written as the game's editors save
+  // it: records by their version, counted rules blocks, placed events by the
+  // version word of their ID.
+  bool fixedLayout = false;
   // Writing: the run chose the format version to write (-wv), rather than
   // keeping the map's own.
   bool versionChosen = false;

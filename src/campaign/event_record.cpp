@@ -71,6 +71,52 @@ void TransferScriptRoot(IO& io, ScriptNode*& root, const char* noMemory) {
   }
 }
 
+// The ID's first int16 is the version of the event record, the second that
+// of its script. The editors save placed events of version 0 (no audience)
+// and 1 (whom and human/AI stored), and every other event of version 0; the
+// fixed layout keeps the ID whatever it holds and always stores the audience.
+constexpr uint32_t kEventVersionMask = 0xFFFF;
+constexpr uint8_t kEveryColour = 0x3F;
+constexpr uint8_t kHumansAndComputers = 3;
+
+uint32_t EventVersion(uint32_t id) { return id & kEventVersionMask; }
+
+// Reading: whether the placed event stores its audience, after the check of
+// the version the editors' layout makes (a map read from JSON is checked
+// too, so that its bytes read back as they are written).
+template <class IO>
+bool ReadPlacedAudience(const IO& io, const EventRecord& e, size_t start) {
+  if (io.layout.fixedLayout) return true;
+  const uint32_t version = EventVersion(e.id);
+  const auto where = [&] {
+    return IO::kJson ? std::string() : Format(", the record starting at offset %zu", start);
+  };
+  if (e.kind == MAP_PLACED) {
+    if (version > 1) {
+      io.Refuse(Format("placed event of version %u (versions 0 and 1 are known)%s", version,
+                       where().c_str()));
+    }
+    return version == 1;
+  }
+  if (version != 0) {
+    io.Refuse(Format("%s event of version %u (only version 0 is known)%s", EventKindName(e.kind),
+                     version, where().c_str()));
+  }
+  return true;
+}
+
+// Writing: the ID to store and whether the audience is stored. A placed
+// event of version 0 whose audience is no longer everyone (the compiler or
+// a copy gave it another) is written as version 1, which stores it.
+template <class IO>
+bool WrittenPlacedAudience(const IO& io, const EventRecord& e, uint32_t& id) {
+  id = e.id;
+  if (io.layout.fixedLayout || e.kind != MAP_PLACED || EventVersion(e.id) != 0) return true;
+  if (e.whom == kEveryColour && e.humanAI == kHumansAndComputers) return false;
+  id = (e.id & ~kEventVersionMask) | 1;
+  return true;
+}
+
 }  // namespace
 
 const char* EventKindName(int32_t kind) {
@@ -95,8 +141,26 @@ void TransferEvent(IO& io, EventRecord& e) {
   if (!IsStoredEventKind(e.kind)) StopRun(1, "\n*** Error *** Unknown Event Type");
   SectionScope<IO> scope(io, "event record");
   FieldGroup<IO> group(io);
-  io.U32("id", e.id);
-  if constexpr (IO::kReading) io.scriptDepth = 3;
+  // Whether a placed event stores whom and human/AI (a version-0 event of the
+  // editors' layout has them as everyone: all six colours, humans and
+  // computers). The JSON form holds them for every placed event.
+  bool audience = true;
+  if constexpr (IO::kReading) {
+    const size_t start = io.Offset();
+    io.U32("id", e.id);
+    audience = ReadPlacedAudience(io, e, start) || IO::kJson;
+    if (!audience) {
+      e.whom = kEveryColour;
+      e.humanAI = kHumansAndComputers;
+    }
+    io.scriptDepth = 3;
+  } else if constexpr (IO::kJson) {
+    io.U32("id", e.id);
+  } else {
+    uint32_t id = e.id;
+    audience = WrittenPlacedAudience(io, e, id);
+    io.U32("id", id);
+  }
   TransferScriptRoot(io.Key("script"), e.root,
                      "\n *** Error *** Not enough memory for new script (in big).");
 
@@ -123,8 +187,10 @@ void TransferEvent(IO& io, EventRecord& e) {
       break;
     case MAP_PLACED:
       messageAndResources();
-      io.U8("whom", e.whom);
-      io.U8("human_ai", e.humanAI);
+      if (audience) {
+        io.U8("whom", e.whom);
+        io.U8("human_ai", e.humanAI);
+      }
       io.Str("name", e.name);
       break;
     case ARMY_TRIGGERED:

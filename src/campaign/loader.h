@@ -46,7 +46,12 @@ void LoadCampaign(CampaignFile& campaign, const std::string& fileName,
 // or have bytes left over after the row block. `scriptDepth` is the depth
 // the map's bare object scripts start at until its first event body sets it
 // to 3; returns the depth the map leaves, for the next map of the campaign.
+// The map is read in the editors' layout first and, when that refuses it, in
+// the fixed layout (MapReading); `map.reading` says which one holds. When both
+// refuse, the stop is that of the reading that got further into the map.
 int ReadMap(MapData& map, int scriptDepth = 0);
+// Parses the map in the one layout given, refusing it as that layout does.
+int ReadMapIn(MapData& map, MapReading reading, int scriptDepth = 0);
 
 // The format versions the writer gives a map when the run chooses its layout:
 // write version 1 is the 1.x layout, 2 the 2.x layout.

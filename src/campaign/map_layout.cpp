@@ -5,6 +5,9 @@
 // 2.x adds a subversion, a multiplayer flag and two bytes to blocks A, E, F.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <ostream>
+#include <sstream>
 #include <utility>
 
 #include "base/console.h"
@@ -42,7 +45,9 @@ void TransferHeader(IO& io, MapData& m) {
     io.I16("version", m.version);
     io.layout.version = io.layout.readVersion = m.version;
     io.layout.typeNumbering = NumberingOf(m.version);
-    io.layout.numberingOpen = m.version >= 29;
+    // The fixed layout numbers types by code alone, as the version says; the
+    // editors' maps of version 29 are numbered the 2.x or the newest way.
+    io.layout.numberingOpen = m.version >= 29 && !io.layout.fixedLayout;
   } else {
     io.I16("version", static_cast<int16_t>(io.layout.version));  // the target version
   }
@@ -214,11 +219,9 @@ void TransferBitSet(IO& io, std::vector<uint8_t>& v, size_t lead) {
 
 // The 1.x form of an artifact bit set whose count sits `lead` bytes into the
 // block: 1.x knows 232 artifacts, 2.x 248. A set of 248 bits becomes one of
-// 232: its count says so (248 and 232 differ in bit 4 of the count's low
-// byte) and the block keeps its first bytes only, two fewer, as 1.x maps have
-// always been written from 2.x ones. For E and F, whose last two bytes are
-// the int16 after the bits, the last two bytes of the 2.x bits take the
-// place of that int16. A set of 232 bits stays as it is.
+// 232: its count says so and it keeps the first 29 of its 31 bytes of bits;
+// whatever the block holds after the bits (for E and F the int16 that leads
+// the next structure) follows unchanged. A set of 232 bits stays as it is.
 template <class IO>
 std::vector<uint8_t> ArtifactSet1x(const IO& io, const std::vector<uint8_t>& block, size_t lead,
                                    const char* name) {
@@ -226,12 +229,15 @@ std::vector<uint8_t> ArtifactSet1x(const IO& io, const std::vector<uint8_t>& blo
   constexpr uint16_t kBits2x = 248;
   const uint16_t bits = block.size() >= lead + 2 ? LittleU16(block, lead) : 0;
   if (bits == kBits1x) return block;
-  if (bits != kBits2x || block.size() < lead + 4) {
+  const size_t bitsAt = lead + 2;
+  if (bits != kBits2x || block.size() < bitsAt + BitBytes(kBits2x)) {
     io.Refuse(Format("%s holds %u artifact bits, neither the 1.x count 232 nor the 2.x count 248",
                      name, static_cast<unsigned>(bits)));
   }
-  const size_t size1x = block.size() - 2;
-  std::vector<uint8_t> out(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(size1x));
+  std::vector<uint8_t> out(block.begin(),
+                           block.begin() + static_cast<std::ptrdiff_t>(bitsAt + BitBytes(kBits1x)));
+  out.insert(out.end(), block.begin() + static_cast<std::ptrdiff_t>(bitsAt + BitBytes(kBits2x)),
+             block.end());
   out[lead] = static_cast<uint8_t>(kBits1x & 0xFF);
   out[lead + 1] = static_cast<uint8_t>(kBits1x >> 8);
   return out;
@@ -292,6 +298,41 @@ void TransferAiEntries(IO& io, std::vector<AiArtifact>& entries) {
   }
 }
 
+// The rules blocks of the fixed layout: A, E and F of 33 bytes in 1.x and 35
+// in 2.x, B of 304 bytes, C of 6, D of 26, the AI artifacts with an int16
+// count and two int32 values; the blocks are kept whatever they hold. A map
+// written in the 1.x layout at the run's request keeps the first 33 bytes of
+// A, E and F, and bit 4 of E's and F's first byte is cleared (the bit that
+// tells a set of 248 artifacts from one of 232).
+template <class IO>
+void TransferFixedBlocks(IO& io, MapData& m) {
+  const size_t size = io.layout.Is2x() ? 35 : 33;
+  bool to1x = false;
+  if constexpr (!IO::kReading) to1x = io.layout.versionChosen && !io.layout.Is2x();
+  if (io.Flag("block_a_flag", m.blockAFlag)) io.Raw("block_a", m.blockA, size);
+  if (io.Flag("block_b_flag", m.blockBFlag)) io.Raw("block_b", m.blockB, 304);
+  if (io.Flag("block_c_flag", m.blockCFlag)) io.Raw("block_c", m.blockC);
+  if (io.Flag("block_d_flag", m.blockDFlag)) io.Raw("block_d", m.blockD, 26);
+  io.I16("blocks_value", m.blocksValue);
+  for (std::vector<uint8_t>* block : {&m.blockE, &m.blockF}) {
+    const char* name = block == &m.blockE ? "block_e" : "block_f";
+    if (to1x && !block->empty()) {
+      std::vector<uint8_t> bytes(*block);
+      bytes[0] &= static_cast<uint8_t>(~0x10);
+      io.Raw(name, bytes, size);
+    } else {
+      io.Raw(name, *block, size);
+    }
+  }
+  SectionScope<IO> artifacts(io, "AI artifacts");
+  io.CountI16("ai_artifacts", m.aiArtifacts, 3);
+  for (AiArtifact& a : Items(io, m.aiArtifacts)) {
+    io.I16("artifact", a.artifact);
+    io.I8("priority", a.priority);
+  }
+  for (int32_t& value : Values(io, "trailer", m.trailer)) io.I32("value", value);
+}
+
 template <class IO>
 void TransferTrailingBlocks(IO& io, MapData& m) {
   SectionScope<IO> scope(io, "player settings");
@@ -302,6 +343,10 @@ void TransferTrailingBlocks(IO& io, MapData& m) {
     io.I8("ai_priority", s.aiPriority);
   }
   SectionScope<IO> blocks(io, "header blocks");
+  if (io.layout.fixedLayout) {
+    TransferFixedBlocks(io, m);
+    return;
+  }
   // A map written in the 1.x layout at the run's request gets the 1.x
   // artifact sets (below); every other map keeps its blocks as read.
   bool to1x = false;
@@ -526,18 +571,17 @@ void TransferMap(IO& io, MapData& m) {
   io.Raw("row_block", m.rowBlock, static_cast<size_t>(m.levels) * RowBlockLength(m.size));
 }
 
-// The map's reading: how its bytes are laid out. Every map is read in the
-// editors' layout today; the field is the place for a second one.
+// The map's reading (MapReading) as the JSON form names it: how its bytes
+// are laid out, and so how they are laid out again.
 constexpr const char* kEditorsLayout = "editors";
+constexpr const char* kFixedLayout = "fixed";
 
 }  // namespace
 
-int ReadMap(MapData& m, int scriptDepth) {
-  m.addedObjects.clear();
-  m.addedPlacedEvents.clear();
-  m.decorations.clear();
-  ReadIO io(m.bytes);
-  io.scriptDepth = scriptDepth;
+namespace {
+
+// One reading of the map, from the first byte to the last.
+void ReadMapAs(ReadIO& io, MapData& m) {
   TransferMap(io, m);
   m.numbering = static_cast<Numbering>(io.layout.typeNumbering);
   MarkRowStarts(m);
@@ -548,14 +592,112 @@ int ReadMap(MapData& m, int scriptDepth) {
                       "the row block at offset %zu",
                       io.Left(), io.Offset()));
   }
+}
+
+// Holds what the console receives while a reading may still be refused, so
+// that the reports of a reading given up (unknown types, links) are not
+// shown beside those of the reading that holds.
+class HeldConsole {
+ public:
+  HeldConsole() : out_(Console()), err_(ErrorConsole()) { SetConsole(&held_, &err_); }
+  ~HeldConsole() { SetConsole(&out_, &err_); }
+  HeldConsole(const HeldConsole&) = delete;
+  HeldConsole& operator=(const HeldConsole&) = delete;
+  // What was held.
+  std::string Text() const { return held_.str(); }
+  // Gives the console back and passes on `text` (what was held, by default).
+  void Release() { Release(held_.str()); }
+  void Release(const std::string& text) {
+    SetConsole(&out_, &err_);
+    out_ << text;
+  }
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  std::ostringstream held_;
+};
+
+// Forgets all that a reading given up put into the model (a flag it read at
+// another offset may have filled a block the next reading leaves alone); the
+// container's part and the bytes stay. The bytes' buffer moves with them, so
+// readers over it stay valid.
+void ForgetReading(MapData& m) {
+  MapData fresh;
+  fresh.compressedOffset = m.compressedOffset;
+  fresh.compressedSize = m.compressedSize;
+  fresh.decompressedSize = m.decompressedSize;
+  fresh.bytes = std::move(m.bytes);
+  m = std::move(fresh);
+}
+
+}  // namespace
+
+int ReadMapIn(MapData& m, MapReading reading, int scriptDepth) {
+  m.addedObjects.clear();
+  m.addedPlacedEvents.clear();
+  m.decorations.clear();
+  Layout layout;
+  layout.fixedLayout = reading == MapReading::kFixed;
+  ReadIO io(m.bytes, 0, layout);
+  io.scriptDepth = scriptDepth;
+  ReadMapAs(io, m);
+  m.reading = reading;
   return io.scriptDepth;
+}
+
+int ReadMap(MapData& m, int scriptDepth) {
+  m.addedObjects.clear();
+  m.addedPlacedEvents.clear();
+  m.decorations.clear();
+  // The editors' layout first: the maps the game's editors save. A map it
+  // refuses is read in the fixed layout; when both refuse, the reading that
+  // got further into the map names the fault, since that is where a map of
+  // either kind went wrong. Each reading's reports are shown only when it is
+  // the one that holds (or names the fault).
+  ReadIO editors(m.bytes);
+  editors.scriptDepth = scriptDepth;
+  std::optional<Stop> editorsStop;
+  std::string editorsReports;
+  {
+    HeldConsole console;
+    try {
+      ReadMapAs(editors, m);
+      console.Release();
+      m.reading = MapReading::kEditors;
+      return editors.scriptDepth;
+    } catch (const Stop& stop) {
+      editorsStop = stop;
+      editorsReports = console.Text();
+    }
+  }
+  ForgetReading(m);
+  Layout fixedLayout;
+  fixedLayout.fixedLayout = true;
+  ReadIO fixed(m.bytes, 0, fixedLayout);
+  fixed.scriptDepth = scriptDepth;
+  HeldConsole console;
+  try {
+    ReadMapAs(fixed, m);
+  } catch (const Stop&) {
+    if (fixed.Offset() > editors.Offset()) {
+      console.Release();
+      throw;
+    }
+    console.Release(editorsReports);
+    throw *editorsStop;
+  }
+  console.Release();
+  m.reading = MapReading::kFixed;
+  return fixed.scriptDepth;
 }
 
 void WriteMapJson(JsonWriteIO& io, MapData& m) {
   io.layout.version = io.layout.readVersion = m.version;
   io.layout.typeNumbering = m.TypeNumbering();
+  io.layout.fixedLayout = m.reading == MapReading::kFixed;
   io.BeginObject();
-  io.Word("layout", kEditorsLayout);
+  io.Word("layout", m.reading == MapReading::kFixed ? kFixedLayout : kEditorsLayout);
   TransferMap(io, m);
   io.EndObject();
 }
@@ -566,7 +708,12 @@ int ReadMapJson(JsonReadIO& io, MapData& m, int scriptDepth) {
   m.decorations.clear();
   io.scriptDepth = scriptDepth;
   io.BeginObject();
-  if (io.Word("layout") != kEditorsLayout) io.Refuse("must be \"editors\"");
+  const std::string layout = io.Word("layout");
+  if (layout != kEditorsLayout && layout != kFixedLayout) {
+    io.Refuse("must be \"editors\" or \"fixed\"");
+  }
+  m.reading = layout == kFixedLayout ? MapReading::kFixed : MapReading::kEditors;
+  io.layout.fixedLayout = m.reading == MapReading::kFixed;
   TransferMap(io, m);
   io.EndObject();
   m.numbering = static_cast<Numbering>(io.layout.typeNumbering);
@@ -582,6 +729,7 @@ static Layout WriteLayout(const MapData& m, int writeVersion) {
   layout.readVersion = m.version;
   layout.version = m.version;
   layout.typeNumbering = m.TypeNumbering();
+  layout.fixedLayout = m.reading == MapReading::kFixed;
   if (writeVersion == 1 || writeVersion == 2) {
     layout.version = writeVersion == 1 ? kWrite1xVersion : kWrite2xVersion;
     layout.versionChosen = true;

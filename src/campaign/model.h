@@ -645,6 +645,9 @@ struct MapData {
   // its objects say (2.x when none tells them apart). A map assembled in code
   // may leave it unset; TypeNumbering() then follows the version.
   std::optional<Numbering> numbering;
+  // How the loader read the map's bytes, which every later stage follows:
+  // the writer lays the map out again the same way.
+  MapReading reading = MapReading::kEditors;
 
   EventList timed, triggerable, continuous, placed;
   std::array<BonusRecord, kBonusRecords> bonuses;
@@ -681,6 +684,11 @@ struct MapData {
     std::vector<AiArtifact> entries;
   };
   std::array<AiTable, 2> aiSpells;
+  // The fixed layout keeps the blocks at their fixed sizes (A, E and F 33
+  // bytes in 1.x and 35 in 2.x, B 304, D 26), the AI artifacts with an int16
+  // count, and closes the section with these two int32 values in place of
+  // the two spell tables.
+  std::array<int32_t, 2> trailer{};
 
   std::vector<MapObject> objects;  // int32 count
 

@@ -190,8 +190,8 @@ void Transfer(IO& io, CarryoverHeroRecord& r) {
 }
 
 // The last two fields are the monsters' least and greatest number; the
-// greatest is stored only when the least is not negative (a negative least
-// leaves the number to the game).
+// editors store the greatest only when the least is not negative (a negative
+// least leaves the number to the game). The fixed layout always has both.
 template <class IO>
 void Transfer(IO& io, RandomMonsterRecord& r) {
   TransferPatrol(io, r.patrol);
@@ -199,7 +199,7 @@ void Transfer(IO& io, RandomMonsterRecord& r) {
   io.I16("kept1", r.kept1);
   TransferLink(io, r.link, kScholarLink);
   io.I32("least", r.kept2);
-  if (r.kept2 >= 0) io.I32("greatest", r.kept3);
+  if (io.layout.fixedLayout || r.kept2 >= 0) io.I32("greatest", r.kept3);
 }
 
 // Mines store their lists continuous, timed, triggerable.
@@ -253,11 +253,11 @@ void Transfer(IO& io, RandomTownRecord& r) {
 }
 
 // Version 1 holds the owner, version 2 the owner and a triggerable list
-// (version 0, nothing, has no record).
+// (version 0, nothing, has no record); the fixed layout always has both.
 template <class IO>
 void Transfer(IO& io, OwnedBuildingRecord& r) {
   io.U8("owner", r.owner);
-  if (io.layout.recordVersion >= 2) {
+  if (io.layout.fixedLayout || io.layout.recordVersion >= 2) {
     TransferEventList(io.Key("triggerable"), r.triggerable, ARMY_TRIGGERED);
   } else if (!IO::kReading && !r.triggerable.empty()) {
     io.Refuse(Format("triggerable events on a building whose record of version %i has no list",
@@ -294,11 +294,12 @@ void Transfer(IO& io, RandomDwellingRecord& r) {
   TransferLink(io, r.link, kDwellingLink);
 }
 
-// A version byte, then 23 bytes (version 0) or 24 (every later version).
+// A version byte, then 23 bytes (version 0) or 24 (every later version); in
+// the fixed layout a kept byte and 24 bytes, whatever the first.
 template <class IO>
 void TransferSpellSet(IO& io, SpellSet& set) {
   io.U8("spell_version", set.version);
-  io.Raw("spells", set.spells, set.version == 0 ? 23 : 24);
+  io.Raw("spells", set.spells, set.version == 0 && !io.layout.fixedLayout ? 23 : 24);
 }
 
 template <class IO>
@@ -474,11 +475,17 @@ int16_t WrittenTypeCode(const Layout& layout, const MapObject& o) {
 // must be the one that version has in 1.x; an object whose record does not
 // fit the 1.x layout (an artifact whose subtype 1.x gives no record or
 // another one) would shift every later byte of the map, so it is refused.
+// In the fixed layout the 1.x tables choose the record by the triple alone.
 RecordKind WrittenRecordKind(const Layout& layout, const MapObject& o) {
   if (!layout.Lowers2xTypes()) return o.recordKind;
   const int16_t code = WrittenTypeCode(layout, o);
-  if (!RecordFitsNumbering(kNumbering1x, o.KindOf(MapNumbering(layout)), o.subtype, o.variant,
-                           o.objectValue, o.recordKind)) {
+  const TypeKind kind = o.KindOf(MapNumbering(layout));
+  const bool fits =
+      layout.fixedLayout
+          ? FixedRecordKindOf(kNumbering1x, kind, o.subtype, o.variant) == o.recordKind
+          : RecordFitsNumbering(kNumbering1x, kind, o.subtype, o.variant, o.objectValue,
+                                o.recordKind);
+  if (!fits) {
     StopRun(1, Format("\n*** Error *** Object %i,%i,%i at position %lld,%lld,%i has no record of "
                       "its type in the Old map format. Map cannot be written in Old map format",
                       code, o.subtype, o.variant, static_cast<long long>(o.ShownX()),
@@ -536,9 +543,11 @@ TypeKind ReadKind(IO& io, const MapObject& o) {
 // A record whose kind lists its versions must be of one of them: another
 // version is another layout, and reading it as one of the known would
 // misread the rest of the map.
+// The fixed layout keeps the object value whatever it holds.
 template <class IO>
 void CheckRecordVersion(const IO& io, const MapObject& o) {
-  if (o.recordKind == RecordKind::kNone || IsKnownRecordVersion(o.recordKind, o.objectValue)) {
+  if (io.layout.fixedLayout || o.recordKind == RecordKind::kNone ||
+      IsKnownRecordVersion(o.recordKind, o.objectValue)) {
     return;
   }
   io.Refuse(Format("unknown version %i of the record of type %i \"%s\" at position %lld,%lld,%i",
@@ -597,11 +606,20 @@ void TransferObject(IO& io, MapObject& o) {
   io.Str("variant_name", o.variantName);
   io.I16("object_value", o.objectValue);
   if constexpr (IO::kReading) {
-    o.kind = ReadKind(io, o);
     const Numbering numbering = MapNumbering(io.layout);
-    o.recordKind = RecordKindOf(numbering, *o.kind, o.subtype, o.variant, o.objectValue);
-    if (!FindDispatch(*o.kind) && !IsPlainObject(numbering, *o.kind, o.subtype, o.variant)) {
-      WarnUnknownType(o, numbering);
+    if (io.layout.fixedLayout) {
+      // The code alone names the type, and the triple alone the record.
+      o.kind = KindOfCode(numbering, o.type);
+      o.recordKind = FixedRecordKindOf(numbering, *o.kind, o.subtype, o.variant);
+      if (!HasFixedRecordRow(*o.kind) && !IsPlainObject(numbering, *o.kind, o.subtype, o.variant)) {
+        WarnUnknownType(o, numbering);
+      }
+    } else {
+      o.kind = ReadKind(io, o);
+      o.recordKind = RecordKindOf(numbering, *o.kind, o.subtype, o.variant, o.objectValue);
+      if (!FindDispatch(*o.kind) && !IsPlainObject(numbering, *o.kind, o.subtype, o.variant)) {
+        WarnUnknownType(o, numbering);
+      }
     }
   }
   io.layout.recordVersion = o.objectValue;

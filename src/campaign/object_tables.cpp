@@ -14,6 +14,7 @@
 // indexes built once.
 #include "campaign/object_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -300,7 +301,28 @@ constexpr KnownVersions kKnownVersions[] = {
 };
 // clang-format on
 
+// The types whose dispatch rows only the editors' layout has: the fixed
+// layout reads them as plain whatever their triple.
+constexpr std::string_view kEditorsOnlyTypes[] = {"ferry", "subterranean_gate", "teacher",
+                                                  "whirlpool", "conservatory"};
+
+bool IsEditorsOnlyRow(const DispatchRow& row) {
+  for (std::string_view name : kEditorsOnlyTypes)
+    if (name == row.typeName) return true;
+  return false;
+}
+
+const KnownVersions* FindKnownVersions(RecordKind kind) {
+  for (const KnownVersions& known : kKnownVersions)
+    if (known.kind == kind) return &known;
+  return nullptr;
+}
+
 }  // namespace
+
+const char* MapReadingName(MapReading reading) {
+  return reading == MapReading::kFixed ? "fixed layout" : "editors' layout";
+}
 
 // Armies carry marker 9 where other objects have their type code.
 const DispatchRow kArmyRow = {
@@ -388,6 +410,34 @@ RecordKind RecordKindOf(Numbering numbering, TypeKind kind, int subtype, int var
   }
   if (IsPlainObject(numbering, kind, subtype, variant)) return RecordKind::kNone;
   return row ? row->kind : RecordKind::kNone;
+}
+
+bool HasFixedRecordRow(TypeKind kind) {
+  const DispatchRow* row = FindDispatch(kind);
+  return row != nullptr && !IsEditorsOnlyRow(*row);
+}
+
+RecordKind FixedRecordKindOf(Numbering numbering, TypeKind kind, int subtype, int variant) {
+  if (IsPlainObject(numbering, kind, subtype, variant) || !HasFixedRecordRow(kind)) {
+    return RecordKind::kNone;
+  }
+  return FindDispatch(kind)->kind;
+}
+
+std::optional<int16_t> EditorsVersionOfFixedRecord(TypeKind kind, RecordKind held) {
+  const DispatchRow* row = FindDispatch(kind);
+  if (row == nullptr) return std::nullopt;
+  const KnownVersions* known = FindKnownVersions(row->kind);
+  if (known == nullptr) return std::nullopt;
+  if (held == RecordKind::kNone) {
+    // Only the versioned records have a version that holds nothing.
+    if (IsVersionedRecord(row->kind)) return int16_t{0};
+    return std::nullopt;
+  }
+  // The fixed layout's record is the fullest of the editors' versions.
+  int8_t highest = 0;
+  for (int8_t v : known->versions) highest = std::max(highest, v);
+  return int16_t{highest};
 }
 
 bool RecordFitsNumbering(Numbering target, TypeKind kind, int subtype, int variant, int version,

@@ -82,6 +82,20 @@ enum Numbering : int {
   kNumberingCount = 3
 };
 
+// How a map's bytes were read, and so how they are written back. The game's
+// editors save every type record in the layout of its version (the object
+// value before it), the rules blocks as counted structures and each placed
+// event by the version word of its ID. Maps made by other tools may instead
+// use the fixed layout: every record in one form whatever its object value,
+// the rules blocks at fixed sizes, placed events always with their audience,
+// and the types numbered by code alone (1.x or 2.x, as the format version
+// says). A map is read the editors' way first and in the fixed layout when
+// that refuses it.
+enum class MapReading : uint8_t { kEditors, kFixed };
+
+// "editors' layout" or "fixed layout", for the messages.
+const char* MapReadingName(MapReading reading);
+
 // The numbering a map's format version allows at first: 1.x up to 28, 2.x
 // from 29. Whether a map of version 29 is numbered the 2.x or the newest way
 // only its objects tell (the loader's MapData::numbering).
@@ -163,6 +177,22 @@ bool IsKnownRecordVersion(RecordKind kind, int version);
 // and version word: none for a plain object, for a type the dispatch does not
 // know and for a versioned record whose version holds nothing.
 RecordKind RecordKindOf(Numbering numbering, TypeKind kind, int subtype, int variant, int version);
+
+// The record that follows the common part in the fixed layout: none for a
+// plain triple of the numbering, else the record of the type's dispatch row,
+// whatever the object value (none for types the fixed layout gives no record:
+// ferries, subterranean gates, whirlpools, teachers and conservatories are
+// plain there, as are types the dispatch does not know).
+RecordKind FixedRecordKindOf(Numbering numbering, TypeKind kind, int subtype, int variant);
+// Whether the fixed layout has a dispatch row for the kind (false for the
+// types it reads as plain whatever their triple).
+bool HasFixedRecordRow(TypeKind kind);
+
+// The object value the editors give the version of a record that is laid out
+// as the fixed layout lays it out, for an object of this kind that holds a
+// record of kind `held` (none: the version that holds nothing); nothing when
+// the editors' versions of the kind do not depend on it (the value is kept).
+std::optional<int16_t> EditorsVersionOfFixedRecord(TypeKind kind, RecordKind held);
 
 // Whether an object of this kind, triple and version that holds a record of
 // kind `held` can stand in a map numbered `target` (a piece copy or a layout

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <sstream>
 
 #include "base/byte_io.h"
 #include "base/console.h"
@@ -20,6 +21,60 @@ std::vector<uint8_t> BytesFrom(const std::vector<uint8_t>& bytes, size_t offset)
   if (offset >= end) return {};
   return std::vector<uint8_t>(bytes.begin() + static_cast<long>(offset),
                               bytes.begin() + static_cast<long>(end));
+}
+
+// Holds the console while a converted map is written and read back.
+class QuietConsole {
+ public:
+  QuietConsole() : out_(Console()), err_(ErrorConsole()) { SetConsole(&held_, &err_); }
+  ~QuietConsole() { SetConsole(&out_, &err_); }
+  QuietConsole(const QuietConsole&) = delete;
+  QuietConsole& operator=(const QuietConsole&) = delete;
+
+ private:
+  std::ostream& out_;
+  std::ostream& err_;
+  std::ostringstream held_;
+};
+
+uint16_t Word(const std::vector<uint8_t>& v, size_t at) {
+  return at + 1 < v.size() ? static_cast<uint16_t>(v[at] | (v[at + 1] << 8)) : 0;
+}
+
+// An artifact set whose bit count sits `lead` bytes into its block, as read
+// from the map (`own`) and from its 1.x conversion (`back`): the count 232,
+// the first 29 bytes of bits and whatever follows the bits (for E and F the
+// version word of the next structure) must be the map's.
+std::string SetFault(const char* name, const std::vector<uint8_t>& own,
+                     const std::vector<uint8_t>& back, size_t lead) {
+  constexpr size_t kBits1xBytes = 29;
+  const size_t bitsAt = lead + 2;
+  const size_t ownBits = (size_t{Word(own, lead)} + 7) / 8;
+  if (own.size() < bitsAt + ownBits) return "";  // a set of another count: -wv1 refuses it
+  if (back.size() < bitsAt + kBits1xBytes || Word(back, lead) != 232) {
+    return Format("%s reads back with %u artifact bits, not 232", name,
+                  static_cast<unsigned>(Word(back, lead)));
+  }
+  if (!std::equal(own.begin(), own.begin() + static_cast<long>(lead), back.begin()) ||
+      !std::equal(own.begin() + static_cast<long>(bitsAt),
+                  own.begin() + static_cast<long>(bitsAt + kBits1xBytes),
+                  back.begin() + static_cast<long>(bitsAt))) {
+    return Format("%s reads back with other bits", name);
+  }
+  const std::vector<uint8_t> ownTail(own.begin() + static_cast<long>(bitsAt + ownBits), own.end());
+  const std::vector<uint8_t> backTail(back.begin() + static_cast<long>(bitsAt + kBits1xBytes),
+                                      back.end());
+  if (ownTail != backTail) {
+    return Format("the word after the bits of %s reads back as 0x%04X, the map's is 0x%04X", name,
+                  Word(backTail, 0), Word(ownTail, 0));
+  }
+  return "";
+}
+
+bool SameEntries(const std::vector<AiArtifact>& a, const std::vector<AiArtifact>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.artifact == y.artifact && x.priority == y.priority;
+  });
 }
 
 std::string Hex(const std::vector<uint8_t>& bytes) {
@@ -74,6 +129,7 @@ MapVerdict VerifyMap(MapData& map) {
   const std::vector<uint8_t> written = WriteMapBytes(map, 0, &parts);
   const std::vector<uint8_t>& read = map.bytes;
   MapVerdict verdict;
+  verdict.reading = map.reading;
   verdict.readSize = read.size();
   verdict.writtenSize = written.size();
   const auto [r, w] = std::mismatch(read.begin(), read.end(), written.begin(), written.end());
@@ -88,16 +144,57 @@ MapVerdict VerifyMap(MapData& map) {
 }
 
 std::string VerdictText(size_t mapIndex, const MapVerdict& v) {
-  if (v.identical) return Format("\nMap %zu: identical (%zu bytes)", mapIndex, v.readSize);
+  if (v.identical) {
+    return Format("\nMap %zu: identical (%zu bytes, %s)", mapIndex, v.readSize,
+                  MapReadingName(v.reading));
+  }
   std::string where = "the " + v.part;
   if (v.object >= 0) {
     where = Format("object %lld (type %i)", static_cast<long long>(v.object), v.objectType);
   }
   return Format(
-      "\nMap %zu: differs at offset %zu, in %s (read %zu bytes, written %zu)"
+      "\nMap %zu: differs at offset %zu, in %s (read %zu bytes, written %zu, %s)"
       "\n  read    : %s\n  written : %s",
-      mapIndex, v.offset, where.c_str(), v.readSize, v.writtenSize, Hex(v.read).c_str(),
-      Hex(v.written).c_str());
+      mapIndex, v.offset, where.c_str(), v.readSize, v.writtenSize, MapReadingName(v.reading),
+      Hex(v.read).c_str(), Hex(v.written).c_str());
+}
+
+std::string ConversionFault(MapData& map) {
+  if (map.reading != MapReading::kEditors) return "";
+  // The reports of the conversion and of its reading would repeat those of
+  // the map's own writing and reading.
+  QuietConsole quiet;
+  MapData back;
+  try {
+    back.bytes = WriteMapBytes(map, 1);
+  } catch (const Stop&) {
+    return "";  // a map -wv1 refuses to convert (types or records 1.x lacks)
+  }
+  try {
+    ReadMapIn(back, MapReading::kEditors);
+  } catch (const Stop& stop) {
+    std::string message = stop.message;
+    while (!message.empty() && message.front() == '\n') message.erase(message.begin());
+    return "it is refused: " + message;
+  }
+  if (map.blockAFlag != 0) {
+    if (std::string f = SetFault("block A", map.blockA, back.blockA, 2); !f.empty()) return f;
+  }
+  if (back.blocksValue != map.blocksValue) {
+    return Format("the version word of artifact set 1 reads back as 0x%04X, the map's is 0x%04X",
+                  static_cast<uint16_t>(back.blocksValue), static_cast<uint16_t>(map.blocksValue));
+  }
+  if (std::string f = SetFault("block E", map.blockE, back.blockE, 0); !f.empty()) return f;
+  if (std::string f = SetFault("block F", map.blockF, back.blockF, 0); !f.empty()) return f;
+  if (!SameEntries(map.aiArtifacts, back.aiArtifacts))
+    return "the AI artifacts read back otherwise";
+  for (size_t i = 0; i < map.aiSpells.size(); ++i) {
+    if (map.aiSpells[i].lead != back.aiSpells[i].lead ||
+        !SameEntries(map.aiSpells[i].entries, back.aiSpells[i].entries)) {
+      return Format("AI spell table %zu reads back otherwise", i + 1);
+    }
+  }
+  return "";
 }
 
 int VerifyCampaign(CampaignFile& campaign) {
@@ -107,6 +204,11 @@ int VerifyCampaign(CampaignFile& campaign) {
     const MapVerdict verdict = VerifyMap(campaign.maps[i]);
     Console() << VerdictText(i, verdict);
     if (!verdict.identical) status = 1;
+    const std::string fault = ConversionFault(campaign.maps[i]);
+    if (!fault.empty()) {
+      Console() << Format("\nMap %zu: its 1.x conversion does not read back: %s", i, fault.c_str());
+      status = 1;
+    }
   }
   return status;
 }

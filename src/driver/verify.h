@@ -16,6 +16,8 @@ namespace mw {
 
 struct MapVerdict {
   bool identical = true;
+  // The layout the map was read in, named in the report.
+  MapReading reading = MapReading::kEditors;
   size_t readSize = 0;
   size_t writtenSize = 0;
   // Where the two first differ (when not identical): the offset, the part of
@@ -36,11 +38,19 @@ inline constexpr size_t kShownBytes = 8;
 // from. The model is not changed.
 MapVerdict VerifyMap(MapData& map);
 
-// The console line of one map: "\nMap %i: identical (N bytes)" or the
-// difference with its part and the bytes on both sides.
+// The console line of one map: "\nMap %i: identical (N bytes, editors'
+// layout)" or the difference with its part and the bytes on both sides.
 std::string VerdictText(size_t mapIndex, const MapVerdict& verdict);
 
-// Verifies every map and prints its line; returns the run's status, 0 when
+// The 1.x conversion of a map read in the editors' layout, as -wv1 writes
+// it, read back in that layout: its artifact sets and AI tables must be the
+// map's own, each set cut to 232 bits with the version words around it
+// unchanged. Returns "" when they are (and for maps of the fixed layout or
+// that the conversion refuses), else what differs.
+std::string ConversionFault(MapData& map);
+
+// Verifies every map and prints its line (and a line for a map whose 1.x
+// conversion does not read back); returns the run's status, 0 when
 // every map is identical and 1 otherwise.
 int VerifyCampaign(CampaignFile& campaign);
 

@@ -176,6 +176,7 @@ void DumpCampaign(OutputContext& context, const CampaignFile& campaign) {
     Emit(*context.source, "\n/* Map", i, " */", "\n#define MAP_NUMBER ", i);
     context.currentMap = static_cast<int>(i);
     context.mapNumbering = campaign.maps[i].TypeNumbering();
+    context.mapReading = campaign.maps[i].reading;
     DumpMap(context, campaign.maps[i]);
   }
   Console() << "done";

@@ -241,7 +241,10 @@ void DumpObject(OutputContext& context, const MapObject& object, int formatVersi
   }
   Emit(dump, " === \n");
 
+  // A type the fixed layout reads as plain whatever its triple is one it does
+  // not know when the triple is not plain.
   const DispatchRow* row = FindDispatch(kind);
+  if (context.mapReading == MapReading::kFixed && !HasFixedRecordRow(kind)) row = nullptr;
   if (row == nullptr) {
     ReportUnknownType(formatVersion);
   } else {

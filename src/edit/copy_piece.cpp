@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/console.h"
+#include "campaign/reading_conversion.h"
 #include "campaign/record_scripts.h"
 #include "script/diagnostics.h"
 #include "script/name_tables.h"
@@ -270,16 +271,38 @@ void CopyCells(MapData& target, const MapData& source, PieceCopyCounts& counts, 
 // The type code an object takes in the target's numbering (1.x, 2.x or the
 // newest editor's), or nothing when the target's numbering has no such type.
 // An object keeps its record as it is, so it is taken over only when the
-// target's reader would expect exactly that record for its type there;
+// target's reader would expect exactly that record for its type there (with
+// the object value it takes there, `objectValue`, in the target's layout);
 // otherwise the copied map could not be read back.
-std::optional<int16_t> TypeCodeInTarget(const MapObject& o, Numbering from, Numbering to) {
-  if (o.IsArmy() || from == to) return o.type;
+std::optional<int16_t> TypeCodeInTarget(const MapObject& o, Numbering from, Numbering to,
+                                        bool sameReading, MapReading toReading,
+                                        int16_t objectValue) {
+  if (o.IsArmy() || (from == to && sameReading)) return o.type;
   const std::optional<int16_t> type = RenumberType(o.type, from, to);
-  if (!type ||
-      !RecordFitsNumbering(to, o.KindOf(from), o.subtype, o.variant, o.objectValue, o.recordKind)) {
-    return std::nullopt;
-  }
+  if (!type) return std::nullopt;
+  const TypeKind kind = o.KindOf(from);
+  const bool fits =
+      toReading == MapReading::kFixed
+          ? FixedRecordKindOf(to, kind, o.subtype, o.variant) == o.recordKind
+          : RecordFitsNumbering(to, kind, o.subtype, o.variant, objectValue, o.recordKind);
+  if (!fits) return std::nullopt;
   return type;
+}
+
+// Maps of the two layouts read an object's record differently: an object
+// copied into the other layout takes the object value its record has there,
+// and one whose record the target's layout cannot hold stops the copy.
+int16_t ObjectValueInTarget(const MapObject& o, const MapData& source, const MapData& target) {
+  const ReadingConversion c = ConvertObjectReading(o, source.TypeNumbering(), source.reading,
+                                                   target.TypeNumbering(), target.reading);
+  if (!c.refusal.empty()) {
+    StopRun(1, Format("\n*** Error *** Object %i,%i,%i at position %lld,%lld,%i cannot be copied "
+                      "from a map of the %s into one of the %s: %s",
+                      o.type, o.subtype, o.variant, static_cast<long long>(o.ShownX()),
+                      static_cast<long long>(o.ShownY()), o.level, MapReadingName(source.reading),
+                      MapReadingName(target.reading), c.refusal.c_str()));
+  }
+  return c.objectValue;
 }
 
 // The colour that owns the object, for the records that name one; 6 (no
@@ -312,9 +335,11 @@ void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts
     if (!o.copyMark) ++kept;
   }
   struct Taken {
-    size_t index;  // in the source's objects
-    int16_t type;  // its code in the target's numbering
+    size_t index;         // in the source's objects
+    int16_t type;         // its code in the target's numbering
+    int16_t objectValue;  // its object value in the target's layout
   };
+  const bool sameReading = source.reading == target.reading;
   std::vector<Taken> taken;
   for (size_t i = 0; i < source.objects.size(); ++i) {
     const MapObject& o = source.objects[i];
@@ -330,8 +355,10 @@ void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts
         (onSourceCell && !HasCell(target, target.copyLevel, static_cast<int>(row) + 1,
                                   static_cast<int>(column) + 1))) {
       ++counts.leftOut;
-    } else if (const std::optional<int16_t> type = TypeCodeInTarget(o, from, to)) {
-      taken.push_back({i, *type});
+    } else if (const int16_t value = ObjectValueInTarget(o, source, target);
+               const std::optional<int16_t> type =
+                   TypeCodeInTarget(o, from, to, sameReading, target.reading, value)) {
+      taken.push_back({i, *type, value});
       const uint8_t owner = OwnerOf(o);
       if (owner < kMaxPlayers && !HasPlayerOfColour(target, owner)) ++counts.withoutPlayer[owner];
     } else {
@@ -354,6 +381,7 @@ void CopyObjects(MapData& target, const MapData& source, PieceCopyCounts& counts
     o.column() = static_cast<int32_t>(o.column() + shiftX);
     o.level = static_cast<int8_t>(target.copyLevel);
     o.type = t.type;
+    o.objectValue = t.objectValue;
     o.copyMark = false;
     VisitObjectScripts(o, copyTrees);
   }

@@ -74,9 +74,11 @@ std::string ScrambleMarkerText(const std::string& text, uint8_t key) {
         (character + key + static_cast<unsigned>(kMarkerIndexStep) * static_cast<unsigned>(i)) %
         256u);
     const auto filler = static_cast<uint8_t>(kMarkerFillerFirst + DrawRandom() % kFillers);
-    if (first == 0) {
+    size_t keptOut = 0;
+    while (keptOut < kMarkerKeptOut.size() && kMarkerKeptOut[keptOut] != first) ++keptOut;
+    if (keptOut < kMarkerKeptOut.size()) {
       out.push_back(static_cast<char>(kMarkerZeroPair[0]));
-      out.push_back(static_cast<char>(kMarkerZeroPair[1]));
+      out.push_back(static_cast<char>(kMarkerZeroPair[1] + keptOut));
     } else {
       out.push_back(static_cast<char>(first));
       out.push_back(static_cast<char>(filler));

@@ -12,10 +12,14 @@
 // 32 characters. It is scrambled into two bytes per character: the first is
 // the character plus a random key byte plus kMarkerIndexStep times the
 // character's index, modulo 256; the second is a random printable filler.
-// A first byte that comes out 0 turns the pair into kMarkerZeroPair, whose
-// second byte lies outside the filler range and so marks the case. No byte of
-// the result is ever 0, so the text survives as a NUL-terminated string in
-// the game's editor. Knowing the key, the text reads back pair by pair.
+// A first byte that comes out as one of kMarkerKeptOut turns the pair into
+// 0xFF and the number of that byte in the list plus 1 (kMarkerZeroPair for 0):
+// a second byte below the filler range marks the case and says which byte it
+// stands for. So no byte of the result is ever 0, and the text survives as a
+// NUL-terminated string in the game's editor; nor is it one of the five bytes
+// that Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D), at which
+// strict readers of the game's texts stop. Knowing the key, the text reads
+// back pair by pair.
 //
 // Putting the marker also seeds the process's random generator with the time
 // of the run, which the decorator draws from afterwards.
@@ -43,6 +47,9 @@ inline constexpr int kMarkerIndexStep = 7;
 inline constexpr uint8_t kMarkerFillerFirst = '!';  // fillers are '!' to '~'
 inline constexpr uint8_t kMarkerFillerLast = '~';
 inline constexpr std::array<uint8_t, 2> kMarkerZeroPair = {0xFF, 0x01};
+// The first bytes a pair never holds, each replaced by 0xFF and its number
+// here plus 1.
+inline constexpr std::array<uint8_t, 6> kMarkerKeptOut = {0x00, 0x81, 0x8D, 0x8F, 0x90, 0x9D};
 // At most this many characters of the marker text are scrambled.
 inline constexpr size_t kMarkerMaxCharacters = 100;
 

@@ -29,6 +29,9 @@ struct OutputContext {
   // How the current map numbers its object types, set by the dump driver
   // before each map; unset, the format version's numbering holds.
   std::optional<Numbering> mapNumbering;
+  // How the current map was read, set by the dump driver before each map: the
+  // fixed layout has no dispatch row for some types the editors give records.
+  MapReading mapReading = MapReading::kEditors;
   // Set by the dump driver when the campaign's maps number their object types
   // in more than one way: the numbering of the object-type constants that a
   // compilation of the source sees (the include file defines them for every

@@ -42,6 +42,23 @@ MapBuilder FullMap(int version, bool newest = false) {
   return b;
 }
 
+// Maps of the fixed layout: the example campaign as shipped before maps were
+// read the editors' way, and a map whose blocks hold any bytes and whose
+// placed event of ID 0x20000 stores its audience.
+Bytes EarlierExample() { return ReadFile(MAPWRIGHT_SOURCE_DIR "/tests/data/earlier_example.h4c"); }
+
+Bytes FixedBlocksMap() {
+  MapBuilder b(29);
+  b.Fixed().Size(8).Players(2);
+  Bytes pattern(35);
+  for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<uint8_t>(7 + 29 * i);
+  b.BlockA(pattern).BlockB(Bytes(304, 0x5A)).BlockD(Bytes(26, 3)).BlockE(pattern).BlockF(pattern);
+  b.BlocksValue(-2).AiArtifact(5, 1).Trailer(0x10203, -7);
+  b.Placed(Event().Name("placed").Whom(0x11).HumanAI(2));
+  b.Add(NameObject({2, 2, 0}, type1x::kEvent, "placed").Version(0));
+  return b.Build();
+}
+
 class JsonTest : public testing::Test {
  protected:
   void SetUp() override { SetConsole(&console_, &errors_); }
@@ -105,6 +122,8 @@ TEST_F(JsonTest, EveryRecordKindLayoutAndNumberingComesBackByteForByte) {
                                        .Map(MapBuilder(28).Size(4).Build())
                                        .Build()},
       {"the example", ExampleCampaign()},
+      {"the fixed layout: the earlier example", EarlierExample()},
+      {"the fixed layout: blocks of any bytes", SingleMapFile(FixedBlocksMap())},
   };
   for (const auto& c : kCases) ExpectRoundTrip(c.file, c.label);
 }
@@ -178,7 +197,11 @@ TEST_F(JsonTest, FaultsAreRefusedWithTheirPath) {
       {"/maps/0/timed_events/0/script/args", "", "[]",
        "maps[0].timed_events[0].script.args[0]: \"give_material\" takes more arguments (a "
        "number)"},
-      {"/maps/0/layout", "", "\"fixed\"", "maps[0].layout: must be \"editors\""},
+      {"/maps/0/layout", "", "\"other\"", "maps[0].layout: must be \"editors\" or \"fixed\""},
+      // A map of the editors' layout said to be of the fixed one has the
+      // editors' blocks where the fixed layout's trailer is asked for.
+      {"/maps/0/layout", "", "\"fixed\"",
+       "maps[0]: expected the key \"trailer\", found the key \"ai_spells\""},
       {"/maps/0/terrain/0/0", "", "\"00\"",
        "maps[0].terrain[0][0]: not a terrain cell (9 bytes, a count and 5 bytes each, a count "
        "and 4 bytes each)"},
@@ -285,6 +308,8 @@ TEST_F(JsonTest, TheSchemaValidatesTheJson) {
       {"newest", SingleMapFile(FullMap(29, true).Build())},
       {"newest editor's objects",
        SingleMapFile(WithNewestEditorObjects(MapBuilder(29).Newest()).Build())},
+      {"the fixed layout: the earlier example", EarlierExample()},
+      {"the fixed layout: blocks of any bytes", SingleMapFile(FixedBlocksMap())},
   };
   std::string exampleJson;
   for (const auto& c : kCases) {

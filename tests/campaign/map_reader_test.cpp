@@ -105,7 +105,7 @@ TEST_F(MapReaderTest, EveryStoredEventKindOfTheMapLists) {
   b.Timed(Scripted("timed").Timing(3, 7).Whom(5).HumanAI(1))
       .Triggerable(Scripted("trig"))
       .Continuous(Event().Name("Intro").Body(sc::Seq({sc::Text("Hi"), sc::Win(3)})))
-      .Placed(Scripted("placed").Whom(2));
+      .Placed(Scripted("placed").Id(0x20001).Whom(2));
   MapData map = ReadAndRoundTrip(b.Build());
   ASSERT_EQ(map.timed.size(), 1u);
   EXPECT_EQ(map.timed[0].kind, MAP_TIMED);

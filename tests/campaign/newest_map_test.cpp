@@ -30,11 +30,13 @@ class NewestMapTest : public testing::Test {
     return map;
   }
 
+  // The refusal of the editors' layout (the fixed layout may read such a map
+  // on, or get further into it).
   static Stop ReadStop(const Bytes& bytes) {
     return StopOf([&] {
       MapData map;
       map.bytes = bytes;
-      ReadMap(map);
+      ReadMapIn(map, MapReading::kEditors);
     });
   }
 

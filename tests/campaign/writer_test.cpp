@@ -146,13 +146,16 @@ TEST_F(WriterTest, SingleMapComesOutAsRead) {
 
 // ---- Layout conversion -----------------------------------------------------
 
-// The header blocks with bit 4 set in the first byte of E and F.
-MapBuilder WithBlocks(MapBuilder b, bool bit4) {
+// The header blocks with bit 4 set in the first byte of E and F. With
+// `from2x`, the 1.x blocks that those of a 2.x map become: E and F keep the
+// first 29 bytes of bits and end in the int16 that followed the 2.x bits.
+MapBuilder WithBlocks(MapBuilder b, bool bit4, bool from2x = false) {
   Bytes a(b.BlockSize()), e(b.BlockSize()), f(b.BlockSize());
   for (size_t i = 0; i < a.size(); ++i) {
+    const size_t at = from2x && i >= 31 ? i + 2 : i;
     a[i] = static_cast<uint8_t>(i + 1);
-    e[i] = static_cast<uint8_t>(0x40 + i);
-    f[i] = static_cast<uint8_t>(0x80 + i);
+    e[i] = static_cast<uint8_t>(0x40 + at);
+    f[i] = static_cast<uint8_t>(0x80 + at);
   }
   e[0] = bit4 ? 0x13 : 0x03;
   f[0] = bit4 ? 0xFF : 0xEF;
@@ -187,8 +190,9 @@ TEST_F(WriterTest, WriteVersionsAndTheBytesTheyGive) {
     SCOPED_TRACE(c.label);
     MapData map =
         Read(WithBlocks(FullMap(c.version).Subversion(3).Multiplayer(true), true).Build());
+    const bool from2x = c.version >= 29 && c.expected < 29;
     const Bytes expected =
-        WithBlocks(FullMap(c.expected).Subversion(3).Multiplayer(true), c.bit4Kept).Build();
+        WithBlocks(FullMap(c.expected).Subversion(3).Multiplayer(true), c.bit4Kept, from2x).Build();
     EXPECT_EQ(WriteMapBytes(map, c.writeVersion), expected);
     EXPECT_EQ(map.version, c.version) << "the model keeps the version as read";
   }

@@ -50,7 +50,8 @@ TEST(DecorationCatalogueTest, DescriptionsOfSomeSlots) {
       {12, "trees.Grass.Cherry 3", 22, 37, 1, "decorative", "tree", "deciduous"},
       {42, "trees.Autumn.22", 22, 37, 0, "decorative", "tree", "autumn"},
       {171, "trees.Subterranean.01", 46, 0, 0, "nothing", "", ""},
-      {187, "trees.Subterranean.21", 46, 0, 0, "decorative", "tree", "autumn"},
+      // Slot 187 is the one subterranean tree whose names are a tree's, and so are its codes.
+      {187, "trees.Subterranean.21", 22, 37, 0, "decorative", "tree", "autumn"},
       {207, "mountains.Grass.31", 22, 26, 0, "decorative", "mountain", "dark_grass"},
       {208, "mountains.Grass.07", 22, 26, 3, "decorative", "mountain", "grass"},
       {224, "mountains.Grass rough.01", 22, 26, 3, "decorative", "mountain", "grass"},

@@ -73,7 +73,8 @@ TEST_F(VerifyTest, MapsAsBuiltAreIdentical) {
       EXPECT_TRUE(v.identical);
       EXPECT_EQ(v.readSize, map.size());
       EXPECT_EQ(v.writtenSize, map.size());
-      EXPECT_EQ(VerdictText(3, v), "\nMap 3: identical (" + std::to_string(map.size()) + " bytes)");
+      EXPECT_EQ(VerdictText(3, v),
+                "\nMap 3: identical (" + std::to_string(map.size()) + " bytes, editors' layout)");
     }
   }
 }
@@ -146,13 +147,15 @@ TEST_F(VerifyTest, ReportLinesNameThePartAndShowBothSides) {
   v.read = {0x0a, 0x00, 0xff};
   v.written = {};
   EXPECT_EQ(VerdictText(1, v),
-            "\nMap 1: differs at offset 120, in object 4 (type 25) (read 300 bytes, written 302)"
+            "\nMap 1: differs at offset 120, in object 4 (type 25) (read 300 bytes, written 302, "
+            "editors' layout)"
             "\n  read    : 0a 00 ff\n  written : (end of map)");
   v.object = -1;
   v.part = "bonus records";
   v.written = {1};
   EXPECT_EQ(VerdictText(0, v),
-            "\nMap 0: differs at offset 120, in the bonus records (read 300 bytes, written 302)"
+            "\nMap 0: differs at offset 120, in the bonus records (read 300 bytes, written 302, "
+            "editors' layout)"
             "\n  read    : 0a 00 ff\n  written : 01");
 }
 
@@ -183,7 +186,8 @@ TEST(VerifyRunTest, VerifyRunWritesNoFile) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(
       r.out.find("\n Map 1 ... done\nVerifying\nMap 0: identical (" + std::to_string(first.size()) +
-                 " bytes)\nMap 1: identical (" + std::to_string(second.size()) + " bytes)\n"),
+                 " bytes, editors' layout)\nMap 1: identical (" + std::to_string(second.size()) +
+                 " bytes, editors' layout)\n"),
       std::string::npos)
       << r.out;
   EXPECT_EQ(dir.Listing(), std::vector<std::string>{"castle.h4c"});

@@ -95,10 +95,14 @@ void ExpectSoundScramble(const std::string& scrambled, const std::string& text, 
   for (size_t i = 0; i < scrambled.size(); i += 2) {
     const auto first = static_cast<uint8_t>(scrambled[i]);
     const auto second = static_cast<uint8_t>(scrambled[i + 1]);
-    EXPECT_NE(first, 0) << i;
-    const bool zeroPair = first == kMarkerZeroPair[0] && second == kMarkerZeroPair[1];
+    for (uint8_t keptOut : kMarkerKeptOut) {
+      EXPECT_NE(first, keptOut) << i;
+      EXPECT_NE(second, keptOut) << i;
+    }
+    const bool keptOutPair = first == kMarkerZeroPair[0] && second >= kMarkerZeroPair[1] &&
+                             second < kMarkerZeroPair[1] + kMarkerKeptOut.size();
     const bool filler = second >= kMarkerFillerFirst && second <= kMarkerFillerLast;
-    EXPECT_TRUE(zeroPair || filler) << "pair " << i / 2;
+    EXPECT_TRUE(keptOutPair || filler) << "pair " << i / 2;
   }
   EXPECT_EQ(DecodeMarker(scrambled, key), text);
 }
@@ -130,6 +134,20 @@ TEST(MarkerScramble, FirstByteOfZeroBecomesTheFixedPair) {
   EXPECT_EQ(static_cast<uint8_t>(late[5]), kMarkerZeroPair[1]);
   EXPECT_NE(static_cast<uint8_t>(late[1]), kMarkerZeroPair[1]);
   EXPECT_EQ(DecodeMarker(late, lateKey), "abc");
+}
+
+// The bytes Windows-1252 leaves undefined turn into pairs of their own, as 0
+// does: 0xFF and 2 for 0x81, ..., 0xFF and 6 for 0x9D.
+TEST(MarkerScramble, BytesUndefinedInTheTextsCodePageBecomePairsOfTheirOwn) {
+  for (size_t k = 1; k < kMarkerKeptOut.size(); ++k) {
+    SCOPED_TRACE(k);
+    const auto key = static_cast<uint8_t>(kMarkerKeptOut[k] - 'K');
+    const std::string scrambled = ScrambleMarkerText("KR", key);
+    ASSERT_EQ(scrambled.size(), 4u);
+    EXPECT_EQ(static_cast<uint8_t>(scrambled[0]), 0xFF);
+    EXPECT_EQ(static_cast<uint8_t>(scrambled[1]), k + 1);
+    EXPECT_EQ(DecodeMarker(scrambled, key), "KR");
+  }
 }
 
 TEST(MarkerScramble, TakesAtMostAHundredCharacters) {

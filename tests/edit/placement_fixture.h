@@ -55,14 +55,16 @@ class EditTest : public testing::Test {
 };
 
 // The marker text back from its scrambled pairs: a pair whose second byte is
-// that of the zero pair stood for a first byte of 0.
+// below the fillers stood for a first byte kept out of the scramble (the
+// zero pair's for 0, one more for each further byte of kMarkerKeptOut).
 inline std::string DecodeMarker(const std::string& scrambled, uint8_t key) {
   std::string text;
   for (size_t i = 0; i + 1 < scrambled.size(); i += 2) {
     const int index = static_cast<int>(i / 2);
     const int first = static_cast<unsigned char>(scrambled[i]);
     const int second = static_cast<unsigned char>(scrambled[i + 1]);
-    const int stored = second == kMarkerZeroPair[1] ? 0 : first;
+    const int stored =
+        second < kMarkerFillerFirst ? kMarkerKeptOut.at(static_cast<size_t>(second - 1)) : first;
     int character = (stored - key - kMarkerIndexStep * index) % 256;
     if (character < 0) character += 256;
     text.push_back(static_cast<char>(character));
