@@ -214,10 +214,12 @@ std::string MakeRegisteredName(const std::string& folder, Make make) {
 
 // A name that the process could not rename over: a folder, or, in a folder
 // whose sticky bit is set, a file neither the folder nor the file of which
-// belongs to this user. Gives the system's error number, or 0.
+// belongs to this user, or a name the system refuses to look up (longer than
+// the folder allows, as a backup's "~" can make it). An absent name is free.
+// Gives the system's error number, or 0.
 int CannotReplace(const std::string& name) {
   struct stat st {};
-  if (::lstat(name.c_str(), &st) != 0) return 0;
+  if (::lstat(name.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
   struct stat folder {};
   const uid_t user = ::geteuid();

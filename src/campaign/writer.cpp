@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <system_error>
 #include <thread>
 
 #include "base/byte_io.h"
@@ -46,7 +47,9 @@ void Append(MapData& map, const std::vector<uint8_t>& stream, std::vector<uint8_
 // The maps of a campaign are independent gzip streams: each is laid out in
 // turn (its console line and any message of its own in map order, as
 // before) and compressed on a thread of its own, as many at once as the
-// machine has cores; the streams are joined in map order.
+// machine has cores; the streams are joined in map order. Where no thread
+// can be started (an address-space or process limit), a map is compressed
+// on this thread when it is joined: the same bytes, only later.
 void AppendMaps(std::vector<MapData>& maps, int writeVersion, std::vector<uint8_t>& file) {
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   std::vector<std::vector<uint8_t>> laidOut(maps.size());
@@ -61,8 +64,13 @@ void AppendMaps(std::vector<MapData>& maps, int writeVersion, std::vector<uint8_
     Console() << Format("\n Map %zu ... ", i);
     laidOut[i] = LayOut(maps[i], i, writeVersion);
     if (i - joined >= cores) join();
-    streams[i] =
-        std::async(std::launch::async, Compress, std::cref(maps[i]), std::cref(laidOut[i]));
+    try {
+      streams[i] =
+          std::async(std::launch::async, Compress, std::cref(maps[i]), std::cref(laidOut[i]));
+    } catch (const std::system_error&) {
+      streams[i] =
+          std::async(std::launch::deferred, Compress, std::cref(maps[i]), std::cref(laidOut[i]));
+    }
     Console() << "done";
   }
   while (joined < maps.size()) join();

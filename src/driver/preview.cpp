@@ -491,7 +491,17 @@ PreviewImage DrawFramedPreview(const MapData& map, int level, const PreviewChang
   // or, past the top's right end, the right edge (u = uMax); a row's line
   // runs down to the right and is labelled at the top or, past the top's left
   // end, the left edge.
-  for (int x = 10; x <= map.size; x += 10) {
+  // Neighbouring tenth lines meet the top border 20 * scale pixels apart. At
+  // small scales that is less than a number and a blank, and the numbers
+  // would run together ("100110120"): every 20th, 50th or 100th line is
+  // labelled instead, still in the units of the options.
+  const int room = frame.TextWidth(std::to_string(map.size)) + 6 * f.font;
+  int step = 10;
+  for (const int wider : {20, 50, 100}) {
+    if (2 * step * scale >= room) break;
+    step = wider;
+  }
+  for (int x = step; x <= map.size; x += step) {
     const int u = 2 * x - box.vMin - 1;
     if (u <= box.uMax) {
       label(x, f.left + (u - box.uMin) * scale, 0, 'c', ColumnLabelColour());
@@ -500,7 +510,7 @@ PreviewImage DrawFramedPreview(const MapData& map, int level, const PreviewChang
       if (v <= box.vMax) label(x, 0, f.top + (v - box.vMin) * scale, 'R', ColumnLabelColour());
     }
   }
-  for (int y = 10; y <= map.size; y += 10) {
+  for (int y = step; y <= map.size; y += step) {
     const int u = box.vMin + 1 - 2 * y;
     if (u >= box.uMin) {
       label(y, f.left + (u - box.uMin) * scale, 0, 'r', RowLabelColour());

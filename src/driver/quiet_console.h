@@ -6,9 +6,14 @@
 // The stages write their messages as lines begun by a newline; the filter
 // collects each line whole and lets through the lines that carry a warning
 // or an error mark ("*** Warning", "*** Error", "Error:", "error:", and the
-// notice of a file given twice, "... in duplicate, ignored") and the
+// notice of a file given twice, "... in duplicate, ignored", and the
+// differences of a verify run, "Map 0: differs at offset ...") and the
 // lines indented by two blanks that follow such a line (the place or reason
-// a message gives on a line of its own). Every other line is dropped.
+// a message gives on a line of its own). Every other line is dropped. On
+// standard error each passed line ends with its newline, as a shell expects
+// of a tool's messages: the stages' way of beginning lines with one would
+// leave a blank line first and the last message run into the next output
+// (the written-files line, or the shell's prompt).
 #pragma once
 
 #include <ostream>
@@ -28,12 +33,17 @@ class QuietConsole {
   std::ostream& Stream() { return stream_; }
   // Judges the last line, which no newline ended.
   void Finish();
+  // Passes `text` (a stop's message and place, written as the stages write
+  // lines) unfiltered, as whole lines: without the newlines that begin it and
+  // ending with one.
+  void Pass(const std::string& text);
 
  private:
   class Filter : public std::streambuf {
    public:
     explicit Filter(std::ostream& errors) : errors_(errors) {}
     void EndLine();
+    std::ostream& Errors() { return errors_; }
 
    protected:
     int_type overflow(int_type c) override;

@@ -322,6 +322,27 @@ void ReportPlacement(const std::vector<PlacementCounts>& counts, bool asked) {
   if (asked && objects == 0) Console() << "\nEvents: no object was given triggers";
 }
 
+// A verify run only compares: the outputs and edits the same command line
+// asks for are not made, which a map maker who added -w to a verify run must
+// be told rather than find no result.
+void WarnAboutOutputsOfVerify(const RunOptions& o, const LongOptions& longOptions,
+                              const InputFiles& inputs) {
+  std::string ignored;
+  const auto add = [&ignored](bool given, const char* what) {
+    if (given) ignored += Format("%s%s", ignored.empty() ? "" : " ", what);
+  };
+  add(o.dump, "-d");
+  add(o.source, "-p");
+  add(o.addScripts, "-a");
+  add(o.copy, "-c");
+  add(o.write, "-w");
+  add(longOptions.preview, "--preview");
+  add(!inputs.script.empty(), Format("\"%s\"", inputs.script.c_str()).c_str());
+  if (ignored.empty()) return;
+  Console() << Format("\n*** Warning *** --verify compares and writes no file: %s ignored",
+                      ignored.c_str());
+}
+
 // True when an argument is the option `letter` ("-e", "-s", ...).
 bool HasOption(std::span<const std::string> arguments, char letter) {
   return std::any_of(arguments.begin(), arguments.end(), [letter](const std::string& a) {
@@ -363,6 +384,7 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
   // A verify run loads the campaign, compares and ends: it writes no file.
   // With a second campaign it compares the two, map by map.
   if (longOptions.verify) {
+    WarnAboutOutputsOfVerify(options, longOptions, inputs);
     Console() << Format("\nFile Name: \"%s\"", inputs.campaign.c_str());
     CampaignFile campaign;
     LoadAnyCampaign(campaign, inputs.campaign);
@@ -609,15 +631,22 @@ int RunMapwright(std::span<const std::string> arguments) {
     }
     status = RunStages(longOptions, rest, arguments.empty(), written);
   } catch (const Stop& stop) {
-    if (quiet) quiet->Finish();  // the warnings before the stop come first
-    std::ostream& stream = stop.toErrorStream || quiet || toStdout ? ErrorConsole() : Console();
-    stream << stop.message;
-    if (!stop.place.empty()) stream << "\n  " << stop.place;
+    const std::string text =
+        stop.message + (stop.place.empty() ? std::string() : "\n  " + stop.place);
+    if (quiet) {
+      quiet->Pass(text);  // after the warnings before the stop
+    } else {
+      (stop.toErrorStream || toStdout ? ErrorConsole() : Console()) << text;
+    }
     status = stop.status;
   } catch (const std::bad_alloc&) {
     // An allocation that no reader reports under its own name.
-    if (quiet) quiet->Finish();
-    (quiet || toStdout ? ErrorConsole() : Console()) << "\n *** Error *** Not enough memory.";
+    const char* text = "\n *** Error *** Not enough memory.";
+    if (quiet) {
+      quiet->Pass(text);
+    } else {
+      (toStdout ? ErrorConsole() : Console()) << text;
+    }
     status = -1;
   }
   if (quiet) {

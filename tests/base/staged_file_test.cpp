@@ -206,6 +206,37 @@ TEST_P(StagedFileTest, ASetWithOneBadMemberCommitsNothing) {
   for (const std::string& name : names) EXPECT_EQ(Text(name), "old");
 }
 
+// The backup's name is checked with the rest before the first rename: an
+// output whose name is as long as the folder allows has no room for the "~",
+// and the earlier files it would have been committed with stay as they were.
+TEST_P(StagedFileTest, ABackupNameTooLongCommitsNothing) {
+  const std::string first = dir_.File("castle.txt");
+  const std::string longest = dir_.File(std::string(255, 'n'));
+  for (const std::string& name : {first, longest}) fx::WriteFile(name, kOld);
+  const std::vector<std::string> before = FolderContents(dir_);
+  {
+    StagedFile a(first);
+    StagedFile b(longest);
+    b.KeepEarlier();
+    a.Text() << "new";
+    b.Text() << "new";
+    StagedFile* const set[] = {&a, &b};
+    try {
+      CommitTogether(set);
+      ADD_FAILURE() << "no stop";
+    } catch (const Stop& s) {
+      EXPECT_EQ(s.status, -1);
+      EXPECT_NE(s.message.find(std::string(255, 'n') + "~"), std::string::npos) << s.message;
+      EXPECT_TRUE(s.message.ends_with("\n  File name too long")) << s.message;
+    }
+    EXPECT_FALSE(a.Committed());
+    EXPECT_FALSE(b.Committed());
+  }
+  EXPECT_EQ(FolderContents(dir_), before);
+  EXPECT_EQ(Text(first), "old");
+  EXPECT_EQ(Text(longest), "old");
+}
+
 // Hand work: an earlier file whose bytes differ is kept as NAME~ (replacing an
 // earlier backup), one with the same bytes is not; a symbolic link there is
 // kept as the link.

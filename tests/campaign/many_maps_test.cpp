@@ -11,6 +11,7 @@
 
 #include "base/console.h"
 #include "campaign/loader.h"
+#include "campaign/writer.h"
 #include "fixture/builder.h"
 
 namespace mw::fx {
@@ -68,6 +69,63 @@ TEST(ManyMapsTest, FourThousandSmallMapsLoadWithinAFewTimesTheirSize) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "4,000 maps of " << map.size() << " bytes";
+#endif
+}
+
+// Writing compresses maps on threads of their own; where the process may not
+// start one (an address-space limit leaves no room for a thread's stack and
+// heap), the maps are compressed on the writing thread instead, and the
+// result is the same file. The limit is set after the load, a little above
+// what the process then holds.
+TEST(ManyMapsTest, MapsAreWrittenWhereNoThreadCanStart) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "address-space limits do not apply under AddressSanitizer";
+#else
+  constexpr int kMaps = 8;
+  CampaignBuilder builder;
+  for (int i = 0; i < kMaps; ++i) builder.Map(MapBuilder(29).Size(36).Levels(1).Build());
+  TempDir dir;
+  const std::string name = dir.File("some.h4c");
+  WriteFile(name, builder.Build());
+  std::ostringstream console;
+  SetConsole(&console, &console);
+  {
+    CampaignFile campaign;
+    LoadCampaign(campaign, name);
+    SaveCampaign(campaign, dir.File("free1.h4c"), 0);
+  }
+  SetConsole(nullptr);
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SetConsole(&console, &console);
+    int code = 1;
+    try {
+      CampaignFile campaign;
+      LoadCampaign(campaign, name);
+      long pages = 0;
+      std::ifstream("/proc/self/statm") >> pages;
+      const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
+                           (rlim_t{4} << 20);
+      const rlimit as{limit, limit};
+      setrlimit(RLIMIT_AS, &as);
+      SaveCampaign(campaign, dir.File("held1.h4c"), 0);
+      code = 0;
+    } catch (const Stop&) {
+      code = 4;
+    } catch (const std::bad_alloc&) {
+      code = 3;
+    } catch (...) {
+      code = 5;  // a thread that could not start
+    }
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the writer ended with signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile(dir.File("held1.h4c")), ReadFile(dir.File("free1.h4c")));
 #endif
 }
 

@@ -216,6 +216,49 @@ PreviewImage ReadPng(const std::string& name) {
   return image;
 }
 
+// The numbers on the top border stay apart at every scale: where a tenth
+// line's labels would stand closer than a number's width and a blank, fewer
+// lines are labelled, so that "100 110 120" never reads as "100110120".
+// Each band's label pixels, grouped where less than a blank lies between
+// them, form numbers of at most three digits.
+TEST_F(PreviewTest, LabelsOnTheTopBorderNeverRunTogether) {
+  MapBuilder m(29);
+  m.Size(304).Levels(1);
+  const MapData& map = Load(m.Build());
+  for (const int scale : {1, 2, 3, PreviewScaleFor(map)}) {
+    SCOPED_TRACE(scale);
+    const PreviewImage picture = DrawFramedPreview(map, 0, {}, scale);
+    const int oy = FramedMapOrigin(map, scale).second;
+    const int font = picture.width >= 500 ? 2 : 1;
+    const int band = 7 * font + 4;
+    const int blank = 6 * font;
+    int numbers = 0;
+    // The near band holds the columns' numbers, the far band the rows'.
+    for (const auto& [top, colour] :
+         {std::pair{oy - band, ColumnLabelColour()}, std::pair{oy - 2 * band, RowLabelColour()}}) {
+      int first = -1, last = -1;
+      const auto close = [&] {
+        if (first < 0) return;
+        ++numbers;
+        EXPECT_LE(last - first + 1, 3 * 6 * font) << "numbers run together at x " << first;
+      };
+      for (int x = 0; x < picture.width; ++x) {
+        bool lit = false;
+        for (int y = top; y < top + 7 * font; ++y) lit = lit || picture.At(x, y) == colour;
+        if (!lit) continue;
+        if (first >= 0 && x - last > blank) {
+          close();
+          first = -1;
+        }
+        if (first < 0) first = x;
+        last = x;
+      }
+      close();
+    }
+    EXPECT_GE(numbers, 6);  // the labels are there at all
+  }
+}
+
 TEST(PreviewRunTest, RunWritesOnePictureForEachMapAndLevel) {
   fx::TempDir dir;
   const std::string castle = dir.File("castle.h4c");

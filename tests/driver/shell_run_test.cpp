@@ -159,14 +159,14 @@ TEST_F(ShellRunTest, QuietRunsPrintTheWrittenLineAndProblemsOnStandardError) {
   const RunResult r = RunInProcess({"--quiet", "-d", "-q", File("demo.h4c")});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "Written: " + File("demo.txt") + "\n");
-  EXPECT_EQ(r.err, "\n*** Warning *** Unknown option letter 'q' in argument \"-q\" ignored");
+  EXPECT_EQ(r.err, "*** Warning *** Unknown option letter 'q' in argument \"-q\" ignored\n");
 
   const RunResult refused = RunInProcess({"--quiet", "-em9", "-d", File("demo.h4c")});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.out, "Written: none\n");
   EXPECT_EQ(
       refused.err,
-      "\nEvent map number is incorrect\n  Map numbers of the campaign are 0 to 1; 9 was given");
+      "Event map number is incorrect\n  Map numbers of the campaign are 0 to 1; 9 was given\n");
 
   // A file that is not there: the reader's error, then the place it names.
   const RunResult missing = RunInProcess({"--quiet", File("absent.h4c")});
@@ -213,6 +213,16 @@ TEST_F(ShellRunTest, VerifyComparesTwoCampaignsMapByMap) {
   EXPECT_NE(differ.out.find("\n  first  : "), std::string::npos);
   EXPECT_NE(differ.out.find("\n  second : "), std::string::npos);
   EXPECT_TRUE(differ.out.ends_with(std::string(kNoneWritten) + kPrompt));
+  // A quiet run gives the differences on standard error, with the bytes of
+  // both sides, and nothing for identical maps.
+  const RunResult quiet =
+      RunInProcess({"--quiet", "--verify", File("demo.h4c"), File("demo1.h4c")});
+  EXPECT_EQ(quiet.status, 1);
+  EXPECT_EQ(quiet.out, "Written: none\n");
+  EXPECT_TRUE(quiet.err.starts_with("Map 0: differs at offset ")) << quiet.err;
+  EXPECT_NE(quiet.err.find("\n  first  : "), std::string::npos) << quiet.err;
+  EXPECT_NE(quiet.err.find("\nMap 1: differs at offset "), std::string::npos) << quiet.err;
+  EXPECT_EQ(RunInProcess({"--quiet", "--verify", File("demo.h4c"), File("copy.h4c")}).err, "");
 
   // A campaign of another map count differs as a whole.
   WriteFile(File("one.h4c"), SingleMapFile(GuardedMap()));
@@ -220,6 +230,8 @@ TEST_F(ShellRunTest, VerifyComparesTwoCampaignsMapByMap) {
   EXPECT_EQ(count.status, 1);
   EXPECT_NE(count.out.find("\nThe first campaign has 2 maps, the second 1"), std::string::npos)
       << count.out;
+  EXPECT_TRUE(RunInProcess({"--quiet", "--verify", File("demo.h4c"), File("one.h4c")})
+                  .err.starts_with("The first campaign has 2 maps, the second 1\n"));
   // With one campaign, verify checks it against its own layout as before.
   const RunResult one = RunInProcess({"--verify", File("demo.h4c")});
   EXPECT_EQ(one.status, 0);

@@ -191,6 +191,14 @@ TEST(VerifyRunTest, VerifyRunWritesNoFile) {
       std::string::npos)
       << r.out;
   EXPECT_EQ(dir.Listing(), std::vector<std::string>{"castle.h4c"});
+  // ... and it says that those outputs were not made; a plain verify run does not.
+  EXPECT_NE(r.out.find("\n*** Warning *** --verify compares and writes no file: -d -p -w "
+                       "--preview ignored\n"),
+            std::string::npos)
+      << r.out;
+  const fx::RunResult plain = fx::RunInProcess({"--verify", dir.File("castle.h4c")});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.out.find("*** Warning"), std::string::npos) << plain.out;
 
   fx::WriteFile(dir.File("castle.h4c"), {'N', 'O', 'T'});
   const fx::RunResult refused = fx::RunInProcess({"--verify", dir.File("castle.h4c")});
