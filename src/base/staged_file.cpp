@@ -488,6 +488,10 @@ void CommitTogether(std::span<StagedFile* const> files) {
 
 std::string TemporaryNamePrefix(long pid) { return ".mw-" + HostTag() + Format("-%ld-", pid); }
 
+void RefuseUnreplaceableName(const std::string& name) {
+  if (const int error = CannotReplace(name)) CreateFailed(name, error);
+}
+
 void UseNamedTemporaries(bool named) { g_namedOnly = named; }
 
 void SetStagingHook(void (*hook)(StagingMoment)) { g_hook = hook; }

@@ -111,6 +111,11 @@ class StagedFile {
 // earlier file is as it was. Files already committed are skipped.
 void CommitTogether(std::span<StagedFile* const> files);
 
+// Stops the run, as a commit would, when `name` is one no output could take
+// (a folder, a name the system refuses): for outputs that are committed
+// later than a set, checked before the set's first rename.
+void RefuseUnreplaceableName(const std::string& name);
+
 // The start of every temporary name this process makes: ".mw-HOST-PID-".
 std::string TemporaryNamePrefix(long pid);
 

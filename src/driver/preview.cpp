@@ -542,6 +542,17 @@ std::string PreviewFileName(const std::string& campaignFile, size_t map, int lev
   return campaignFile.substr(0, campaignFile.size() - 4) + Format(".m%zu.l%d.png", map, level);
 }
 
+std::vector<std::string> PreviewFileNames(const CampaignFile& campaign,
+                                          const std::string& campaignFile) {
+  std::vector<std::string> names;
+  for (size_t i = 0; i < campaign.maps.size(); ++i) {
+    for (int level = 0; level < campaign.maps[i].levels && level < kMaxLevels; ++level) {
+      names.push_back(PreviewFileName(campaignFile, i, level));
+    }
+  }
+  return names;
+}
+
 void WritePreviews(const CampaignFile& campaign, const std::string& campaignFile, int copyTargetMap,
                    int scale, std::vector<std::string>& written) {
   Console() << "\nPreview";

@@ -118,6 +118,10 @@ std::vector<uint8_t> EncodePng(const PreviewImage& image);
 // with its last four characters replaced.
 std::string PreviewFileName(const std::string& campaignFile, size_t map, int level);
 
+// The names WritePreviews would write for the campaign.
+std::vector<std::string> PreviewFileNames(const CampaignFile& campaign,
+                                          const std::string& campaignFile);
+
 // Writes the pictures of every map and level, one at a time: each is drawn,
 // written to its staged file and given its name before the next is drawn, so
 // one picture is held and one file open at any time. Prints each file's name

@@ -509,6 +509,13 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
   outputs.AddTo(set);
   if (json) set.push_back(&*json);
   if (result) set.push_back(&*result);
+  // The pictures take their names after the set, one at a time; a name none
+  // of them could take stops the run before the set changes anything.
+  if (longOptions.preview) {
+    for (const std::string& name : PreviewFileNames(campaign, inputs.campaign)) {
+      RefuseUnreplaceableName(name);
+    }
+  }
   CommitTogether(set);
   for (const StagedFile* file : set) written.push_back(file->Name());
   for (const StagedFile* file : set) {

@@ -153,9 +153,14 @@ TEST(OutputSetTest, HandWorkIsKeptOnceAndOnlyWhenItDiffers) {
 }
 
 // An output name, or the backup name of one, that is a folder stops the run
-// before any file is replaced.
+// before any file is replaced; so does a picture's, although the pictures
+// take their names after the set.
 TEST(OutputSetTest, AnOutputNameThatIsAFolderStopsTheRunBeforeAnyReplacement) {
-  const struct { const char* folder; } kCases[] = {{"demo1.h4c"}, {"demo.c~"}, {"demo.txt"}};
+  const struct {
+    const char* folder;
+    bool preview;
+  } kCases[] = {
+      {"demo1.h4c", false}, {"demo.c~", false}, {"demo.txt", false}, {"demo.m1.l0.png", true}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.folder);
     TempDir dir;
@@ -163,7 +168,9 @@ TEST(OutputSetTest, AnOutputNameThatIsAFolderStopsTheRunBeforeAnyReplacement) {
     fs::remove(dir.File(c.folder));
     fs::create_directory(dir.File(c.folder));
     const std::vector<std::string> before = dir.Listing();
-    const ToolResult r = RunTool(MAPWRIGHT_BINARY, dir.Path(), kArgs);
+    std::vector<std::string> args = kArgs;
+    if (c.preview) args.insert(args.begin(), "--preview");
+    const ToolResult r = RunTool(MAPWRIGHT_BINARY, dir.Path(), args);
     EXPECT_EQ(r.status, 255) << r.out;
     EXPECT_NE(r.out.find(std::string("\n  Filename:\"") + c.folder + "\"\n  Mode="),
               std::string::npos)
