@@ -447,6 +447,21 @@ ScriptNode* ScriptCompiler::CompileStatement() {
   }
   const size_t start = reader_.Position();
   const char first = reader_.Cur();
+  // An "else" where a statement starts belongs to no "if": the braces above
+  // it do not pair as the map maker meant (a "}" is missing, or closes the
+  // if's block too early). Said as such rather than as an undeclared name;
+  // the else-statement is skipped whole.
+  if (first == 'e' && reader_.MatchWord("else")) {
+    if (symbols_.Find("else") != nullptr ||
+        (current_ != nullptr && current_->HasVariable("else"))) {
+      reader_.Rewind(start);
+    } else {
+      reader_.ReportErrorAt(start, "'else' without an 'if' before it: check the braces above it");
+      reader_.SkipToStatementEnd();
+      reader_.EndRecovery();
+      return nullptr;
+    }
+  }
   const bool mayBeKeyword = first == 'w' || first == 'f' || first == 'd' || first == 's' ||
                             first == 'c' || first == 'b' || first == 'g';
   const std::string_view rest = reader_.Rest();

@@ -79,6 +79,11 @@ const Mistake kMistakes[] = {
    "test.c:2:12: error: 'case' is not a statement of the script language: write if ... else if ...\n"},
   {"int x;F(){ default: f_Win(1); }",
    "test.c:2:12: error: 'default' is not a statement of the script language: write if ... else if ...\n"},
+  // an "else" that follows no "if" (a "}" missing, or one too early)
+  {"int x;F(){ if (x) { f_Win(1); } f_Lose(1); else { f_Win(2); } f_Lose(2); }",
+   "test.c:2:44: error: 'else' without an 'if' before it: check the braces above it\n"},
+  {"int x;F(){ else f_Win(2); }",
+   "test.c:2:12: error: 'else' without an 'if' before it: check the braces above it\n"},
   // a word of those is a name where it is declared as one
   {"int goto;F(){ goto = 1; }", ""},
   // misspelt control macros: a warning each, not an error
