@@ -139,7 +139,14 @@ bool SourceReader::NextLine() {
     ++lineSerial_;
     return false;
   }
+  lineReported_ = false;
   Preprocess(raw_);
+  if (lineReported_) {
+    // A directive's mistakes end with its line; a statement's line takes
+    // its statement into recovery.
+    const size_t first = line_.find_first_not_of(" \t");
+    if (first == std::string::npos || line_[first] != '#') recovering_ = true;
+  }
   return true;
 }
 
@@ -419,6 +426,7 @@ void SourceReader::ReportError(std::string_view message, std::string_view detail
     const bool recovering = recovering_;
     Report(reportPosition_, RawLocation(rawBase_ + reportPosition_), message, detail);
     recovering_ = recovering;
+    lineReported_ = true;
     return;
   }
   Report(cur_, LocationAt(cur_), message, detail);

@@ -292,6 +292,11 @@ class SourceReader {
   std::vector<LineStretch> expandedStretches_;
   std::vector<LineStretch> lineStretches_;
   bool recovering_ = false;
+  // Set when the line being preprocessed had a report of its own (a string
+  // left open, a line too long): what the statement lacks after such a
+  // mistake follows from it, so a statement line puts its statement in
+  // recovery once the line is read.
+  bool lineReported_ = false;
   size_t macroNameAt_ = 0;  // where ReadMacroName found the name
   std::string lastDefined_;
   SourceLocation lastDefinedAt_;

@@ -126,6 +126,10 @@ const Mistake kMistakes[] = {
    "test.c:3:7: error: 'y' is not declared\n"},
   {"int x;F(){ x = 1 + /* a comment\n that ends */ y; }",
    "test.c:3:15: error: 'y' is not declared\n"},
+  // a string left open runs to the end of its line: that is the mistake,
+  // and what the statement lacks after it follows from it
+  {"F(){\n  f_Text(\"Spring!);\n  f_Win(1);\n}",
+   "test.c:3:20: error: missing quote\n"},
   // columns count the file's own blanks and what macros replaced
   {"#define LONG_NAME_FOR_ONE 1\nint x;F(){   x = LONG_NAME_FOR_ONE +   y; }",
    "test.c:3:40: error: 'y' is not declared\n"},
