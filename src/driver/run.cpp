@@ -442,7 +442,9 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
     for (const CustomFunctionInfo& f : attacher.CustomFunctions()) {
       customFunctions.push_back({f.mapNumber, f.name, f.parameters});
     }
-    Console() << "done";
+    // After reports the compile's last line is their total: "done" goes on
+    // a line of its own rather than onto the count.
+    Console() << (scriptErrors > 0 ? "\ndone" : "done");
   }
   ReportPlacement(PlaceEventsInCampaign(campaign, PlacementSettingsOf(options)),
                   HasOption(arguments, 'e'));
