@@ -518,8 +518,8 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
   // Errors in the script source do not stop the run, but it did not do all
   // it was asked to: the status says so.
   if (scriptErrors > 0) {
-    StopRun(1, Format("\n*** Error *** %i errors in script file \"%s\"", scriptErrors,
-                      inputs.script.c_str()));
+    StopRun(1, Format("\n*** Error *** %i %s in script file \"%s\"", scriptErrors,
+                      scriptErrors == 1 ? "error" : "errors", inputs.script.c_str()));
   }
   return 0;
 }
