@@ -65,10 +65,12 @@ const std::vector<MessageCase> kMessageCases = {
   // top level and function heads
   {"%", {{1, 1, "illegal function or declaration"}}},
   {"x;", {{1, 2, "MAP_NUMBER macro is not defined"}}},
-  {"#define MAP_NUMBER a\nx;", {{2, 2, "MAP_NUMBER macro is not a numeric expression"}}},
+  // (a control macro's value is located at its #define; the caret stays
+  // under the line being read)
+  {"#define MAP_NUMBER a\nx;", {{1, 9, "MAP_NUMBER macro is not a numeric expression", 2}}},
   {"#define MAP_NUMBER 3\nx;", {{2, 2, "MAP_NUMBER value is out of real maps number"}}},
   {"#define MAP_NUMBER 0\n#define EVENT_TYPE q\nx;",
-   {{3, 2, "EVENT_TYPE macro is not a numeric expression"}}},
+   {{2, 9, "EVENT_TYPE macro is not a numeric expression", 2}}},
   {"#define MAP_NUMBER 0\nf_Win(){}", {{2, 6, "There is an internal function with the same name."}}},
   {"#define MAP_NUMBER 0\nF;", {{2, 2, "missing opening parenthesis"}}},
   {"#define MAP_NUMBER 0\nF(1){}", {{2, 3, "illegal argument name"}}},

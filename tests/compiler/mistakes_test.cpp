@@ -96,6 +96,11 @@ const Mistake kMistakes[] = {
   {"#define WANDER_RADUIS 3\nF(){}",
    "test.c:2:9: warning: 'WANDER_RADUIS' is not a control macro: did you mean WANDER_RADIUS?\n"},
   {"#define WANDER_GUARD 2\n#define EVENT_GOLD 5\nF(){}", ""},
+  // a control macro's value that is no number: located at its #define
+  {"#define EVENT_TYPE OBJECT_STD_ATACKED_EVENT\nF(){}",
+   "test.c:2:9: error: EVENT_TYPE macro is not a numeric expression\n"},
+  {"#define MAP_NUMBER ZERO\nF(){}",
+   "test.c:2:9: error: MAP_NUMBER macro is not a numeric expression\n"},
   // undefined functions, named, with the nearest one
   {"F(){ f_GiveMaterail(1, 1,2,3,4,5,6,7); }",
    "test.c:2:6: error: undefined custom function call 'f_GiveMaterail': did you mean f_GiveMaterial?\n"},
