@@ -495,6 +495,11 @@ void SourceReader::ReportWarning(const SourceLocation& where, std::string_view m
                  << ": warning: " << message << '\n';
 }
 
+void SourceReader::ReportFatalAt(const SourceLocation& where, std::string_view message) {
+  ErrorConsole() << FileName(where.file) << ':' << where.line << ':' << where.column
+                 << ": error: " << message << '\n';
+}
+
 void SourceReader::WriteErrorTotal() {
   if (errors_ == 0) return;
   const std::string total = errors_ == 1 ? "1 error" : std::to_string(errors_) + " errors";

@@ -153,6 +153,9 @@ class SourceReader {
   }
   // A warning: standard error only, not counted as an error.
   void ReportWarning(const SourceLocation& where, std::string_view message);
+  // The located line alone, on standard error, for a mistake that ends the
+  // run: the stop's own message is the console's report of it.
+  void ReportFatalAt(const SourceLocation& where, std::string_view message);
   void ReportUnsupported();
   // Recovery after a report (see the head of this file).
   bool Recovering() const { return recovering_; }

@@ -328,7 +328,14 @@ void ScriptCompiler::CompileFunction() {
   if (body == nullptr) return;  // a declaration: nothing is attached
   f->hasBody = true;
   f->event.root = body;
-  if (eventType < 1 || eventType > 21) FatalError("Unknown event type for script");
+  if (eventType < 1 || eventType > 21) {
+    // The run ends here; the map maker is still told where the value was set.
+    if (const std::optional<SourceLocation> at = reader_.MacroLocation("EVENT_TYPE")) {
+      reader_.ReportFatalAt(
+          *at, Format("EVENT_TYPE %i is not an event type: they run from 1 to 21", eventType));
+    }
+    FatalError("Unknown event type for script");
+  }
 
   if (input_.observer == nullptr && !input_.keepFunctions) return;
   CompiledFunction compiled;

@@ -225,6 +225,21 @@ TEST(CompilerMessages, UnknownEventTypeStopsTheRun) {
       StopOf([] { CompileText("#define MAP_NUMBER 0\n#define EVENT_TYPE 22\nF(){f_Win(1);}\n"); });
   EXPECT_EQ(stop.status, -1);
   EXPECT_EQ(stop.message, "\n *** Error *** Unknown event type for script");
+  // Before the run ends, standard error says where the value was set.
+  std::ostringstream dump, out, err;
+  SetConsole(&out, &err);
+  CompileInput input;
+  input.mapCount = 1;
+  VariableTable variables;
+  input.variables = &variables;
+  EXPECT_EQ(StopOf([&] {
+              CompileScriptText("#define MAP_NUMBER 0\n#define EVENT_TYPE 0\nF(){f_Win(1);}\n",
+                                "test.c", &dump, input);
+            }).status,
+            -1);
+  SetConsole(nullptr);
+  EXPECT_EQ(err.str(),
+            "test.c:2:9: error: EVENT_TYPE 0 is not an event type: they run from 1 to 21\n");
 }
 
 }  // namespace
