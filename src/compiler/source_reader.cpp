@@ -142,10 +142,9 @@ bool SourceReader::NextLine() {
   lineReported_ = false;
   Preprocess(raw_);
   if (lineReported_) {
-    // A directive's mistakes end with its line; a statement's line takes
-    // its statement into recovery.
+    // A directive's mistakes end with its line.
     const size_t first = line_.find_first_not_of(" \t");
-    if (first == std::string::npos || line_[first] != '#') recovering_ = true;
+    if (first == std::string::npos || line_[first] != '#') lineMistakePending_ = true;
   }
   return true;
 }
@@ -363,6 +362,7 @@ void SourceReader::ExpectSemicolon() {
   // The ";" ends the statement, and with it any recovery.
   if (MatchText(";")) {
     recovering_ = false;
+    lineMistakePending_ = false;
     return;
   }
   ReportError("missing semicolon");
@@ -447,6 +447,11 @@ void SourceReader::Report(size_t position, const SourceLocation& where, std::str
                           std::string_view detail) {
   if (recovering_) return;  // the statement already had its report
   recovering_ = true;
+  if (lineMistakePending_) {
+    // The statement's line had its report: this one follows from it.
+    lineMistakePending_ = false;
+    return;
+  }
   ++errors_;
   if (errors_ > kMaxReportedErrors) {
     if (errors_ == kMaxReportedErrors + 1) {

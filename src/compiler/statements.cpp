@@ -213,6 +213,7 @@ void ScriptCompiler::CompileTopLevel() {
     }
     unclosed_ = false;
     openBlocks_ = 0;
+    reader_.EndItem();
     reader_.SkipBlanks();
   } while (!reader_.EndOfInput());
   if (input_.observer != nullptr) input_.observer->SourceEnded(*this);

@@ -135,6 +135,8 @@ const Mistake kMistakes[] = {
   // and what the statement lacks after it follows from it
   {"F(){\n  f_Text(\"Spring!);\n  f_Win(1);\n}",
    "test.c:3:20: error: missing quote\n"},
+  {"F(){ f_Text(\"Spring!); f_Win(1);\n}\nG(){ f_Win(2); }",
+   "test.c:2:33: error: missing quote\n"},
   // columns count the file's own blanks and what macros replaced
   {"#define LONG_NAME_FOR_ONE 1\nint x;F(){   x = LONG_NAME_FOR_ONE +   y; }",
    "test.c:3:40: error: 'y' is not declared\n"},
