@@ -139,7 +139,13 @@ bool SourceReader::NextLine() {
     ++lineSerial_;
     return false;
   }
+  lineReported_ = false;
   Preprocess(raw_);
+  if (lineReported_) {
+    // A directive's mistakes end with its line.
+    const size_t first = line_.find_first_not_of(" \t");
+    if (first == std::string::npos || line_[first] != '#') lineMistakePending_ = true;
+  }
   return true;
 }
 
@@ -356,6 +362,7 @@ void SourceReader::ExpectSemicolon() {
   // The ";" ends the statement, and with it any recovery.
   if (MatchText(";")) {
     recovering_ = false;
+    lineMistakePending_ = false;
     return;
   }
   ReportError("missing semicolon");
@@ -419,6 +426,7 @@ void SourceReader::ReportError(std::string_view message, std::string_view detail
     const bool recovering = recovering_;
     Report(reportPosition_, RawLocation(rawBase_ + reportPosition_), message, detail);
     recovering_ = recovering;
+    lineReported_ = true;
     return;
   }
   Report(cur_, LocationAt(cur_), message, detail);
@@ -439,6 +447,11 @@ void SourceReader::Report(size_t position, const SourceLocation& where, std::str
                           std::string_view detail) {
   if (recovering_) return;  // the statement already had its report
   recovering_ = true;
+  if (lineMistakePending_) {
+    // The statement's line had its report: this one follows from it.
+    lineMistakePending_ = false;
+    return;
+  }
   ++errors_;
   if (errors_ > kMaxReportedErrors) {
     if (errors_ == kMaxReportedErrors + 1) {
@@ -485,6 +498,11 @@ void SourceReader::ReportWarning(const SourceLocation& where, std::string_view m
   if (++warnings_ > kMaxReportedWarnings) return;
   ErrorConsole() << FileName(where.file) << ':' << where.line << ':' << where.column
                  << ": warning: " << message << '\n';
+}
+
+void SourceReader::ReportFatalAt(const SourceLocation& where, std::string_view message) {
+  ErrorConsole() << FileName(where.file) << ':' << where.line << ':' << where.column
+                 << ": error: " << message << '\n';
 }
 
 void SourceReader::WriteErrorTotal() {

@@ -153,11 +153,19 @@ class SourceReader {
   }
   // A warning: standard error only, not counted as an error.
   void ReportWarning(const SourceLocation& where, std::string_view message);
+  // The located line alone, on standard error, for a mistake that ends the
+  // run: the stop's own message is the console's report of it.
+  void ReportFatalAt(const SourceLocation& where, std::string_view message);
   void ReportUnsupported();
   // Recovery after a report (see the head of this file).
   bool Recovering() const { return recovering_; }
   void BeginRecovery() { recovering_ = true; }
   void EndRecovery() { recovering_ = false; }
+  // A new top-level item starts: a mistake of an earlier line is not its own.
+  void EndItem() {
+    recovering_ = false;
+    lineMistakePending_ = false;
+  }
   // Whether a report made now would be shown (not dropped by recovery, not
   // past the cap): details that cost a search are made only then.
   bool WillShowReport() const { return !recovering_ && errors_ < kMaxReportedErrors; }
@@ -292,6 +300,14 @@ class SourceReader {
   std::vector<LineStretch> expandedStretches_;
   std::vector<LineStretch> lineStretches_;
   bool recovering_ = false;
+  // Set when the line being preprocessed had a report of its own (a string
+  // left open, a line too long). What the statement lacks after such a
+  // mistake follows from it: on a statement's line the mistake stands for
+  // the statement's report, and the next report it would get is dropped
+  // (its statement is then skipped as after any report). It ends with the
+  // statement's ";" or with the item.
+  bool lineReported_ = false;
+  bool lineMistakePending_ = false;
   size_t macroNameAt_ = 0;  // where ReadMacroName found the name
   std::string lastDefined_;
   SourceLocation lastDefinedAt_;

@@ -213,9 +213,20 @@ void ScriptCompiler::CompileTopLevel() {
     }
     unclosed_ = false;
     openBlocks_ = 0;
+    reader_.EndItem();
     reader_.SkipBlanks();
   } while (!reader_.EndOfInput());
   if (input_.observer != nullptr) input_.observer->SourceEnded(*this);
+}
+
+// A mistake in the value a control macro has is mended at its #define:
+// reported there (where the macro is still in use).
+void ScriptCompiler::ReportAtDefine(const char* macro, std::string_view message) {
+  if (const std::optional<SourceLocation> at = reader_.MacroLocation(macro)) {
+    reader_.ReportErrorAt(*at, message);
+  } else {
+    reader_.ReportError(message);
+  }
 }
 
 ScriptFunction* ScriptCompiler::FindFunction(std::string_view name) {
@@ -239,7 +250,7 @@ void ScriptCompiler::CompileFunction() {
   }
   const std::optional<int32_t> mapNumber = MacroNumber(*mapMacro);
   if (!mapNumber) {
-    reader_.ReportError("MAP_NUMBER macro is not a numeric expression");
+    ReportAtDefine("MAP_NUMBER", "MAP_NUMBER macro is not a numeric expression");
     return;
   }
   if (*mapNumber < 0 || *mapNumber >= input_.mapCount) {
@@ -251,7 +262,7 @@ void ScriptCompiler::CompileFunction() {
   if (const std::string* typeMacro = reader_.FindMacro("EVENT_TYPE")) {
     const std::optional<int32_t> type = MacroNumber(*typeMacro);
     if (!type) {
-      reader_.ReportError("EVENT_TYPE macro is not a numeric expression");
+      ReportAtDefine("EVENT_TYPE", "EVENT_TYPE macro is not a numeric expression");
       return;
     }
     custom = false;
@@ -318,7 +329,14 @@ void ScriptCompiler::CompileFunction() {
   if (body == nullptr) return;  // a declaration: nothing is attached
   f->hasBody = true;
   f->event.root = body;
-  if (eventType < 1 || eventType > 21) FatalError("Unknown event type for script");
+  if (eventType < 1 || eventType > 21) {
+    // The run ends here; the map maker is still told where the value was set.
+    if (const std::optional<SourceLocation> at = reader_.MacroLocation("EVENT_TYPE")) {
+      reader_.ReportFatalAt(
+          *at, Format("EVENT_TYPE %i is not an event type: they run from 1 to 21", eventType));
+    }
+    FatalError("Unknown event type for script");
+  }
 
   if (input_.observer == nullptr && !input_.keepFunctions) return;
   CompiledFunction compiled;
@@ -447,6 +465,21 @@ ScriptNode* ScriptCompiler::CompileStatement() {
   }
   const size_t start = reader_.Position();
   const char first = reader_.Cur();
+  // An "else" where a statement starts belongs to no "if": the braces above
+  // it do not pair as the map maker meant (a "}" is missing, or closes the
+  // if's block too early). Said as such rather than as an undeclared name;
+  // the else-statement is skipped whole.
+  if (first == 'e' && reader_.MatchWord("else")) {
+    if (symbols_.Find("else") != nullptr ||
+        (current_ != nullptr && current_->HasVariable("else"))) {
+      reader_.Rewind(start);
+    } else {
+      reader_.ReportErrorAt(start, "'else' without an 'if' before it: check the braces above it");
+      reader_.SkipToStatementEnd();
+      reader_.EndRecovery();
+      return nullptr;
+    }
+  }
   const bool mayBeKeyword = first == 'w' || first == 'f' || first == 'd' || first == 's' ||
                             first == 'c' || first == 'b' || first == 'g';
   const std::string_view rest = reader_.Rest();

@@ -464,7 +464,9 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
     for (const CustomFunctionInfo& f : attacher.CustomFunctions()) {
       customFunctions.push_back({f.mapNumber, f.name, f.parameters});
     }
-    Console() << "done";
+    // After reports the compile's last line is their total: "done" goes on
+    // a line of its own rather than onto the count.
+    Console() << (scriptErrors > 0 ? "\ndone" : "done");
   }
   ReportPlacement(PlaceEventsInCampaign(campaign, PlacementSettingsOf(options)),
                   HasOption(arguments, 'e'));
@@ -545,8 +547,8 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
   // Errors in the script source do not stop the run, but it did not do all
   // it was asked to: the status says so.
   if (scriptErrors > 0) {
-    StopRun(1, Format("\n*** Error *** %i errors in script file \"%s\"", scriptErrors,
-                      inputs.script.c_str()));
+    StopRun(1, Format("\n*** Error *** %i %s in script file \"%s\"", scriptErrors,
+                      scriptErrors == 1 ? "error" : "errors", inputs.script.c_str()));
   }
   return 0;
 }

@@ -70,6 +70,8 @@ TEST_F(CompileRun, ErrorsEndTheRunWithStatusOne) {
                               " (no demo1.h4c: errors in the script)" + kPrompt))
       << r.out;
   EXPECT_NE(r.out.find("\nDumping ... done"), std::string::npos);
+  // The reports end with their total, on a line of its own.
+  EXPECT_NE(r.out.find("\nnot a variable\n2 errors\ndone\nEvents: "), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(dir_.File("demo1.h4c")));
   // One report for each mistake.
   EXPECT_EQ(r.err,

@@ -65,10 +65,12 @@ const std::vector<MessageCase> kMessageCases = {
   // top level and function heads
   {"%", {{1, 1, "illegal function or declaration"}}},
   {"x;", {{1, 2, "MAP_NUMBER macro is not defined"}}},
-  {"#define MAP_NUMBER a\nx;", {{2, 2, "MAP_NUMBER macro is not a numeric expression"}}},
+  // (a control macro's value is located at its #define; the caret stays
+  // under the line being read)
+  {"#define MAP_NUMBER a\nx;", {{1, 9, "MAP_NUMBER macro is not a numeric expression", 2}}},
   {"#define MAP_NUMBER 3\nx;", {{2, 2, "MAP_NUMBER value is out of real maps number"}}},
   {"#define MAP_NUMBER 0\n#define EVENT_TYPE q\nx;",
-   {{3, 2, "EVENT_TYPE macro is not a numeric expression"}}},
+   {{2, 9, "EVENT_TYPE macro is not a numeric expression", 2}}},
   {"#define MAP_NUMBER 0\nf_Win(){}", {{2, 6, "There is an internal function with the same name."}}},
   {"#define MAP_NUMBER 0\nF;", {{2, 2, "missing opening parenthesis"}}},
   {"#define MAP_NUMBER 0\nF(1){}", {{2, 3, "illegal argument name"}}},
@@ -223,6 +225,21 @@ TEST(CompilerMessages, UnknownEventTypeStopsTheRun) {
       StopOf([] { CompileText("#define MAP_NUMBER 0\n#define EVENT_TYPE 22\nF(){f_Win(1);}\n"); });
   EXPECT_EQ(stop.status, -1);
   EXPECT_EQ(stop.message, "\n *** Error *** Unknown event type for script");
+  // Before the run ends, standard error says where the value was set.
+  std::ostringstream dump, out, err;
+  SetConsole(&out, &err);
+  CompileInput input;
+  input.mapCount = 1;
+  VariableTable variables;
+  input.variables = &variables;
+  EXPECT_EQ(StopOf([&] {
+              CompileScriptText("#define MAP_NUMBER 0\n#define EVENT_TYPE 0\nF(){f_Win(1);}\n",
+                                "test.c", &dump, input);
+            }).status,
+            -1);
+  SetConsole(nullptr);
+  EXPECT_EQ(err.str(),
+            "test.c:2:9: error: EVENT_TYPE 0 is not an event type: they run from 1 to 21\n");
 }
 
 }  // namespace

@@ -79,6 +79,11 @@ const Mistake kMistakes[] = {
    "test.c:2:12: error: 'case' is not a statement of the script language: write if ... else if ...\n"},
   {"int x;F(){ default: f_Win(1); }",
    "test.c:2:12: error: 'default' is not a statement of the script language: write if ... else if ...\n"},
+  // an "else" that follows no "if" (a "}" missing, or one too early)
+  {"int x;F(){ if (x) { f_Win(1); } f_Lose(1); else { f_Win(2); } f_Lose(2); }",
+   "test.c:2:44: error: 'else' without an 'if' before it: check the braces above it\n"},
+  {"int x;F(){ else f_Win(2); }",
+   "test.c:2:12: error: 'else' without an 'if' before it: check the braces above it\n"},
   // a word of those is a name where it is declared as one
   {"int goto;F(){ goto = 1; }", ""},
   // misspelt control macros: a warning each, not an error
@@ -91,6 +96,11 @@ const Mistake kMistakes[] = {
   {"#define WANDER_RADUIS 3\nF(){}",
    "test.c:2:9: warning: 'WANDER_RADUIS' is not a control macro: did you mean WANDER_RADIUS?\n"},
   {"#define WANDER_GUARD 2\n#define EVENT_GOLD 5\nF(){}", ""},
+  // a control macro's value that is no number: located at its #define
+  {"#define EVENT_TYPE OBJECT_STD_ATACKED_EVENT\nF(){}",
+   "test.c:2:9: error: EVENT_TYPE macro is not a numeric expression\n"},
+  {"#define MAP_NUMBER ZERO\nF(){}",
+   "test.c:2:9: error: MAP_NUMBER macro is not a numeric expression\n"},
   // undefined functions, named, with the nearest one
   {"F(){ f_GiveMaterail(1, 1,2,3,4,5,6,7); }",
    "test.c:2:6: error: undefined custom function call 'f_GiveMaterail': did you mean f_GiveMaterial?\n"},
@@ -121,6 +131,12 @@ const Mistake kMistakes[] = {
    "test.c:3:7: error: 'y' is not declared\n"},
   {"int x;F(){ x = 1 + /* a comment\n that ends */ y; }",
    "test.c:3:15: error: 'y' is not declared\n"},
+  // a string left open runs to the end of its line: that is the mistake,
+  // and what the statement lacks after it follows from it
+  {"F(){\n  f_Text(\"Spring!);\n  f_Win(1);\n}",
+   "test.c:3:20: error: missing quote\n"},
+  {"F(){ f_Text(\"Spring!); f_Win(1);\n}\nG(){ f_Win(2); }",
+   "test.c:2:33: error: missing quote\n"},
   // columns count the file's own blanks and what macros replaced
   {"#define LONG_NAME_FOR_ONE 1\nint x;F(){   x = LONG_NAME_FOR_ONE +   y; }",
    "test.c:3:40: error: 'y' is not declared\n"},

@@ -151,11 +151,11 @@ TEST(Preprocessor, LongLines) {
   const std::string text = "F(){f_Text(\"" + std::string(31990, 'x') + "\");}";
   const Compiled s = CompileText("#define MAP_NUMBER 0\n" + text + "\n");
   // (The rest of the physical line is the next logical line, where the
-  // block is left open.)
+  // block is left open.) The string's cut end follows from the line's own
+  // reports and is not reported again.
   EXPECT_EQ(s.err.substr(0, s.err.find("test.c:2:4:")),
             "test.c:2:32000: error: missing quote\n"
-            "test.c:2:32000: error: line too long\n"
-            "test.c:2:31999: error: Abnormal end of string.\n");
+            "test.c:2:32000: error: line too long\n");
 }
 
 TEST(Preprocessor, NestingIsBounded) {

@@ -414,7 +414,7 @@ TEST_F(RoundTripTest, TheRunDeclaresTheTableAndWritesNoResultAfterErrors) {
   WriteFile(dir_.File("extra.c"), Bytes(source.begin(), source.end()));
   const RunResult r = RunInProcess({"--seed=5", "-p", "-a", "-w", demo, dir_.File("extra.c")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("*** Error *** 1 errors in script file"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("*** Error *** 1 error in script file"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" (no " + dir_.File("demo1.h4c") + ": errors in the script)\n"),
             std::string::npos)
       << r.out;
