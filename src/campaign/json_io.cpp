@@ -159,6 +159,35 @@ void WriteHexString(rapidjson::StringBuffer& out, const uint8_t* bytes, size_t n
   *p = '"';
 }
 
+// The escapes of JSON strings: the quote, the backslash and the control
+// characters (by name where JSON has one, else \u00XX).
+constexpr char EscapeOf(unsigned char c) {
+  if (c >= 0x20) return c == '"' ? '"' : c == '\\' ? '\\' : 0;
+  switch (c) {
+    case '\b':
+      return 'b';
+    case '\t':
+      return 't';
+    case '\n':
+      return 'n';
+    case '\f':
+      return 'f';
+    case '\r':
+      return 'r';
+    default:
+      return 'u';
+  }
+}
+
+// The escape of each byte, looked up once per character of a text.
+struct EscapeTable {
+  constexpr EscapeTable() {
+    for (int c = 0; c < 256; ++c) escapes[c] = EscapeOf(static_cast<unsigned char>(c));
+  }
+  char escapes[256] = {};
+};
+constexpr EscapeTable kEscapes;
+
 // The compact writer of the one-line entries. The entries are most of the
 // document (every object, event and cell), and their keys are the Transfer
 // walk's own plain lower-case names: they are copied as they are, where a
@@ -200,7 +229,7 @@ class LineWriter {
     *p++ = '"';
     for (rapidjson::SizeType i = 0; i < n; ++i) {
       const auto c = static_cast<unsigned char>(s[i]);
-      const char e = EscapeOf(c);
+      const char e = kEscapes.escapes[c];
       if (e == 0) {
         *p++ = static_cast<char>(c);
         continue;
@@ -228,25 +257,6 @@ class LineWriter {
   void EndArray() { Close(']'); }
 
  private:
-  // The escapes of JSON strings: the quote, the backslash and the control
-  // characters (by name where JSON has one, else \u00XX).
-  static char EscapeOf(unsigned char c) {
-    if (c >= 0x20) return c == '"' ? '"' : c == '\\' ? '\\' : 0;
-    switch (c) {
-      case '\b':
-        return 'b';
-      case '\t':
-        return 't';
-      case '\n':
-        return 'n';
-      case '\f':
-        return 'f';
-      case '\r':
-        return 'r';
-      default:
-        return 'u';
-    }
-  }
   // The comma before every value of a container but its first; none after a key.
   void Prefix() {
     if (afterKey_) {
@@ -267,7 +277,7 @@ class LineWriter {
   }
 
   rapidjson::StringBuffer* out_ = nullptr;
-  std::vector<bool> first_;  // per open container: no value written yet
+  std::vector<uint8_t> first_;  // per open container: no value written yet
   bool afterKey_ = false;
 };
 
@@ -304,7 +314,7 @@ struct JsonWriteIO::Impl {
   LineWriter line;
   size_t lineDepth = 0;  // the depth of the entry written as one line, 0 for none
   // Whether each open container is an object (its values take keys).
-  std::vector<bool> objects;
+  std::vector<uint8_t> objects;
 };
 
 // Entries of arrays this deep are lines: the campaign, its maps array, a
