@@ -202,13 +202,16 @@ class LineWriter {
     afterKey_ = false;
   }
   // The key's text needs no escapes (the walk's names are plain words).
+  // A key opens a member of the object open: a comma before all but the first.
   void Key(const char* key, rapidjson::SizeType n) {
-    Prefix();
-    char* p = out_->Push(n + 3);
-    p[0] = '"';
-    std::memcpy(p + 1, key, n);
-    p[n + 1] = '"';
-    p[n + 2] = ':';
+    const bool comma = first_.back() == 0;
+    first_.back() = 0;
+    char* p = out_->Push(n + 3 + (comma ? 1 : 0));
+    if (comma) *p++ = ',';
+    *p++ = '"';
+    std::memcpy(p, key, n);
+    p[n] = '"';
+    p[n + 1] = ':';
     afterKey_ = true;
   }
   void Uint(unsigned v) {
