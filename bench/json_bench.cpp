@@ -58,6 +58,12 @@ int main(int argc, char** argv) {
     return campaign.maps.size() == 1 ? 0 : 1;
   }
 
+  // Writes the generated campaign alone, for a profiler's runs of the tool.
+  if (argc == 3 && std::string(argv[1]) == "--campaign") {
+    fx::WriteFile(argv[2], fx::CampaignBuilder().Name("Benchmark").Map(fx::LargeMap()).Build());
+    return 0;
+  }
+
   fx::TempDir dir;
   const std::string h4c = dir.File("bench.h4c");
   const std::string json = dir.File("bench.json");

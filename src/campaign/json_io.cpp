@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/filereadstream.h>
+#include <rapidjson/internal/itoa.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
@@ -135,6 +136,156 @@ bool TextFromUtf8(std::string_view utf8, std::string& bytes, uint32_t& bad) {
 
 // ---- Writing ------------------------------------------------------------------
 
+namespace {
+
+// The two lower-case hexadecimal digits of each byte.
+struct HexPairs {
+  constexpr HexPairs() {
+    constexpr char kDigits[] = "0123456789abcdef";
+    for (int b = 0; b < 256; ++b) {
+      pairs[2 * b] = kDigits[b >> 4];
+      pairs[2 * b + 1] = kDigits[b & 15];
+    }
+  }
+  char pairs[512] = {};
+};
+constexpr HexPairs kHexPairs;
+
+// Bytes as a quoted string of lower-case hexadecimal digits.
+void WriteHexString(rapidjson::StringBuffer& out, const uint8_t* bytes, size_t n) {
+  char* p = out.Push(2 + 2 * n);
+  *p++ = '"';
+  for (size_t i = 0; i < n; ++i, p += 2) std::memcpy(p, kHexPairs.pairs + 2 * bytes[i], 2);
+  *p = '"';
+}
+
+// The escapes of JSON strings: the quote, the backslash and the control
+// characters (by name where JSON has one, else \u00XX).
+constexpr char EscapeOf(unsigned char c) {
+  if (c >= 0x20) return c == '"' ? '"' : c == '\\' ? '\\' : 0;
+  switch (c) {
+    case '\b':
+      return 'b';
+    case '\t':
+      return 't';
+    case '\n':
+      return 'n';
+    case '\f':
+      return 'f';
+    case '\r':
+      return 'r';
+    default:
+      return 'u';
+  }
+}
+
+// The escape of each byte, looked up once per character of a text.
+struct EscapeTable {
+  constexpr EscapeTable() {
+    for (int c = 0; c < 256; ++c) escapes[c] = EscapeOf(static_cast<unsigned char>(c));
+  }
+  char escapes[256] = {};
+};
+constexpr EscapeTable kEscapes;
+
+// The compact writer of the one-line entries. The entries are most of the
+// document (every object, event and cell), and their keys are the Transfer
+// walk's own plain lower-case names: they are copied as they are, where a
+// general writer would check every character of them for escapes. Values are
+// spelled as RapidJSON's compact writer spells them (the same digits, the
+// same escapes), so the document reads the same either way.
+class LineWriter {
+ public:
+  void Reset(rapidjson::StringBuffer& out) {
+    out_ = &out;
+    first_.clear();
+    afterKey_ = false;
+  }
+  // The key's text needs no escapes (the walk's names are plain words).
+  // A key opens a member of the object open: a comma before all but the first.
+  void Key(const char* key, rapidjson::SizeType n) {
+    const bool comma = first_.back() == 0;
+    first_.back() = 0;
+    char* p = out_->Push(n + 3 + (comma ? 1 : 0));
+    if (comma) *p++ = ',';
+    *p++ = '"';
+    std::memcpy(p, key, n);
+    p[n] = '"';
+    p[n + 1] = ':';
+    afterKey_ = true;
+  }
+  void Uint(unsigned v) {
+    Prefix();
+    char* p = out_->Push(10);
+    out_->Pop(10 - static_cast<size_t>(rapidjson::internal::u32toa(v, p) - p));
+  }
+  void Int(int v) {
+    Prefix();
+    char* p = out_->Push(11);
+    out_->Pop(11 - static_cast<size_t>(rapidjson::internal::i32toa(v, p) - p));
+  }
+  void String(const char* s, rapidjson::SizeType n) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    Prefix();
+    char* const start = out_->Push(2 + 6 * size_t{n});
+    char* p = start;
+    *p++ = '"';
+    for (rapidjson::SizeType i = 0; i < n; ++i) {
+      const auto c = static_cast<unsigned char>(s[i]);
+      const char e = kEscapes.escapes[c];
+      if (e == 0) {
+        *p++ = static_cast<char>(c);
+        continue;
+      }
+      *p++ = '\\';
+      *p++ = e;
+      if (e == 'u') {
+        *p++ = '0';
+        *p++ = '0';
+        *p++ = kDigits[c >> 4];
+        *p++ = kDigits[c & 15];
+      }
+    }
+    *p++ = '"';
+    out_->Pop(2 + 6 * size_t{n} - static_cast<size_t>(p - start));
+  }
+  // Bytes as a string of lower-case hexadecimal digits, written in place.
+  void Hex(const uint8_t* bytes, size_t n) {
+    Prefix();
+    WriteHexString(*out_, bytes, n);
+  }
+  void StartObject() { Open('{'); }
+  void EndObject() { Close('}'); }
+  void StartArray() { Open('['); }
+  void EndArray() { Close(']'); }
+
+ private:
+  // The comma before every value of a container but its first; none after a key.
+  void Prefix() {
+    if (afterKey_) {
+      afterKey_ = false;
+    } else if (!first_.empty()) {
+      if (!first_.back()) *out_->Push(1) = ',';
+      first_.back() = false;
+    }
+  }
+  void Open(char c) {
+    Prefix();
+    *out_->Push(1) = c;
+    first_.push_back(true);
+  }
+  void Close(char c) {
+    *out_->Push(1) = c;
+    first_.pop_back();
+  }
+
+  rapidjson::StringBuffer* out_ = nullptr;
+  std::vector<uint8_t> first_;  // per open container: no value written yet
+  bool afterKey_ = false;
+};
+
+}  // namespace
+
 // The document is indented down to the entries of the maps' lists (players,
 // events, objects, cells, ...); each such entry is one line, written
 // compactly: a change to an object or an event is one changed line in a
@@ -163,10 +314,10 @@ struct JsonWriteIO::Impl {
 
   rapidjson::StringBuffer buffer;
   rapidjson::PrettyWriter<rapidjson::StringBuffer> pretty;
-  rapidjson::Writer<rapidjson::StringBuffer> line;
+  LineWriter line;
   size_t lineDepth = 0;  // the depth of the entry written as one line, 0 for none
   // Whether each open container is an object (its values take keys).
-  std::vector<bool> objects;
+  std::vector<uint8_t> objects;
 };
 
 // Entries of arrays this deep are lines: the campaign, its maps array, a
@@ -199,15 +350,14 @@ void JsonWriteIO::Int(int32_t v) {
 }
 
 void JsonWriteIO::Hex(const uint8_t* p, size_t n) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  scratch_.resize(2 * n);
-  for (size_t i = 0; i < n; ++i) {
-    scratch_[2 * i] = kDigits[p[i] >> 4];
-    scratch_[2 * i + 1] = kDigits[p[i] & 15];
+  if (impl_->lineDepth > 0) {
+    impl_->line.Hex(p, n);
+    return;
   }
-  impl_->Emit([&](auto& w) {
-    w.String(scratch_.data(), static_cast<rapidjson::SizeType>(scratch_.size()));
-  });
+  // Hexadecimal digits need no escapes: the pretty writer puts the value's
+  // comma, line break and indentation, and the digits go in after them.
+  impl_->pretty.RawValue("", 0, rapidjson::kStringType);
+  WriteHexString(impl_->buffer, p, n);
 }
 
 void JsonWriteIO::TextValue(std::string_view s) {

@@ -474,9 +474,11 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
   DumpCampaign(context, campaign);
   // The JSON form, at the moment of the dump: the campaign as loaded and
   // edited, without what event placement added (a run that reads it places
-  // the events again).
+  // the events again). It is a campaign as much as the result is: after a
+  // compile that reported errors it would hold the scripts half attached,
+  // so it is not written either.
   std::optional<StagedFile> json;
-  if (longOptions.json) {
+  if (longOptions.json && scriptErrors == 0) {
     if (!longOptions.toStdout) json.emplace(names.json);
     WriteCampaignJson(campaign, [&](std::string_view text) {
       if (json) {
@@ -525,6 +527,9 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
       Console() << Format("\nKept the earlier %s as %s~", file->Name().c_str(),
                           file->Name().c_str());
     }
+  }
+  if (scriptErrors > 0 && longOptions.json && !longOptions.toStdout) {
+    written.push_back(Format("(no %s: errors in the script)", names.json.c_str()));
   }
   if (!result && options.write) {
     written.push_back(Format("(no %s: errors in the script)", names.result.c_str()));

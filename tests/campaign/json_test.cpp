@@ -132,6 +132,30 @@ TEST_F(JsonTest, TheLargeGeneratedMapComesBackByteForByte) {
   ExpectRoundTrip(SingleMapFile(LargeMap()), "large map");
 }
 
+// The entries of the maps' lists are written one to a line by a compact
+// writer of their own: a text of every byte in an event comes back, and the
+// control characters, the quote and the backslash are escaped as JSON spells
+// them.
+TEST_F(JsonTest, TextsInOneLineEntriesComeBackWithTheirEscapes) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  MapBuilder b(29);
+  b.Players(2).Timed(Event().Name("every byte").Message(all));
+  const Bytes file = SingleMapFile(b.Build());
+  ExpectRoundTrip(file, "every byte in an event's message");
+  CampaignFile c = Load(file);
+  const std::string json = Json(c);
+  const size_t line = json.find("{\"id\":");
+  ASSERT_NE(line, std::string::npos);
+  const std::string entry = json.substr(line, json.find('\n', line) - line);
+  EXPECT_NE(entry.find(R"(\u0000\u0001\u0002\u0003\u0004\u0005\u0006\u0007\b\t\n\u000B\f\r\u000E)"),
+            std::string::npos)
+      << entry;
+  EXPECT_NE(entry.find(R"(\u001F !\"#)"), std::string::npos) << entry;
+  EXPECT_NE(entry.find(R"([\\])"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\"name\":\"every byte\""), std::string::npos) << entry;
+}
+
 // Every byte of a text has one spelling in UTF-8 and comes back; the five
 // bytes Windows-1252 leaves undefined are the characters of their number.
 TEST_F(JsonTest, TextsKeepEveryByte) {

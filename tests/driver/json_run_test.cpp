@@ -150,6 +150,26 @@ TEST(JsonRunTest, StdoutCarriesTheTextOutputAlone) {
   EXPECT_EQ(dir.Listing(), std::vector<std::string>{"castle.h4c"});
 }
 
+// A compile that reports errors has attached part of the scripts at most:
+// the JSON form, a campaign as much as the result, is then not written
+// either, neither beside the campaign nor on standard output.
+TEST(JsonRunTest, ScriptErrorsLeaveNoJson) {
+  fx::TempDir dir;
+  fx::WriteFile(dir.File("castle.h4c"), fx::ExampleCampaign());
+  const std::string source = "#define MAP_NUMBER 0\nF(){ 5 = 1; }\n";
+  fx::WriteFile(dir.File("s.c"), Bytes(source.begin(), source.end()));
+  const fx::RunResult r = RunInProcess({"-a", "--json", dir.File("castle.h4c"), dir.File("s.c")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find(" (no " + dir.File("castle.json") + ": errors in the script)"),
+            std::string::npos)
+      << r.out;
+  const ProcessResult s = RunBinary(dir, "-a --json --stdout castle.h4c s.c");
+  EXPECT_EQ(s.status, 1);
+  EXPECT_TRUE(s.out.empty()) << s.out.size() << " bytes on standard output";
+  EXPECT_NE(s.err.find("errors in script file"), std::string::npos) << s.err;
+  for (const std::string& name : dir.Listing()) EXPECT_FALSE(name.ends_with(".json")) << name;
+}
+
 // The README's Python example renames the first map's town in demo.json, and
 // the tool reads the file it wrote back.
 TEST(JsonRunTest, TheReadmesPythonExampleRuns) {
