@@ -166,7 +166,7 @@ TEST(JsonRunTest, ScriptErrorsLeaveNoJson) {
   const ProcessResult s = RunBinary(dir, "-a --json --stdout castle.h4c s.c");
   EXPECT_EQ(s.status, 1);
   EXPECT_TRUE(s.out.empty()) << s.out.size() << " bytes on standard output";
-  EXPECT_NE(s.err.find("errors in script file"), std::string::npos) << s.err;
+  EXPECT_NE(s.err.find("*** Error *** 1 error in script file \"s.c\""), std::string::npos) << s.err;
   for (const std::string& name : dir.Listing()) EXPECT_FALSE(name.ends_with(".json")) << name;
 }
 
