@@ -33,7 +33,6 @@ namespace fx = mw::fx;
 namespace {
 
 using mw::bench::FreshPeakKb;
-using mw::bench::HighWaterKb;
 
 constexpr int kRepetitions = 5;
 
@@ -41,22 +40,18 @@ constexpr int kRepetitions = 5;
 
 int main(int argc, char** argv) {
   // Started anew by FreshPeakKb: read the file alone (either form), or nothing.
-  if (argc == 3 && std::string(argv[1]) == "--idle") {
-    std::printf("%ld\n", HighWaterKb());
-    return 0;
-  }
-  if (argc == 3 && std::string(argv[1]) == "--load") {
+  const int asChild = mw::bench::FreshChild(argc, argv, [](const char* path) {
     std::ostringstream silent;
     mw::SetConsole(&silent, &silent);
     mw::CampaignFile campaign;
-    if (mw::IsJsonCampaignName(argv[2])) {
-      mw::LoadJsonCampaign(campaign, argv[2]);
+    if (mw::IsJsonCampaignName(path)) {
+      mw::LoadJsonCampaign(campaign, path);
     } else {
-      mw::LoadCampaign(campaign, argv[2]);
+      mw::LoadCampaign(campaign, path);
     }
-    std::printf("%ld\n", HighWaterKb());
-    return campaign.maps.size() == 1 ? 0 : 1;
-  }
+    return campaign.maps.size() == 1;
+  });
+  if (asChild >= 0) return asChild;
 
   // Writes the generated campaign alone, for a profiler's runs of the tool.
   if (argc == 3 && std::string(argv[1]) == "--campaign") {

@@ -42,7 +42,6 @@ namespace fx = mw::fx;
 namespace {
 
 using mw::bench::FreshPeakKb;
-using mw::bench::HighWaterKb;
 
 constexpr int kRepetitions = 7;
 
@@ -50,18 +49,14 @@ constexpr int kRepetitions = 7;
 
 int main(int argc, char** argv) {
   // Started anew by FreshPeakKb: load the file alone, or nothing.
-  if (argc == 3 && std::string(argv[1]) == "--idle") {
-    std::printf("%ld\n", HighWaterKb());
-    return 0;
-  }
-  if (argc == 3 && std::string(argv[1]) == "--load") {
+  const int asChild = mw::bench::FreshChild(argc, argv, [](const char* path) {
     std::ostringstream silent;
     mw::SetConsole(&silent, &silent);
     mw::CampaignFile campaign;
-    mw::LoadCampaign(campaign, argv[2]);
-    std::printf("%ld\n", HighWaterKb());
-    return campaign.maps.size() == 1 ? 0 : 1;
-  }
+    mw::LoadCampaign(campaign, path);
+    return campaign.maps.size() == 1;
+  });
+  if (asChild >= 0) return asChild;
   const fx::Bytes map = fx::LargeMap();
   const fx::Bytes stream = fx::GzipForTest(map);
   const fx::Bytes file = fx::CampaignBuilder().Name("Benchmark").Stream(stream).Build();

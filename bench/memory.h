@@ -38,4 +38,23 @@ inline long FreshPeakKb(const char* argument, const std::string& path) {
   return pclose(child) == 0 ? kb : -1;
 }
 
+// The child's side of FreshPeakKb: with "--idle FILE" it reports the peak of
+// a process that loads nothing, with "--load FILE" that of one that runs
+// `load(FILE)` (which says whether it loaded the file as expected); the
+// program ends with the status it returns. Returns -1 when the arguments are
+// not a child's.
+template <class Load>
+int FreshChild(int argc, char** argv, Load&& load) {
+  if (argc != 3) return -1;
+  const std::string role = argv[1];
+  if (role == "--idle") {
+    std::printf("%ld\n", HighWaterKb());
+    return 0;
+  }
+  if (role != "--load") return -1;
+  const bool loaded = load(argv[2]);
+  std::printf("%ld\n", HighWaterKb());
+  return loaded ? 0 : 1;
+}
+
 }  // namespace mw::bench
