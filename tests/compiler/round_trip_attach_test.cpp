@@ -32,15 +32,6 @@
 namespace mw::fx {
 namespace {
 
-CampaignFile LoadQuietly(const std::string& path) {
-  std::ostringstream quiet;
-  SetConsole(&quiet, &quiet);
-  CampaignFile c;
-  LoadCampaign(c, path);
-  SetConsole(nullptr);
-  return c;
-}
-
 std::string Identifier(const std::string& name) {
   std::ostringstream out;
   WriteLStringIdentifier(name, &out);

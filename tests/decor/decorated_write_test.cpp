@@ -19,15 +19,6 @@ namespace {
 
 constexpr std::time_t kFixedTime = 1700000000;
 
-CampaignFile LoadQuietly(const std::string& path) {
-  std::ostringstream quiet;
-  SetConsole(&quiet, &quiet);
-  CampaignFile c;
-  LoadCampaign(c, path);
-  SetConsole(nullptr);
-  return c;
-}
-
 size_t Occurrences(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;

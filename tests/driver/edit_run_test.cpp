@@ -18,16 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Loads a campaign file quietly.
-CampaignFile LoadQuietly(const std::string& path) {
-  std::ostringstream quiet;
-  SetConsole(&quiet, &quiet);
-  CampaignFile c;
-  LoadCampaign(c, path);
-  SetConsole(nullptr);
-  return c;
-}
-
 int ObjectsAtOrigin(const MapData& map) {
   return static_cast<int>(
       std::count_if(map.objects.begin(), map.objects.end(),

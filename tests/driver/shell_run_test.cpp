@@ -23,15 +23,6 @@
 namespace mw::fx {
 namespace {
 
-CampaignFile LoadQuietly(const std::string& path) {
-  std::ostringstream quiet;
-  SetConsole(&quiet, &quiet);
-  CampaignFile c;
-  LoadCampaign(c, path);
-  SetConsole(nullptr);
-  return c;
-}
-
 // An army at row 10, column 20 whose triggerable event is named "Guard_gate".
 Bytes GuardedMap() {
   ArmyRec army;
