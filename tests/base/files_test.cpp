@@ -18,6 +18,7 @@
 #include "base/console.h"
 #include "campaign/loader.h"
 #include "fixture/builder.h"
+#include "fixture/child_process.h"
 #include "fixture/stops.h"
 
 namespace mw {
@@ -204,12 +205,7 @@ TEST(GunzipTest, ALyingSizeHintIsRefusedOrOutgrown) {
     if (child == 0) {
 #if !defined(__SANITIZE_ADDRESS__)
       // What the process maps now, and 64 MB more.
-      long pages = 0;
-      std::ifstream("/proc/self/statm") >> pages;
-      const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
-                           (rlim_t{64} << 20);
-      const rlimit as{limit, limit};
-      setrlimit(RLIMIT_AS, &as);
+      fx::LimitAddressSpaceToNowPlus(rlim_t{64} << 20);
 #endif
       int code = 1;
       try {

@@ -13,6 +13,7 @@
 #include "campaign/loader.h"
 #include "campaign/writer.h"
 #include "fixture/builder.h"
+#include "fixture/child_process.h"
 
 namespace mw::fx {
 namespace {
@@ -40,12 +41,7 @@ TEST(ManyMapsTest, FourThousandSmallMapsLoadWithinAFewTimesTheirSize) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
-                         static_cast<rlim_t>(6 * inflated) + (rlim_t{64} << 20);
-    const rlimit as{limit, limit};
-    setrlimit(RLIMIT_AS, &as);
+    LimitAddressSpaceToNowPlus(static_cast<rlim_t>(6 * inflated) + (rlim_t{64} << 20));
     std::ostringstream console;
     SetConsole(&console, &console);
     int code = 1;
@@ -104,12 +100,7 @@ TEST(ManyMapsTest, MapsAreWrittenWhereNoThreadCanStart) {
     try {
       CampaignFile campaign;
       LoadCampaign(campaign, name);
-      long pages = 0;
-      std::ifstream("/proc/self/statm") >> pages;
-      const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
-                           (rlim_t{4} << 20);
-      const rlimit as{limit, limit};
-      setrlimit(RLIMIT_AS, &as);
+      LimitAddressSpaceToNowPlus(rlim_t{4} << 20);
       SaveCampaign(campaign, dir.File("held1.h4c"), 0);
       code = 0;
     } catch (const Stop&) {
