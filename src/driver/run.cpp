@@ -271,35 +271,26 @@ void WarnAboutWriteVersion(const RunOptions& options) {
       v);
 }
 
-// A map number that an option names must be one of the campaign's, as the
-// copy's are: otherwise the stage it steers would do nothing and say nothing.
-void RequireMapNumber(const CampaignFile& c, int32_t map, const char* message) {
-  if (map >= 0 && static_cast<size_t>(map) < c.maps.size()) return;
-  const std::string range =
-      c.maps.empty()       ? std::string("The campaign has no map")
-      : c.maps.size() == 1 ? std::string("The campaign has map 0 only")
-                           : Format("Map numbers of the campaign are 0 to %zu", c.maps.size() - 1);
-  StopRunAt(1, message, Format("%s; %i was given", range.c_str(), map));
-}
-
 // The map numbers of -e and -p (-1: all maps) and of -t, and of -s when there
 // is a second campaign, checked once both campaigns are loaded and before any
-// stage changes them. With -c the copy checks its own, in its order.
+// stage changes them, with the copy's check: a number that is none of the
+// campaign's would leave the stage it steers doing nothing and saying
+// nothing. With -c the copy checks its own, in its order.
 void CheckMapNumbers(const RunOptions& o, const CampaignFile& campaign,
                      const CampaignFile* second) {
   // Map 0, the default, is left to the stages: a campaign may hold no map.
   if (!o.copy) {
     if (second != nullptr && o.sourceMap != 0) {
-      RequireMapNumber(*second, o.sourceMap, "\nSource map number is incorrect");
+      RequireMap(*second, o.sourceMap, "\nSource map number is incorrect", "campaign");
     }
     if (o.targetMap != 0)
-      RequireMapNumber(campaign, o.targetMap, "\nTarget map number is incorrect");
+      RequireMap(campaign, o.targetMap, "\nTarget map number is incorrect", "campaign");
   }
   if (o.eventMapNumber != -1) {
-    RequireMapNumber(campaign, o.eventMapNumber, "\nEvent map number is incorrect");
+    RequireMap(campaign, o.eventMapNumber, "\nEvent map number is incorrect", "campaign");
   }
   if (o.source && o.sourceMapFilter != -1) {
-    RequireMapNumber(campaign, o.sourceMapFilter, "\nScript source map number is incorrect");
+    RequireMap(campaign, o.sourceMapFilter, "\nScript source map number is incorrect", "campaign");
   }
 }
 
