@@ -159,6 +159,16 @@ bool SameFile(const std::string& a, const std::string& b) {
   return !error && same;
 }
 
+// Stops the run when the output `output` would be written over one of the
+// input files.
+void RefuseOverwritingInput(const std::string& output, const InputFiles& inputs) {
+  for (const std::string* input : {&inputs.campaign, &inputs.secondCampaign, &inputs.script}) {
+    if (input->empty() || !SameFile(output, *input)) continue;
+    StopRun(1, Format("\n*** Error *** Output file \"%s\" would overwrite input file \"%s\"",
+                      output.c_str(), input->c_str()));
+  }
+}
+
 // The copy stage needs a campaign to copy from, the script stage a source to
 // compile; both are refused here rather than after the campaign was loaded.
 void CheckStagesHaveTheirFiles(const RunOptions& options, const InputFiles& inputs) {
@@ -205,12 +215,7 @@ void CheckJsonOptions(const RunOptions& options, const LongOptions& longOptions,
   if (longOptions.verify && IsJsonCampaignName(inputs.campaign)) {
     StopRun(1, "\n*** Error *** Option --verify needs a campaign file, not its JSON form");
   }
-  if (!longOptions.json || longOptions.toStdout) return;
-  for (const std::string* input : {&inputs.campaign, &inputs.secondCampaign, &inputs.script}) {
-    if (input->empty() || !SameFile(names.json, *input)) continue;
-    StopRun(1, Format("\n*** Error *** Output file \"%s\" would overwrite input file \"%s\"",
-                      names.json.c_str(), input->c_str()));
-  }
+  if (longOptions.json && !longOptions.toStdout) RefuseOverwritingInput(names.json, inputs);
 }
 
 // Each stage gets the settings it reads, named field by field.
@@ -595,13 +600,7 @@ void CheckOutputsSpareInputs(const RunOptions& options, const InputFiles& inputs
     created.push_back(names.result + "~");
   }
   if (options.addScripts) created.push_back(kCompilerDumpFileName);
-  for (const std::string& output : created) {
-    for (const std::string* input : {&inputs.campaign, &inputs.secondCampaign, &inputs.script}) {
-      if (input->empty() || !SameFile(output, *input)) continue;
-      StopRun(1, Format("\n*** Error *** Output file \"%s\" would overwrite input file \"%s\"",
-                        output.c_str(), input->c_str()));
-    }
-  }
+  for (const std::string& output : created) RefuseOverwritingInput(output, inputs);
 }
 
 int RunMapwright(std::span<const std::string> arguments) {
