@@ -15,6 +15,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "base/console.h"
@@ -623,6 +624,17 @@ int RunMapwright(std::span<const std::string> arguments) {
     ~Restore() { SetConsole(console, errors); }
   } restore{&caller, &err};
   std::optional<QuietConsole> quiet;
+  // A stop's message: unfiltered through a quiet run's filter, after the
+  // warnings before it; else on the console, or on standard error when the
+  // stop asks for it or standard output carries the text output. A view, so
+  // that outside a quiet run the message of a failed allocation needs none.
+  const auto report = [&](std::string_view text, bool toErrorStream) {
+    if (quiet) {
+      quiet->Pass(std::string(text));
+    } else {
+      (toErrorStream || toStdout ? ErrorConsole() : Console()) << text;
+    }
+  };
   bool noPrompt = NoPromptAsked();
   try {
     std::vector<std::string> rest;
@@ -635,22 +647,12 @@ int RunMapwright(std::span<const std::string> arguments) {
     }
     status = RunStages(longOptions, rest, arguments.empty(), written);
   } catch (const Stop& stop) {
-    const std::string text =
-        stop.message + (stop.place.empty() ? std::string() : "\n  " + stop.place);
-    if (quiet) {
-      quiet->Pass(text);  // after the warnings before the stop
-    } else {
-      (stop.toErrorStream || toStdout ? ErrorConsole() : Console()) << text;
-    }
+    report(stop.message + (stop.place.empty() ? std::string() : "\n  " + stop.place),
+           stop.toErrorStream);
     status = stop.status;
   } catch (const std::bad_alloc&) {
     // An allocation that no reader reports under its own name.
-    const char* text = "\n *** Error *** Not enough memory.";
-    if (quiet) {
-      quiet->Pass(text);
-    } else {
-      (toStdout ? ErrorConsole() : Console()) << text;
-    }
+    report("\n *** Error *** Not enough memory.", false);
     status = -1;
   }
   if (quiet) {
