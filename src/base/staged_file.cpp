@@ -230,23 +230,33 @@ int CannotReplace(const std::string& name) {
   return 0;
 }
 
+// The file under an output's name, open for reading (without waiting on a
+// FIFO or taking a terminal) until the scope ends; `fd` is -1 when it cannot
+// be opened.
+struct EarlierFile {
+  explicit EarlierFile(const std::string& name)
+      : fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {}
+  ~EarlierFile() {
+    if (fd >= 0) ::close(fd);
+  }
+  EarlierFile(const EarlierFile&) = delete;
+  EarlierFile& operator=(const EarlierFile&) = delete;
+  const int fd;
+};
+
 // True when `name` holds exactly the bytes of the file open as `fd`.
 bool SameBytes(const std::string& name, int fd) {
-  const int earlier = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (earlier < 0) return false;
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{earlier};
+  const EarlierFile earlier(name);
+  if (earlier.fd < 0) return false;
   struct stat a {
   }, b{};
-  if (::fstat(earlier, &a) != 0 || ::fstat(fd, &b) != 0 || !S_ISREG(a.st_mode) ||
+  if (::fstat(earlier.fd, &a) != 0 || ::fstat(fd, &b) != 0 || !S_ISREG(a.st_mode) ||
       a.st_size != b.st_size) {
     return false;
   }
   std::vector<char> x(1 << 16), y(1 << 16);
   for (off_t at = 0; at < b.st_size;) {
-    const ssize_t n = ::pread(earlier, x.data(), x.size(), at);
+    const ssize_t n = ::pread(earlier.fd, x.data(), x.size(), at);
     if (n <= 0) return false;
     size_t got = 0;
     while (got < static_cast<size_t>(n)) {
@@ -423,16 +433,12 @@ void StagedFile::StageBackup() {
     return ::linkat(AT_FDCWD, name_.c_str(), AT_FDCWD, candidate.c_str(), 0);
   });
   if (backup_.empty()) {
-    const int earlier = ::open(name_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (earlier < 0) CreateFailed(kept);
-    struct Closer {
-      int fd;
-      ~Closer() { ::close(fd); }
-    } closer{earlier};
+    const EarlierFile earlier(name_);
+    if (earlier.fd < 0) CreateFailed(kept);
     backupCopy_ = std::make_unique<StagedFile>(kept);
     std::array<char, 1 << 16> piece;
     for (;;) {
-      const ssize_t n = ::read(earlier, piece.data(), piece.size());
+      const ssize_t n = ::read(earlier.fd, piece.data(), piece.size());
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) CreateFailed(kept);
       if (n == 0) break;

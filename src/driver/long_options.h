@@ -32,8 +32,6 @@
 
 namespace mw {
 
-inline constexpr int kLargestPreviewScale = 64;
-
 struct LongOptions {
   bool help = false;
   bool version = false;
@@ -44,7 +42,7 @@ struct LongOptions {
   bool json = false;
   bool toStdout = false;
   std::optional<uint32_t> seed;
-  std::optional<int> previewScale;  // pixels per cell, 1 to kLargestPreviewScale
+  std::optional<int> previewScale;  // pixels per cell, 1 to kLargestPreviewScale (preview.h)
 };
 
 // Splits the arguments: long options into the result, everything else, in

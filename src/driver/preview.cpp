@@ -200,14 +200,15 @@ std::pair<int, int> PreviewPixelOfCell(const MapData& map, int x, int y, int sca
 int LargestPreviewScale(const MapData& map) {
   const Box2 box = DiamondBox(map.size);
   const int span = box.uMax - box.uMin;
-  return span <= 0 ? 64 : std::clamp(kLargestPreviewWidth / span, 1, 64);
+  return span <= 0 ? kLargestPreviewScale
+                   : std::clamp(kLargestPreviewWidth / span, 1, kLargestPreviewScale);
 }
 
 int PreviewScaleFor(const MapData& map) {
   const Box2 box = DiamondBox(map.size);
   const int span = box.uMax - box.uMin;
   if (span <= 0) return 1;
-  return std::clamp((kPreviewWidth + span / 2) / span, 1, 64);
+  return std::clamp((kPreviewWidth + span / 2) / span, 1, kLargestPreviewScale);
 }
 
 PreviewImage DrawPreview(const MapData& map, int level, const PreviewChanges& changes, int scale) {

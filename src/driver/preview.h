@@ -95,7 +95,11 @@ PreviewImage DrawPreview(const MapData& map, int level, const PreviewChanges& ch
 // The pixel at the centre of the terrain cell (X column, Y row, both from 1).
 std::pair<int, int> PreviewPixelOfCell(const MapData& map, int x, int y, int scale = kPreviewScale);
 
-// The scale that makes the map about kPreviewWidth pixels wide (1 to 64).
+// The largest scale a picture is drawn at, in pixels per cell.
+inline constexpr int kLargestPreviewScale = 64;
+
+// The scale that makes the map about kPreviewWidth pixels wide (1 to
+// kLargestPreviewScale).
 int PreviewScaleFor(const MapData& map);
 
 // The widest picture a run draws, in pixels, and the largest scale that keeps

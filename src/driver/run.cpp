@@ -15,6 +15,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <vector>
 
 #include "base/console.h"
@@ -159,6 +160,16 @@ bool SameFile(const std::string& a, const std::string& b) {
   return !error && same;
 }
 
+// Stops the run when the output `output` would be written over one of the
+// input files.
+void RefuseOverwritingInput(const std::string& output, const InputFiles& inputs) {
+  for (const std::string* input : {&inputs.campaign, &inputs.secondCampaign, &inputs.script}) {
+    if (input->empty() || !SameFile(output, *input)) continue;
+    StopRun(1, Format("\n*** Error *** Output file \"%s\" would overwrite input file \"%s\"",
+                      output.c_str(), input->c_str()));
+  }
+}
+
 // The copy stage needs a campaign to copy from, the script stage a source to
 // compile; both are refused here rather than after the campaign was loaded.
 void CheckStagesHaveTheirFiles(const RunOptions& options, const InputFiles& inputs) {
@@ -205,12 +216,7 @@ void CheckJsonOptions(const RunOptions& options, const LongOptions& longOptions,
   if (longOptions.verify && IsJsonCampaignName(inputs.campaign)) {
     StopRun(1, "\n*** Error *** Option --verify needs a campaign file, not its JSON form");
   }
-  if (!longOptions.json || longOptions.toStdout) return;
-  for (const std::string* input : {&inputs.campaign, &inputs.secondCampaign, &inputs.script}) {
-    if (input->empty() || !SameFile(names.json, *input)) continue;
-    StopRun(1, Format("\n*** Error *** Output file \"%s\" would overwrite input file \"%s\"",
-                      names.json.c_str(), input->c_str()));
-  }
+  if (longOptions.json && !longOptions.toStdout) RefuseOverwritingInput(names.json, inputs);
 }
 
 // Each stage gets the settings it reads, named field by field.
@@ -271,35 +277,26 @@ void WarnAboutWriteVersion(const RunOptions& options) {
       v);
 }
 
-// A map number that an option names must be one of the campaign's, as the
-// copy's are: otherwise the stage it steers would do nothing and say nothing.
-void RequireMapNumber(const CampaignFile& c, int32_t map, const char* message) {
-  if (map >= 0 && static_cast<size_t>(map) < c.maps.size()) return;
-  const std::string range =
-      c.maps.empty()       ? std::string("The campaign has no map")
-      : c.maps.size() == 1 ? std::string("The campaign has map 0 only")
-                           : Format("Map numbers of the campaign are 0 to %zu", c.maps.size() - 1);
-  StopRunAt(1, message, Format("%s; %i was given", range.c_str(), map));
-}
-
 // The map numbers of -e and -p (-1: all maps) and of -t, and of -s when there
 // is a second campaign, checked once both campaigns are loaded and before any
-// stage changes them. With -c the copy checks its own, in its order.
+// stage changes them, with the copy's check: a number that is none of the
+// campaign's would leave the stage it steers doing nothing and saying
+// nothing. With -c the copy checks its own, in its order.
 void CheckMapNumbers(const RunOptions& o, const CampaignFile& campaign,
                      const CampaignFile* second) {
   // Map 0, the default, is left to the stages: a campaign may hold no map.
   if (!o.copy) {
     if (second != nullptr && o.sourceMap != 0) {
-      RequireMapNumber(*second, o.sourceMap, "\nSource map number is incorrect");
+      RequireMap(*second, o.sourceMap, "\nSource map number is incorrect", "campaign");
     }
     if (o.targetMap != 0)
-      RequireMapNumber(campaign, o.targetMap, "\nTarget map number is incorrect");
+      RequireMap(campaign, o.targetMap, "\nTarget map number is incorrect", "campaign");
   }
   if (o.eventMapNumber != -1) {
-    RequireMapNumber(campaign, o.eventMapNumber, "\nEvent map number is incorrect");
+    RequireMap(campaign, o.eventMapNumber, "\nEvent map number is incorrect", "campaign");
   }
   if (o.source && o.sourceMapFilter != -1) {
-    RequireMapNumber(campaign, o.sourceMapFilter, "\nScript source map number is incorrect");
+    RequireMap(campaign, o.sourceMapFilter, "\nScript source map number is incorrect", "campaign");
   }
 }
 
@@ -604,13 +601,7 @@ void CheckOutputsSpareInputs(const RunOptions& options, const InputFiles& inputs
     created.push_back(names.result + "~");
   }
   if (options.addScripts) created.push_back(kCompilerDumpFileName);
-  for (const std::string& output : created) {
-    for (const std::string* input : {&inputs.campaign, &inputs.secondCampaign, &inputs.script}) {
-      if (input->empty() || !SameFile(output, *input)) continue;
-      StopRun(1, Format("\n*** Error *** Output file \"%s\" would overwrite input file \"%s\"",
-                        output.c_str(), input->c_str()));
-    }
-  }
+  for (const std::string& output : created) RefuseOverwritingInput(output, inputs);
 }
 
 int RunMapwright(std::span<const std::string> arguments) {
@@ -633,6 +624,17 @@ int RunMapwright(std::span<const std::string> arguments) {
     ~Restore() { SetConsole(console, errors); }
   } restore{&caller, &err};
   std::optional<QuietConsole> quiet;
+  // A stop's message: unfiltered through a quiet run's filter, after the
+  // warnings before it; else on the console, or on standard error when the
+  // stop asks for it or standard output carries the text output. A view, so
+  // that outside a quiet run the message of a failed allocation needs none.
+  const auto report = [&](std::string_view text, bool toErrorStream) {
+    if (quiet) {
+      quiet->Pass(std::string(text));
+    } else {
+      (toErrorStream || toStdout ? ErrorConsole() : Console()) << text;
+    }
+  };
   bool noPrompt = NoPromptAsked();
   try {
     std::vector<std::string> rest;
@@ -645,22 +647,12 @@ int RunMapwright(std::span<const std::string> arguments) {
     }
     status = RunStages(longOptions, rest, arguments.empty(), written);
   } catch (const Stop& stop) {
-    const std::string text =
-        stop.message + (stop.place.empty() ? std::string() : "\n  " + stop.place);
-    if (quiet) {
-      quiet->Pass(text);  // after the warnings before the stop
-    } else {
-      (stop.toErrorStream || toStdout ? ErrorConsole() : Console()) << text;
-    }
+    report(stop.message + (stop.place.empty() ? std::string() : "\n  " + stop.place),
+           stop.toErrorStream);
     status = stop.status;
   } catch (const std::bad_alloc&) {
     // An allocation that no reader reports under its own name.
-    const char* text = "\n *** Error *** Not enough memory.";
-    if (quiet) {
-      quiet->Pass(text);
-    } else {
-      (toStdout ? ErrorConsole() : Console()) << text;
-    }
+    report("\n *** Error *** Not enough memory.", false);
     status = -1;
   }
   if (quiet) {

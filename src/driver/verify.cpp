@@ -23,6 +23,22 @@ std::vector<uint8_t> BytesFrom(const std::vector<uint8_t>& bytes, size_t offset)
                               bytes.begin() + static_cast<long>(end));
 }
 
+// Puts the sizes of the two sides into the verdict and, when they differ,
+// the offset of their first difference and the bytes from there on each
+// side; true when they differ.
+bool FindFirstDifference(const std::vector<uint8_t>& read, const std::vector<uint8_t>& written,
+                         MapVerdict& verdict) {
+  verdict.readSize = read.size();
+  verdict.writtenSize = written.size();
+  const auto [r, w] = std::mismatch(read.begin(), read.end(), written.begin(), written.end());
+  if (r == read.end() && w == written.end()) return false;
+  verdict.identical = false;
+  verdict.offset = static_cast<size_t>(r - read.begin());
+  verdict.read = BytesFrom(read, verdict.offset);
+  verdict.written = BytesFrom(written, verdict.offset);
+  return true;
+}
+
 // Holds the console while a converted map is written and read back.
 class QuietConsole {
  public:
@@ -130,16 +146,7 @@ MapVerdict VerifyMap(MapData& map) {
   const std::vector<uint8_t>& read = map.bytes;
   MapVerdict verdict;
   verdict.reading = map.reading;
-  verdict.readSize = read.size();
-  verdict.writtenSize = written.size();
-  const auto [r, w] = std::mismatch(read.begin(), read.end(), written.begin(), written.end());
-  if (r == read.end() && w == written.end()) return verdict;
-
-  verdict.identical = false;
-  verdict.offset = static_cast<size_t>(r - read.begin());
-  verdict.read = BytesFrom(read, verdict.offset);
-  verdict.written = BytesFrom(written, verdict.offset);
-  LocatePart(map, parts, verdict);
+  if (FindFirstDifference(read, written, verdict)) LocatePart(map, parts, verdict);
   return verdict;
 }
 
@@ -215,14 +222,7 @@ int VerifyCampaign(CampaignFile& campaign) {
 
 MapVerdict CompareMaps(MapData& a, const MapData& b) {
   MapVerdict verdict;
-  verdict.readSize = a.bytes.size();
-  verdict.writtenSize = b.bytes.size();
-  const auto [x, y] = std::mismatch(a.bytes.begin(), a.bytes.end(), b.bytes.begin(), b.bytes.end());
-  if (x == a.bytes.end() && y == b.bytes.end()) return verdict;
-  verdict.identical = false;
-  verdict.offset = static_cast<size_t>(x - a.bytes.begin());
-  verdict.read = BytesFrom(a.bytes, verdict.offset);
-  verdict.written = BytesFrom(b.bytes, verdict.offset);
+  if (!FindFirstDifference(a.bytes, b.bytes, verdict)) return verdict;
   // A's layout names the part when it reproduces A's bytes up to the offset
   // (true of every map that verifies): the parts then sit where A has them.
   std::vector<PartStart> parts;

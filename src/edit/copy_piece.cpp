@@ -176,16 +176,6 @@ void RequireLevel(const MapData& m, int32_t level, const char* message) {
   }
 }
 
-// The map numbers a campaign has, for the stop that rejects another one.
-void RequireMap(const CampaignFile& c, int32_t map, const char* message, const char* campaign) {
-  if (map >= 0 && static_cast<size_t>(map) < c.maps.size()) return;
-  const std::string range = c.maps.empty()       ? Format("The %s has no map", campaign)
-                            : c.maps.size() == 1 ? Format("The %s has map 0 only", campaign)
-                                                 : Format("Map numbers of the %s are 0 to %zu",
-                                                          campaign, c.maps.size() - 1);
-  StopRunAt(1, message, Format("%s; %i was given", range.c_str(), map));
-}
-
 // "top (X,Y) bottom (x,y)" of a rectangle as the options gave it, defaults filled in.
 std::string CornersText(const CopyRect& r) {
   return Format("top corner X%i Y%i, bottom corner x%i y%i", r.topX, r.topY, r.bottomX, r.bottomY);
@@ -433,6 +423,15 @@ PieceCopyCounts CopyPiece(MapData& target, const MapData& source) {
         static_cast<long long>(unowned), colours.c_str());
   }
   return counts;
+}
+
+void RequireMap(const CampaignFile& c, int32_t map, const char* message, const char* campaign) {
+  if (map >= 0 && static_cast<size_t>(map) < c.maps.size()) return;
+  const std::string range = c.maps.empty()       ? Format("The %s has no map", campaign)
+                            : c.maps.size() == 1 ? Format("The %s has map 0 only", campaign)
+                                                 : Format("Map numbers of the %s are 0 to %zu",
+                                                          campaign, c.maps.size() - 1);
+  StopRunAt(1, message, Format("%s; %i was given", range.c_str(), map));
 }
 
 std::string CopyReport(const PieceCopyCounts& counts) {

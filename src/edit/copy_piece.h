@@ -49,6 +49,11 @@ struct PieceCopyCounts {
   std::array<int64_t, kMaxPlayers> withoutPlayer{};
 };
 
+// Stops the run (status 1, `message`, then the map numbers `campaign` has)
+// unless `map` is one of the campaign's maps: "The campaign has map 0 only;
+// 3 was given". The run checks the map numbers of its other options with it.
+void RequireMap(const CampaignFile& c, int32_t map, const char* message, const char* campaign);
+
 // The console line of a copy: "\n Copied N cells and N objects, removed N
 // objects of the target map".
 std::string CopyReport(const PieceCopyCounts& counts);
