@@ -530,14 +530,14 @@ void ReadTerrainJson(JsonReadIO& io, MapData& m) {
   }
   io.MoreItems(static_cast<size_t>(m.levels));
   io.EndArray();
+  // The cells lie end to end in the buffer: each ends where the next starts.
   size_t next = 0;
   SizeTerrainGrid(m);
   ForEachCell(m.size, m.levels, [&](int level, int y, int x) {
     const size_t at = starts[next++];
-    const size_t p = m.bytes[at + 9];
-    const size_t size = 11 + 5 * p + 4 * size_t{m.bytes[at + 10 + 5 * p]};
+    const size_t end = next < starts.size() ? starts[next] : m.bytes.size();
     m.cells[level][m.CellIndex(y, x)] =
-        CellView(std::span<const uint8_t>(m.bytes.data() + at, size));
+        CellView(std::span<const uint8_t>(m.bytes.data() + at, end - at));
   });
 }
 
