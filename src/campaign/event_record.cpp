@@ -71,15 +71,11 @@ void TransferScriptRoot(IO& io, ScriptNode*& root, const char* noMemory) {
   }
 }
 
-// The ID's first int16 is the version of the event record, the second that
-// of its script. The editors save placed events of version 0 (no audience)
-// and 1 (whom and human/AI stored), and every other event of version 0; the
-// fixed layout keeps the ID whatever it holds and always stores the audience.
-constexpr uint32_t kEventVersionMask = 0xFFFF;
+// The editors save placed events of version 0 (no audience) and 1 (whom and
+// human/AI stored), and every other event of version 0; the fixed layout
+// keeps the ID whatever it holds and always stores the audience.
 constexpr uint8_t kEveryColour = 0x3F;
 constexpr uint8_t kHumansAndComputers = 3;
-
-uint32_t EventVersion(uint32_t id) { return id & kEventVersionMask; }
 
 // Reading: whether the placed event stores its audience, after the check of
 // the version the editors' layout makes (a map read from JSON is checked
@@ -87,7 +83,7 @@ uint32_t EventVersion(uint32_t id) { return id & kEventVersionMask; }
 template <class IO>
 bool ReadPlacedAudience(const IO& io, const EventRecord& e, size_t start) {
   if (io.layout.fixedLayout) return true;
-  const uint32_t version = EventVersion(e.id);
+  const uint32_t version = e.Version();
   const auto where = [&] {
     return IO::kJson ? std::string() : Format(", the record starting at offset %zu", start);
   };
@@ -111,9 +107,9 @@ bool ReadPlacedAudience(const IO& io, const EventRecord& e, size_t start) {
 template <class IO>
 bool WrittenPlacedAudience(const IO& io, const EventRecord& e, uint32_t& id) {
   id = e.id;
-  if (io.layout.fixedLayout || e.kind != MAP_PLACED || EventVersion(e.id) != 0) return true;
+  if (io.layout.fixedLayout || e.kind != MAP_PLACED || e.Version() != 0) return true;
   if (e.whom == kEveryColour && e.humanAI == kHumansAndComputers) return false;
-  id = (e.id & ~kEventVersionMask) | 1;
+  id = (e.id & ~EventRecord::kVersionMask) | 1;
   return true;
 }
 

@@ -56,6 +56,18 @@ int HexDigit(char c) {
   return -1;
 }
 
+// The bytes of `text`'s pairs of hexadecimal digits into `p`; false at the
+// first pair that is not two digits.
+bool DecodeHexPairs(std::string_view text, uint8_t* p) {
+  for (size_t i = 0; i < text.size() / 2; ++i) {
+    const int hi = HexDigit(text[2 * i]);
+    const int lo = HexDigit(text[2 * i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    p[i] = static_cast<uint8_t>(hi << 4 | lo);
+  }
+  return true;
+}
+
 const char* TokenName(JsonToken::Type type) {
   switch (type) {
     case JsonToken::kNull:
@@ -648,12 +660,7 @@ void JsonReadIO::HexInto(const char* n, uint8_t* p, size_t size) {
     Refuse(Format("must be %zu bytes (%zu hexadecimal digits), not %zu digits", size, 2 * size,
                   text.size()));
   }
-  for (size_t i = 0; i < size; ++i) {
-    const int hi = HexDigit(text[2 * i]);
-    const int lo = HexDigit(text[2 * i + 1]);
-    if (hi < 0 || lo < 0) Refuse("must be hexadecimal digits");
-    p[i] = static_cast<uint8_t>(hi << 4 | lo);
-  }
+  if (!DecodeHexPairs(text, p)) Refuse("must be hexadecimal digits");
 }
 
 void JsonReadIO::Bytes(const char* n, std::vector<uint8_t>& v) {
@@ -662,12 +669,7 @@ void JsonReadIO::Bytes(const char* n, std::vector<uint8_t>& v) {
   const std::string_view text = Peek().text;
   if (text.size() % 2 != 0) Refuse("an odd number of hexadecimal digits");
   v.resize(text.size() / 2);
-  for (size_t i = 0; i < v.size(); ++i) {
-    const int hi = HexDigit(text[2 * i]);
-    const int lo = HexDigit(text[2 * i + 1]);
-    if (hi < 0 || lo < 0) Refuse("must be hexadecimal digits");
-    v[i] = static_cast<uint8_t>(hi << 4 | lo);
-  }
+  if (!DecodeHexPairs(text, v.data())) Refuse("must be hexadecimal digits");
   Take();
 }
 

@@ -336,8 +336,10 @@ decltype(auto) Values(IO& io, C& c) {
     return (c);
   }
 }
+// Opens the JSON array `name` of exactly the container's size; nothing for
+// the byte directions.
 template <class IO, class C>
-decltype(auto) Items(IO& io, const char* name, C& c) {
+void BeginFixedArray(IO& io, const char* name, const C& c) {
   if constexpr (IO::kJson) {
     if constexpr (IO::kReading) {
       io.BeginArray(name, c.size(), true);
@@ -345,17 +347,15 @@ decltype(auto) Items(IO& io, const char* name, C& c) {
       io.BeginArray(name);
     }
   }
+}
+template <class IO, class C>
+decltype(auto) Items(IO& io, const char* name, C& c) {
+  BeginFixedArray(io, name, c);
   return Items(io, c);
 }
 template <class IO, class C>
 decltype(auto) Values(IO& io, const char* name, C& c) {
-  if constexpr (IO::kJson) {
-    if constexpr (IO::kReading) {
-      io.BeginArray(name, c.size(), true);
-    } else {
-      io.BeginArray(name);
-    }
-  }
+  BeginFixedArray(io, name, c);
   return Values(io, c);
 }
 

@@ -530,14 +530,14 @@ void ReadTerrainJson(JsonReadIO& io, MapData& m) {
   }
   io.MoreItems(static_cast<size_t>(m.levels));
   io.EndArray();
+  // The cells lie end to end in the buffer: each ends where the next starts.
   size_t next = 0;
   SizeTerrainGrid(m);
   ForEachCell(m.size, m.levels, [&](int level, int y, int x) {
     const size_t at = starts[next++];
-    const size_t p = m.bytes[at + 9];
-    const size_t size = 11 + 5 * p + 4 * size_t{m.bytes[at + 10 + 5 * p]};
+    const size_t end = next < starts.size() ? starts[next] : m.bytes.size();
     m.cells[level][m.CellIndex(y, x)] =
-        CellView(std::span<const uint8_t>(m.bytes.data() + at, size));
+        CellView(std::span<const uint8_t>(m.bytes.data() + at, end - at));
   });
 }
 
@@ -631,12 +631,18 @@ void ForgetReading(MapData& m) {
   m = std::move(fresh);
 }
 
-}  // namespace
-
-int ReadMapIn(MapData& m, MapReading reading, int scriptDepth) {
+// What a run added to the map (objects and events it placed, decorations)
+// is no part of what a reading fills in.
+void ForgetRunAdditions(MapData& m) {
   m.addedObjects.clear();
   m.addedPlacedEvents.clear();
   m.decorations.clear();
+}
+
+}  // namespace
+
+int ReadMapIn(MapData& m, MapReading reading, int scriptDepth) {
+  ForgetRunAdditions(m);
   Layout layout;
   layout.fixedLayout = reading == MapReading::kFixed;
   ReadIO io(m.bytes, 0, layout);
@@ -647,9 +653,7 @@ int ReadMapIn(MapData& m, MapReading reading, int scriptDepth) {
 }
 
 int ReadMap(MapData& m, int scriptDepth) {
-  m.addedObjects.clear();
-  m.addedPlacedEvents.clear();
-  m.decorations.clear();
+  ForgetRunAdditions(m);
   // The editors' layout first: the maps the game's editors save. A map it
   // refuses is read in the fixed layout; when both refuse, the reading that
   // got further into the map names the fault, since that is where a map of
@@ -703,9 +707,7 @@ void WriteMapJson(JsonWriteIO& io, MapData& m) {
 }
 
 int ReadMapJson(JsonReadIO& io, MapData& m, int scriptDepth) {
-  m.addedObjects.clear();
-  m.addedPlacedEvents.clear();
-  m.decorations.clear();
+  ForgetRunAdditions(m);
   io.scriptDepth = scriptDepth;
   io.BeginObject();
   const std::string layout = io.Word("layout");

@@ -92,6 +92,10 @@ const char* EventKindName(int32_t kind);
 bool IsStoredEventKind(int32_t kind);
 
 struct EventRecord {
+  // The ID's first int16 (its low half) is the version of the event record,
+  // the second that of its script.
+  static constexpr uint32_t kVersionMask = 0xFFFF;
+
   uint32_t id = 0;
   int32_t kind = kEventNotDefined;
   ScriptNode* root = nullptr;
@@ -106,6 +110,8 @@ struct EventRecord {
 
   EventRecord() = default;
   explicit EventRecord(int32_t k) : kind(k) {}
+
+  uint32_t Version() const { return id & kVersionMask; }
 };
 
 using EventList = std::vector<EventRecord>;

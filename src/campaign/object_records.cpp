@@ -607,19 +607,21 @@ void TransferObject(IO& io, MapObject& o) {
   io.I16("object_value", o.objectValue);
   if constexpr (IO::kReading) {
     const Numbering numbering = MapNumbering(io.layout);
+    // Whether the layout's dispatch knows the type (one it does not know
+    // and that is no plain object is reported).
+    bool dispatched;
     if (io.layout.fixedLayout) {
       // The code alone names the type, and the triple alone the record.
       o.kind = KindOfCode(numbering, o.type);
       o.recordKind = FixedRecordKindOf(numbering, *o.kind, o.subtype, o.variant);
-      if (!HasFixedRecordRow(*o.kind) && !IsPlainObject(numbering, *o.kind, o.subtype, o.variant)) {
-        WarnUnknownType(o, numbering);
-      }
+      dispatched = HasFixedRecordRow(*o.kind);
     } else {
       o.kind = ReadKind(io, o);
       o.recordKind = RecordKindOf(numbering, *o.kind, o.subtype, o.variant, o.objectValue);
-      if (!FindDispatch(*o.kind) && !IsPlainObject(numbering, *o.kind, o.subtype, o.variant)) {
-        WarnUnknownType(o, numbering);
-      }
+      dispatched = FindDispatch(*o.kind) != nullptr;
+    }
+    if (!dispatched && !IsPlainObject(numbering, *o.kind, o.subtype, o.variant)) {
+      WarnUnknownType(o, numbering);
     }
   }
   io.layout.recordVersion = o.objectValue;

@@ -35,7 +35,7 @@ class EventVersionFinder : public RecordScriptVisitor {
 
  private:
   void Check(const EventRecord& e) {
-    if (found == nullptr && (e.id & 0xFFFF) != 0) found = &e;
+    if (found == nullptr && e.Version() != 0) found = &e;
   }
 };
 
@@ -71,7 +71,7 @@ ReadingConversion ConvertObjectReading(const MapObject& o, Numbering from, MapRe
       c.refusal = Format(
           "its %s event has the ID 0x%08X, of event version %u, and the editors' "
           "layout knows version 0 only",
-          EventKindName(events.found->kind), events.found->id, events.found->id & 0xFFFF);
+          EventKindName(events.found->kind), events.found->id, events.found->Version());
       return c;
     }
     if (editorsVersion) c.objectValue = *editorsVersion;

@@ -179,9 +179,17 @@ void ReadScriptJson(ScriptNode& node, JsonReadIO& io) {
       io.Refuse(Format("\"%s\" takes more arguments (%s)", name.c_str(), what));
     ++index;
   };
-  auto newChild = [&]() {
-    ScriptNode* child = NewScriptNode();
-    return child;
+  // An argument that is an array of any length: its items one by one, and
+  // the node keeps how many there were.
+  auto readList = [&](auto readItem) {
+    io.BeginArray(nullptr, 0x7FFF, false);
+    size_t i = 0;
+    while (io.MoreItems(i)) {
+      readItem();
+      ++i;
+    }
+    io.EndArray();
+    node.count = static_cast<int16_t>(i);
   };
   for (const char* f = info->fields; *f != '\0'; ++f) {
     switch (*f) {
@@ -200,30 +208,23 @@ void ReadScriptJson(ScriptNode& node, JsonReadIO& io) {
       }
       case 'c': {
         more("a command");
-        ScriptNode* child = newChild();
+        ScriptNode* child = NewScriptNode();
         node.children.Append(arena, child);
         ReadScriptJson(*child, io);
         break;
       }
       case 'L': {
         more("an array of commands");
-        io.BeginArray(nullptr, 0x7FFF, false);
-        size_t i = 0;
-        while (io.MoreItems(i)) {
-          ScriptNode* child = newChild();
+        readList([&] {
+          ScriptNode* child = NewScriptNode();
           node.children.Append(arena, child);
           ReadScriptJson(*child, io);
-          ++i;
-        }
-        io.EndArray();
-        node.count = static_cast<int16_t>(i);
+        });
         break;
       }
       case 'A': {
         more("an array of artifacts");
-        io.BeginArray(nullptr, 0x7FFF, false);
-        size_t i = 0;
-        while (io.MoreItems(i)) {
+        readList([&] {
           io.BeginObject();
           int16_t artifact;
           io.I16("artifact", artifact);
@@ -234,10 +235,7 @@ void ReadScriptJson(ScriptNode& node, JsonReadIO& io) {
             node.artifacts.Append(arena, extra);
           }
           io.EndObject();
-          ++i;
-        }
-        io.EndArray();
-        node.count = static_cast<int16_t>(i);
+        });
         break;
       }
       case 'H': {
