@@ -138,7 +138,6 @@ class ScriptCompiler {
   // ---- recovery and suggestions
   void EndStatement();
   void ReportUnclosed(const SourceLocation& open);
-  void ReportAtDefine(const char* macro, std::string_view message);
   bool RestIsDefinitionHead() const;
   void ReportIncrement(char op, size_t at, std::string operand);
   std::string NearestFunctionName(std::string_view name) const;

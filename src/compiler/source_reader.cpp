@@ -443,6 +443,15 @@ void SourceReader::ReportErrorAt(const SourceLocation& where, std::string_view m
   Report(reportLine_ != nullptr ? reportPosition_ : cur_, where, message, detail);
 }
 
+void SourceReader::ReportErrorAtMacro(std::string_view name, std::string_view message,
+                                      std::string_view detail) {
+  if (const std::optional<SourceLocation> at = MacroLocation(name)) {
+    ReportErrorAt(*at, message, detail);
+  } else {
+    ReportError(message, detail);
+  }
+}
+
 void SourceReader::Report(size_t position, const SourceLocation& where, std::string_view message,
                           std::string_view detail) {
   if (recovering_) return;  // the statement already had its report

@@ -144,6 +144,10 @@ class SourceReader {
   // caret stays under the cursor.
   void ReportErrorAt(const SourceLocation& where, std::string_view message,
                      std::string_view detail = {});
+  // The same, located at the #define of the in-use macro `name`, where a
+  // mistake in its value is to be mended; at the cursor when it has none.
+  void ReportErrorAtMacro(std::string_view name, std::string_view message,
+                          std::string_view detail = {});
   // A report about the line itself (a macro's body, say), after which the
   // statement being read goes on as it was: no recovery starts.
   void ReportLineError(std::string_view message) {

@@ -219,16 +219,6 @@ void ScriptCompiler::CompileTopLevel() {
   if (input_.observer != nullptr) input_.observer->SourceEnded(*this);
 }
 
-// A mistake in the value a control macro has is mended at its #define:
-// reported there (where the macro is still in use).
-void ScriptCompiler::ReportAtDefine(const char* macro, std::string_view message) {
-  if (const std::optional<SourceLocation> at = reader_.MacroLocation(macro)) {
-    reader_.ReportErrorAt(*at, message);
-  } else {
-    reader_.ReportError(message);
-  }
-}
-
 ScriptFunction* ScriptCompiler::FindFunction(std::string_view name) {
   const auto it = functionIndex_.find(name);
   return it == functionIndex_.end() ? nullptr : it->second;
@@ -250,7 +240,7 @@ void ScriptCompiler::CompileFunction() {
   }
   const std::optional<int32_t> mapNumber = MacroNumber(*mapMacro);
   if (!mapNumber) {
-    ReportAtDefine("MAP_NUMBER", "MAP_NUMBER macro is not a numeric expression");
+    reader_.ReportErrorAtMacro("MAP_NUMBER", "MAP_NUMBER macro is not a numeric expression");
     return;
   }
   if (*mapNumber < 0 || *mapNumber >= input_.mapCount) {
@@ -262,7 +252,7 @@ void ScriptCompiler::CompileFunction() {
   if (const std::string* typeMacro = reader_.FindMacro("EVENT_TYPE")) {
     const std::optional<int32_t> type = MacroNumber(*typeMacro);
     if (!type) {
-      ReportAtDefine("EVENT_TYPE", "EVENT_TYPE macro is not a numeric expression");
+      reader_.ReportErrorAtMacro("EVENT_TYPE", "EVENT_TYPE macro is not a numeric expression");
       return;
     }
     custom = false;
