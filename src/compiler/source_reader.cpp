@@ -486,8 +486,7 @@ void SourceReader::Report(size_t position, const SourceLocation& where, std::str
       DumpNote(kMoreReportsNote);
       Console() << '\n' << kMoreReportsNote;
     }
-    ErrorConsole() << FileName(where.file) << ':' << where.line << ':' << where.column
-                   << ": error: " << located << '\n';
+    WriteLocated(where, "error", located);
     return;
   }
   std::string caret = ";";
@@ -499,19 +498,22 @@ void SourceReader::Report(size_t position, const SourceLocation& where, std::str
   DumpNote(line);
   DumpText(caret);
   Console() << '\n' << line << '\n' << message;
-  ErrorConsole() << FileName(where.file) << ':' << where.line << ':' << where.column
-                 << ": error: " << located << '\n';
+  WriteLocated(where, "error", located);
 }
 
 void SourceReader::ReportWarning(const SourceLocation& where, std::string_view message) {
   if (++warnings_ > kMaxReportedWarnings) return;
-  ErrorConsole() << FileName(where.file) << ':' << where.line << ':' << where.column
-                 << ": warning: " << message << '\n';
+  WriteLocated(where, "warning", message);
 }
 
 void SourceReader::ReportFatalAt(const SourceLocation& where, std::string_view message) {
-  ErrorConsole() << FileName(where.file) << ':' << where.line << ':' << where.column
-                 << ": error: " << message << '\n';
+  WriteLocated(where, "error", message);
+}
+
+void SourceReader::WriteLocated(const SourceLocation& where, const char* kind,
+                                std::string_view text) const {
+  ErrorConsole() << FileName(where.file) << ':' << where.line << ':' << where.column << ": " << kind
+                 << ": " << text << '\n';
 }
 
 void SourceReader::WriteErrorTotal() {

@@ -262,6 +262,8 @@ class SourceReader {
   void DumpText(std::string_view text);
   void Report(size_t position, const SourceLocation& where, std::string_view message,
               std::string_view detail);
+  // One line on standard error: "FILE:LINE:COLUMN: KIND: TEXT".
+  void WriteLocated(const SourceLocation& where, const char* kind, std::string_view text) const;
   SourceLocation RawLocation(size_t raw) const;
   int AddFileName(const std::string& name);
   // The macro name under the cursor by the rules of #define and #undef;
