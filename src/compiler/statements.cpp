@@ -454,46 +454,33 @@ ScriptNode* ScriptCompiler::CompileStatement() {
     return nullptr;
   }
   const size_t start = reader_.Position();
-  const char first = reader_.Cur();
-  // An "else" where a statement starts belongs to no "if": the braces above
-  // it do not pair as the map maker meant (a "}" is missing, or closes the
-  // if's block too early). Said as such rather than as an undeclared name;
-  // the else-statement is skipped whole.
-  if (first == 'e' && reader_.MatchWord("else")) {
-    if (symbols_.Find("else") != nullptr ||
-        (current_ != nullptr && current_->HasVariable("else"))) {
-      reader_.Rewind(start);
-    } else {
+  // Statements of C are no words of the language: a variable may bear such
+  // a name, and then the statement is an expression.
+  const std::string_view rest = reader_.Rest();
+  size_t wordEnd = 0;
+  while (wordEnd < rest.size() && IsIdentChar(rest[wordEnd])) ++wordEnd;
+  const std::string_view word = rest.substr(0, wordEnd);
+  const auto missing = std::find_if(std::begin(kMissingStatements), std::end(kMissingStatements),
+                                    [&](const MissingStatement& m) { return m.keyword == word; });
+  const bool isElse = word == "else";
+  if ((isElse || missing != std::end(kMissingStatements)) && symbols_.Find(word) == nullptr &&
+      (current_ == nullptr || !current_->HasVariable(word))) {
+    reader_.Advance(word.size());
+    if (isElse) {
+      // An "else" where a statement starts belongs to no "if": the braces
+      // above it do not pair as the map maker meant (a "}" is missing, or
+      // closes the if's block too early). Said as such rather than as an
+      // undeclared name; the else-statement is skipped whole.
       reader_.ReportErrorAt(start, "'else' without an 'if' before it: check the braces above it");
       reader_.SkipToStatementEnd();
-      reader_.EndRecovery();
-      return nullptr;
-    }
-  }
-  const bool mayBeKeyword = first == 'w' || first == 'f' || first == 'd' || first == 's' ||
-                            first == 'c' || first == 'b' || first == 'g';
-  const std::string_view rest = reader_.Rest();
-  for (const MissingStatement& m : kMissingStatements) {
-    if (!mayBeKeyword) break;
-    if (!rest.starts_with(m.keyword) ||
-        (rest.size() > m.keyword.size() && IsIdentChar(rest[m.keyword.size()]))) {
-      continue;
-    }
-    reader_.Advance(m.keyword.size());
-    // Words are not reserved: a variable may bear such a name.
-    if (symbols_.Find(m.keyword) != nullptr ||
-        (current_ != nullptr && current_->HasVariable(m.keyword))) {
-      reader_.Rewind(start);
-      break;
-    }
-    const std::string message =
-        Format("'%.*s' is not a statement of the script language: %s",
-               static_cast<int>(m.keyword.size()), m.keyword.data(), m.hint);
-    reader_.ReportErrorAt(start, message);
-    reader_.SkipToStatementEnd();
-    // do ... while (...); is one statement.
-    if (m.keyword == "do" && reader_.MatchWord("while")) {
+    } else {
+      const std::string message =
+          Format("'%.*s' is not a statement of the script language: %s",
+                 static_cast<int>(missing->keyword.size()), missing->keyword.data(), missing->hint);
+      reader_.ReportErrorAt(start, message);
       reader_.SkipToStatementEnd();
+      // do ... while (...); is one statement.
+      if (missing->keyword == "do" && reader_.MatchWord("while")) reader_.SkipToStatementEnd();
     }
     reader_.EndRecovery();
     return nullptr;
