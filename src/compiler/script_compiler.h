@@ -26,9 +26,6 @@ inline constexpr int kMaxNesting = 1000;
 
 // The library function of that name (its index in StdFunctionTable), or -1.
 int FindLibraryFunction(std::string_view name);
-// The candidate nearest to `name` (letters compared without case), when it
-// is near enough to be what was meant; else empty.
-std::string NearestName(std::string_view name, const std::vector<std::string_view>& candidates);
 
 // One function named in the source.
 struct ScriptFunction {

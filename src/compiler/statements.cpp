@@ -108,8 +108,8 @@ size_t NameDistance(std::string_view a, std::string_view b, size_t limit) {
   return row[b.size()];
 }
 
-}  // namespace
-
+// The candidate nearest to `name` (letters compared without case), when it
+// is near enough to be what was meant; else empty.
 std::string NearestName(std::string_view name, const std::vector<std::string_view>& candidates) {
   // Up to a third of the name may be mistyped, and at least two letters.
   const size_t limit = std::max<size_t>(2, name.size() / 3);
@@ -124,6 +124,8 @@ std::string NearestName(std::string_view name, const std::vector<std::string_vie
   }
   return std::string(best);
 }
+
+}  // namespace
 
 std::string ScriptCompiler::NearestFunctionName(std::string_view name) const {
   std::vector<std::string_view> candidates;
@@ -606,15 +608,16 @@ ScriptNode* ScriptCompiler::CompileCall(ScriptNode* callee) {
       return nullptr;
     }
     const size_t at = nameSerial_ == reader_.LineSerial() ? nameAt_ : reader_.Position();
+    // The name and the nearest known one, for standard error: the search is
+    // made only for a report that is shown.
+    std::string detail;
     if (reader_.WillShowReport()) {
       const std::string name(callee->text);
-      std::string detail = Format("undefined custom function call '%s'", name.c_str());
+      detail = Format("undefined custom function call '%s'", name.c_str());
       const std::string nearest = NearestFunctionName(name);
       if (!nearest.empty()) detail += Format(": did you mean %s?", nearest.c_str());
-      reader_.ReportErrorAt(at, "undefined custom function call", detail);
-    } else {
-      reader_.ReportErrorAt(at, "undefined custom function call");
     }
+    reader_.ReportErrorAt(at, "undefined custom function call", detail);
     return Abandon(callee);
   }
   if (callee->code == kCodeVar) {
