@@ -148,11 +148,13 @@ class ScriptCompiler {
   NameIndex<ScriptFunction*> functionIndex_;                // the newest of each name
   ScriptFunction* current_ = nullptr;
   int nesting_ = 0;
-  // Blocks open now, and when "nesting too deep" unwound the parse.
+  // Blocks open now, and when "nesting too deep" unwound the parse; the "{"
+  // of the innermost open block. CompileBlock's scope keeps both, so they
+  // are back to none when an item ends, thrown out of or not. unclosed_ is
+  // set once an unclosed block was reported, until the top level goes on
+  // after it.
   int openBlocks_ = 0;
   int openBlocksAtThrow_ = 0;
-  // The "{" of the innermost open block; set once an unclosed block was
-  // reported, until the top level goes on after it.
   const SourceLocation* unclosedOpen_ = nullptr;
   bool unclosed_ = false;
   // Where the name that ParsePrimary read last starts, and the expression

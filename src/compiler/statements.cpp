@@ -214,7 +214,6 @@ void ScriptCompiler::CompileTopLevel() {
       reader_.EndRecovery();
     }
     unclosed_ = false;
-    openBlocks_ = 0;
     reader_.EndItem();
     reader_.SkipBlanks();
   } while (!reader_.EndOfInput());
@@ -494,8 +493,8 @@ ScriptNode* ScriptCompiler::CompileStatement() {
   // The head of a function definition (of a name that is nothing yet, or of
   // a declared one followed by "{") stands where a statement should: the
   // body around it was left open. The definition is read from its name.
-  const bool knownHead = !reader_.Recovering() && reader_.LineSerial() == serial &&
-                         reader_.Cur() == '{' && openBlocks_ > 0;
+  const bool knownHead =
+      !reader_.Recovering() && reader_.LineSerial() == serial && reader_.Cur() == '{';
   if ((headInBody_ || knownHead) && unclosedOpen_ != nullptr) {
     headInBody_ = false;
     if (reader_.LineSerial() == serial) reader_.Rewind(start);
