@@ -103,11 +103,7 @@ class Placement {
   // mistake is to be mended.
   [[noreturn]] void FailAt(const char* macro, std::string_view message,
                            std::string_view detail = {}) {
-    if (const std::optional<SourceLocation> at = c_.Reader().MacroLocation(macro)) {
-      c_.Reader().ReportErrorAt(*at, message, detail);
-    } else {
-      c_.Reader().ReportError(message, detail);
-    }
+    c_.Reader().ReportErrorAtMacro(macro, message, detail);
     Refuse();
   }
   [[noreturn]] void Refuse() {

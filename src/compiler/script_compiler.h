@@ -26,9 +26,6 @@ inline constexpr int kMaxNesting = 1000;
 
 // The library function of that name (its index in StdFunctionTable), or -1.
 int FindLibraryFunction(std::string_view name);
-// The candidate nearest to `name` (letters compared without case), when it
-// is near enough to be what was meant; else empty.
-std::string NearestName(std::string_view name, const std::vector<std::string_view>& candidates);
 
 // One function named in the source.
 struct ScriptFunction {
@@ -138,7 +135,6 @@ class ScriptCompiler {
   // ---- recovery and suggestions
   void EndStatement();
   void ReportUnclosed(const SourceLocation& open);
-  void ReportAtDefine(const char* macro, std::string_view message);
   bool RestIsDefinitionHead() const;
   void ReportIncrement(char op, size_t at, std::string operand);
   std::string NearestFunctionName(std::string_view name) const;
@@ -152,11 +148,13 @@ class ScriptCompiler {
   NameIndex<ScriptFunction*> functionIndex_;                // the newest of each name
   ScriptFunction* current_ = nullptr;
   int nesting_ = 0;
-  // Blocks open now, and when "nesting too deep" unwound the parse.
+  // Blocks open now, and when "nesting too deep" unwound the parse; the "{"
+  // of the innermost open block. CompileBlock's scope keeps both, so they
+  // are back to none when an item ends, thrown out of or not. unclosed_ is
+  // set once an unclosed block was reported, until the top level goes on
+  // after it.
   int openBlocks_ = 0;
   int openBlocksAtThrow_ = 0;
-  // The "{" of the innermost open block; set once an unclosed block was
-  // reported, until the top level goes on after it.
   const SourceLocation* unclosedOpen_ = nullptr;
   bool unclosed_ = false;
   // Where the name that ParsePrimary read last starts, and the expression

@@ -443,6 +443,15 @@ void SourceReader::ReportErrorAt(const SourceLocation& where, std::string_view m
   Report(reportLine_ != nullptr ? reportPosition_ : cur_, where, message, detail);
 }
 
+void SourceReader::ReportErrorAtMacro(std::string_view name, std::string_view message,
+                                      std::string_view detail) {
+  if (const std::optional<SourceLocation> at = MacroLocation(name)) {
+    ReportErrorAt(*at, message, detail);
+  } else {
+    ReportError(message, detail);
+  }
+}
+
 void SourceReader::Report(size_t position, const SourceLocation& where, std::string_view message,
                           std::string_view detail) {
   if (recovering_) return;  // the statement already had its report
@@ -477,8 +486,7 @@ void SourceReader::Report(size_t position, const SourceLocation& where, std::str
       DumpNote(kMoreReportsNote);
       Console() << '\n' << kMoreReportsNote;
     }
-    ErrorConsole() << FileName(where.file) << ':' << where.line << ':' << where.column
-                   << ": error: " << located << '\n';
+    WriteLocated(where, "error", located);
     return;
   }
   std::string caret = ";";
@@ -490,19 +498,22 @@ void SourceReader::Report(size_t position, const SourceLocation& where, std::str
   DumpNote(line);
   DumpText(caret);
   Console() << '\n' << line << '\n' << message;
-  ErrorConsole() << FileName(where.file) << ':' << where.line << ':' << where.column
-                 << ": error: " << located << '\n';
+  WriteLocated(where, "error", located);
 }
 
 void SourceReader::ReportWarning(const SourceLocation& where, std::string_view message) {
   if (++warnings_ > kMaxReportedWarnings) return;
-  ErrorConsole() << FileName(where.file) << ':' << where.line << ':' << where.column
-                 << ": warning: " << message << '\n';
+  WriteLocated(where, "warning", message);
 }
 
 void SourceReader::ReportFatalAt(const SourceLocation& where, std::string_view message) {
-  ErrorConsole() << FileName(where.file) << ':' << where.line << ':' << where.column
-                 << ": error: " << message << '\n';
+  WriteLocated(where, "error", message);
+}
+
+void SourceReader::WriteLocated(const SourceLocation& where, const char* kind,
+                                std::string_view text) const {
+  ErrorConsole() << FileName(where.file) << ':' << where.line << ':' << where.column << ": " << kind
+                 << ": " << text << '\n';
 }
 
 void SourceReader::WriteErrorTotal() {

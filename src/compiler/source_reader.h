@@ -144,6 +144,10 @@ class SourceReader {
   // caret stays under the cursor.
   void ReportErrorAt(const SourceLocation& where, std::string_view message,
                      std::string_view detail = {});
+  // The same, located at the #define of the in-use macro `name`, where a
+  // mistake in its value is to be mended; at the cursor when it has none.
+  void ReportErrorAtMacro(std::string_view name, std::string_view message,
+                          std::string_view detail = {});
   // A report about the line itself (a macro's body, say), after which the
   // statement being read goes on as it was: no recovery starts.
   void ReportLineError(std::string_view message) {
@@ -258,6 +262,8 @@ class SourceReader {
   void DumpText(std::string_view text);
   void Report(size_t position, const SourceLocation& where, std::string_view message,
               std::string_view detail);
+  // One line on standard error: "FILE:LINE:COLUMN: KIND: TEXT".
+  void WriteLocated(const SourceLocation& where, const char* kind, std::string_view text) const;
   SourceLocation RawLocation(size_t raw) const;
   int AddFileName(const std::string& name);
   // The macro name under the cursor by the rules of #define and #undef;

@@ -108,8 +108,8 @@ size_t NameDistance(std::string_view a, std::string_view b, size_t limit) {
   return row[b.size()];
 }
 
-}  // namespace
-
+// The candidate nearest to `name` (letters compared without case), when it
+// is near enough to be what was meant; else empty.
 std::string NearestName(std::string_view name, const std::vector<std::string_view>& candidates) {
   // Up to a third of the name may be mistyped, and at least two letters.
   const size_t limit = std::max<size_t>(2, name.size() / 3);
@@ -124,6 +124,8 @@ std::string NearestName(std::string_view name, const std::vector<std::string_vie
   }
   return std::string(best);
 }
+
+}  // namespace
 
 std::string ScriptCompiler::NearestFunctionName(std::string_view name) const {
   std::vector<std::string_view> candidates;
@@ -212,21 +214,10 @@ void ScriptCompiler::CompileTopLevel() {
       reader_.EndRecovery();
     }
     unclosed_ = false;
-    openBlocks_ = 0;
     reader_.EndItem();
     reader_.SkipBlanks();
   } while (!reader_.EndOfInput());
   if (input_.observer != nullptr) input_.observer->SourceEnded(*this);
-}
-
-// A mistake in the value a control macro has is mended at its #define:
-// reported there (where the macro is still in use).
-void ScriptCompiler::ReportAtDefine(const char* macro, std::string_view message) {
-  if (const std::optional<SourceLocation> at = reader_.MacroLocation(macro)) {
-    reader_.ReportErrorAt(*at, message);
-  } else {
-    reader_.ReportError(message);
-  }
 }
 
 ScriptFunction* ScriptCompiler::FindFunction(std::string_view name) {
@@ -250,7 +241,7 @@ void ScriptCompiler::CompileFunction() {
   }
   const std::optional<int32_t> mapNumber = MacroNumber(*mapMacro);
   if (!mapNumber) {
-    ReportAtDefine("MAP_NUMBER", "MAP_NUMBER macro is not a numeric expression");
+    reader_.ReportErrorAtMacro("MAP_NUMBER", "MAP_NUMBER macro is not a numeric expression");
     return;
   }
   if (*mapNumber < 0 || *mapNumber >= input_.mapCount) {
@@ -262,7 +253,7 @@ void ScriptCompiler::CompileFunction() {
   if (const std::string* typeMacro = reader_.FindMacro("EVENT_TYPE")) {
     const std::optional<int32_t> type = MacroNumber(*typeMacro);
     if (!type) {
-      ReportAtDefine("EVENT_TYPE", "EVENT_TYPE macro is not a numeric expression");
+      reader_.ReportErrorAtMacro("EVENT_TYPE", "EVENT_TYPE macro is not a numeric expression");
       return;
     }
     custom = false;
@@ -464,46 +455,33 @@ ScriptNode* ScriptCompiler::CompileStatement() {
     return nullptr;
   }
   const size_t start = reader_.Position();
-  const char first = reader_.Cur();
-  // An "else" where a statement starts belongs to no "if": the braces above
-  // it do not pair as the map maker meant (a "}" is missing, or closes the
-  // if's block too early). Said as such rather than as an undeclared name;
-  // the else-statement is skipped whole.
-  if (first == 'e' && reader_.MatchWord("else")) {
-    if (symbols_.Find("else") != nullptr ||
-        (current_ != nullptr && current_->HasVariable("else"))) {
-      reader_.Rewind(start);
-    } else {
+  // Statements of C are no words of the language: a variable may bear such
+  // a name, and then the statement is an expression.
+  const std::string_view rest = reader_.Rest();
+  size_t wordEnd = 0;
+  while (wordEnd < rest.size() && IsIdentChar(rest[wordEnd])) ++wordEnd;
+  const std::string_view word = rest.substr(0, wordEnd);
+  const auto missing = std::find_if(std::begin(kMissingStatements), std::end(kMissingStatements),
+                                    [&](const MissingStatement& m) { return m.keyword == word; });
+  const bool isElse = word == "else";
+  if ((isElse || missing != std::end(kMissingStatements)) && symbols_.Find(word) == nullptr &&
+      (current_ == nullptr || !current_->HasVariable(word))) {
+    reader_.Advance(word.size());
+    if (isElse) {
+      // An "else" where a statement starts belongs to no "if": the braces
+      // above it do not pair as the map maker meant (a "}" is missing, or
+      // closes the if's block too early). Said as such rather than as an
+      // undeclared name; the else-statement is skipped whole.
       reader_.ReportErrorAt(start, "'else' without an 'if' before it: check the braces above it");
       reader_.SkipToStatementEnd();
-      reader_.EndRecovery();
-      return nullptr;
-    }
-  }
-  const bool mayBeKeyword = first == 'w' || first == 'f' || first == 'd' || first == 's' ||
-                            first == 'c' || first == 'b' || first == 'g';
-  const std::string_view rest = reader_.Rest();
-  for (const MissingStatement& m : kMissingStatements) {
-    if (!mayBeKeyword) break;
-    if (!rest.starts_with(m.keyword) ||
-        (rest.size() > m.keyword.size() && IsIdentChar(rest[m.keyword.size()]))) {
-      continue;
-    }
-    reader_.Advance(m.keyword.size());
-    // Words are not reserved: a variable may bear such a name.
-    if (symbols_.Find(m.keyword) != nullptr ||
-        (current_ != nullptr && current_->HasVariable(m.keyword))) {
-      reader_.Rewind(start);
-      break;
-    }
-    const std::string message =
-        Format("'%.*s' is not a statement of the script language: %s",
-               static_cast<int>(m.keyword.size()), m.keyword.data(), m.hint);
-    reader_.ReportErrorAt(start, message);
-    reader_.SkipToStatementEnd();
-    // do ... while (...); is one statement.
-    if (m.keyword == "do" && reader_.MatchWord("while")) {
+    } else {
+      const std::string message =
+          Format("'%.*s' is not a statement of the script language: %s",
+                 static_cast<int>(missing->keyword.size()), missing->keyword.data(), missing->hint);
+      reader_.ReportErrorAt(start, message);
       reader_.SkipToStatementEnd();
+      // do ... while (...); is one statement.
+      if (missing->keyword == "do" && reader_.MatchWord("while")) reader_.SkipToStatementEnd();
     }
     reader_.EndRecovery();
     return nullptr;
@@ -515,8 +493,8 @@ ScriptNode* ScriptCompiler::CompileStatement() {
   // The head of a function definition (of a name that is nothing yet, or of
   // a declared one followed by "{") stands where a statement should: the
   // body around it was left open. The definition is read from its name.
-  const bool knownHead = !reader_.Recovering() && reader_.LineSerial() == serial &&
-                         reader_.Cur() == '{' && openBlocks_ > 0;
+  const bool knownHead =
+      !reader_.Recovering() && reader_.LineSerial() == serial && reader_.Cur() == '{';
   if ((headInBody_ || knownHead) && unclosedOpen_ != nullptr) {
     headInBody_ = false;
     if (reader_.LineSerial() == serial) reader_.Rewind(start);
@@ -629,15 +607,16 @@ ScriptNode* ScriptCompiler::CompileCall(ScriptNode* callee) {
       return nullptr;
     }
     const size_t at = nameSerial_ == reader_.LineSerial() ? nameAt_ : reader_.Position();
+    // The name and the nearest known one, for standard error: the search is
+    // made only for a report that is shown.
+    std::string detail;
     if (reader_.WillShowReport()) {
       const std::string name(callee->text);
-      std::string detail = Format("undefined custom function call '%s'", name.c_str());
+      detail = Format("undefined custom function call '%s'", name.c_str());
       const std::string nearest = NearestFunctionName(name);
       if (!nearest.empty()) detail += Format(": did you mean %s?", nearest.c_str());
-      reader_.ReportErrorAt(at, "undefined custom function call", detail);
-    } else {
-      reader_.ReportErrorAt(at, "undefined custom function call");
     }
+    reader_.ReportErrorAt(at, "undefined custom function call", detail);
     return Abandon(callee);
   }
   if (callee->code == kCodeVar) {
