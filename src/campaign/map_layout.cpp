@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/console.h"
+#include "base/held_console.h"
 #include "campaign/json_io.h"
 #include "campaign/loader.h"
 #include "campaign/records.h"
@@ -593,30 +594,6 @@ void ReadMapAs(ReadIO& io, MapData& m) {
                       io.Left(), io.Offset()));
   }
 }
-
-// Holds what the console receives while a reading may still be refused, so
-// that the reports of a reading given up (unknown types, links) are not
-// shown beside those of the reading that holds.
-class HeldConsole {
- public:
-  HeldConsole() : out_(Console()), err_(ErrorConsole()) { SetConsole(&held_, &err_); }
-  ~HeldConsole() { SetConsole(&out_, &err_); }
-  HeldConsole(const HeldConsole&) = delete;
-  HeldConsole& operator=(const HeldConsole&) = delete;
-  // What was held.
-  std::string Text() const { return held_.str(); }
-  // Gives the console back and passes on `text` (what was held, by default).
-  void Release() { Release(held_.str()); }
-  void Release(const std::string& text) {
-    SetConsole(&out_, &err_);
-    out_ << text;
-  }
-
- private:
-  std::ostream& out_;
-  std::ostream& err_;
-  std::ostringstream held_;
-};
 
 // Forgets all that a reading given up put into the model (a flag it read at
 // another offset may have filled a block the next reading leaves alone); the

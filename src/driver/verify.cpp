@@ -11,6 +11,7 @@
 
 #include "base/byte_io.h"
 #include "base/console.h"
+#include "base/held_console.h"
 #include "campaign/loader.h"
 
 namespace mw {
@@ -38,20 +39,6 @@ bool FindFirstDifference(const std::vector<uint8_t>& read, const std::vector<uin
   verdict.written = BytesFrom(written, verdict.offset);
   return true;
 }
-
-// Holds the console while a converted map is written and read back.
-class QuietConsole {
- public:
-  QuietConsole() : out_(Console()), err_(ErrorConsole()) { SetConsole(&held_, &err_); }
-  ~QuietConsole() { SetConsole(&out_, &err_); }
-  QuietConsole(const QuietConsole&) = delete;
-  QuietConsole& operator=(const QuietConsole&) = delete;
-
- private:
-  std::ostream& out_;
-  std::ostream& err_;
-  std::ostringstream held_;
-};
 
 uint16_t Word(const std::vector<uint8_t>& v, size_t at) {
   return at + 1 < v.size() ? static_cast<uint16_t>(v[at] | (v[at + 1] << 8)) : 0;
@@ -170,7 +157,7 @@ std::string ConversionFault(MapData& map) {
   if (map.reading != MapReading::kEditors) return "";
   // The reports of the conversion and of its reading would repeat those of
   // the map's own writing and reading.
-  QuietConsole quiet;
+  HeldConsole quiet;  // the converted map is written and read back unseen
   MapData back;
   try {
     back.bytes = WriteMapBytes(map, 1);
