@@ -23,6 +23,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "script/name_tables.h"
+
 namespace mw {
 namespace {
 
@@ -459,6 +461,39 @@ DispatchTable AllDispatchRows() { return {kDispatch.data(), static_cast<int>(kDi
 
 DispatchTable AddedTypeRows() {
   return {kDispatchAdded.data(), static_cast<int>(kDispatchAdded.size())};
+}
+
+int EventObjectCode(Numbering numbering, int type1x, int type2x) {
+  // HERO, which is no map object, keeps its number everywhere.
+  constexpr int kHeroCode = 500;
+  switch (numbering) {
+    case kNumbering1x:
+      return type1x;
+    case kNumbering2x:
+      return type2x;
+    default:
+      return type2x == kHeroCode ? type2x : RenumberedNewest(type2x);
+  }
+}
+
+const char* ObjectTypeName(Numbering numbering, int type) {
+  // The per-object output asks for a name for every scripted object, so the
+  // table's first-match search is done once per numbering, into an index by code.
+  using Index = std::unordered_map<int, const char*>;
+  static const std::array<Index, kNumberingCount> kIndex = [] {
+    std::array<Index, kNumberingCount> index;
+    for (const names::ObjectTypeRow* row = names::kObjectTypes; row->name != nullptr; ++row) {
+      for (int n = 0; n < kNumberingCount; ++n) {
+        // emplace keeps the first row of a code
+        index[static_cast<size_t>(n)].emplace(
+            EventObjectCode(static_cast<Numbering>(n), row->type1x, row->type2x), row->name);
+      }
+    }
+    return index;
+  }();
+  const Index& index = kIndex[static_cast<size_t>(numbering)];
+  const auto found = index.find(type);
+  return found == index.end() ? nullptr : found->second;
 }
 
 }  // namespace mw

@@ -219,4 +219,13 @@ struct DispatchTable {
 DispatchTable AllDispatchRows();
 DispatchTable AddedTypeRows();
 
+// An EVENT_OBJECT constant's code in a numbering, from its 1.x and 2.x codes:
+// the newest code follows from the 2.x one by the renumbering rule.
+int EventObjectCode(Numbering numbering, int type1x, int type2x);
+
+// The EVENT_OBJECT name (the source's constant) of an object type code of a
+// numbering (1.x, 2.x or the newest editor's), or nullptr: the first row of
+// the name table with that code.
+const char* ObjectTypeName(Numbering numbering, int type);
+
 }  // namespace mw

@@ -55,21 +55,6 @@ static_assert(std::size(kResourceMacros) == std::tuple_size_v<decltype(EventReco
 
 struct Refused {};
 
-// The name of an object type code in a numbering, as the include file
-// defines it, or nullptr.
-const char* ObjectTypeNameIn(Numbering numbering, int32_t type) {
-  for (const names::ObjectTypeRow* row = names::kObjectTypes; row->name != nullptr; ++row) {
-    int code = row->type2x;
-    if (numbering == kNumbering1x) {
-      code = row->type1x;
-    } else if (numbering == kNumberingNewest && code != kHeroObject) {
-      code = RenumberedNewest(code);
-    }
-    if (code == type) return row->name;
-  }
-  return nullptr;
-}
-
 // The name a link keeps or takes from the called `written`: its old text when
 // the source wrote that text (the identifier form is all the language can
 // express of it), else what was written.
@@ -183,7 +168,7 @@ class Placement {
     const std::optional<SourceLocation> at = c_.Reader().MacroLocation("POSITION_X");
     const MissingObjectKey key{type, x, y, level, at ? at->file : -1, at ? at->line : 0};
     if (!reportedMissing_.insert(key).second) Refuse();
-    const char* name = ObjectTypeNameIn(map.TypeNumbering(), type);
+    const char* name = ObjectTypeName(map.TypeNumbering(), type);
     const std::string what = name != nullptr ? std::string(name) : Format("object type %i", type);
     FailAt(
         "POSITION_X", "cannot find the object at position",

@@ -13,9 +13,7 @@
 // compiler, reading the copies in order, holds the last ones.
 #include "source/names.h"
 
-#include <array>
 #include <ostream>
-#include <unordered_map>
 
 #include "base/console.h"
 #include "script/name_tables.h"
@@ -182,48 +180,8 @@ int SpellNumberAt(int i) {
   return kSpells[i].number;
 }
 
-namespace {
-
-// An EVENT_OBJECT row's code in a numbering: the newest code follows from
-// the 2.x one by the renumbering rule; HERO, which is no map object, keeps
-// its number everywhere.
-constexpr int kHeroCode = 500;
-
-int ObjectTypeCode(const ObjectTypeRow& row, Numbering numbering) {
-  switch (numbering) {
-    case kNumbering1x:
-      return row.type1x;
-    case kNumbering2x:
-      return row.type2x;
-    default:
-      return row.type2x == kHeroCode ? row.type2x : RenumberedNewest(row.type2x);
-  }
-}
-
-}  // namespace
-
 const char* ObjectTypeName(int formatVersion, int type) {
   return ObjectTypeName(NumberingOf(formatVersion), type);
-}
-
-const char* ObjectTypeName(Numbering numbering, int type) {
-  // The per-object output asks for a name for every scripted object, so the
-  // table's first-match search is done once per numbering, into an index by code.
-  using Index = std::unordered_map<int, const char*>;
-  static const std::array<Index, kNumberingCount> kIndex = [] {
-    std::array<Index, kNumberingCount> index;
-    for (const ObjectTypeRow* row = kObjectTypes; row->name != nullptr; ++row) {
-      for (int n = 0; n < kNumberingCount; ++n) {
-        // emplace keeps the first row of a code
-        index[static_cast<size_t>(n)].emplace(ObjectTypeCode(*row, static_cast<Numbering>(n)),
-                                              row->name);
-      }
-    }
-    return index;
-  }();
-  const Index& index = kIndex[static_cast<size_t>(numbering)];
-  const auto found = index.find(type);
-  return found == index.end() ? nullptr : found->second;
 }
 
 void WriteIncludeFile(TextOut& source, TextOut& include, const std::string& includeName,
@@ -247,7 +205,8 @@ void WriteIncludeFile(TextOut& source, TextOut& include, const std::string& incl
 
   include << "\n/********** EVENT_OBJECT **********/";
   for (const ObjectTypeRow* row = kObjectTypes; row->name != nullptr; ++row) {
-    include << "\n#define " << row->name << ' ' << ObjectTypeCode(*row, numbering);
+    include << "\n#define " << row->name << ' '
+            << EventObjectCode(numbering, row->type1x, row->type2x);
   }
 
   include << "\n/********** EVENT_WANDER (for armies and monsters) **********/";

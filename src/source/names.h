@@ -45,8 +45,8 @@ int SpellNumberAt(int i);
 // The EVENT_OBJECT name of an object type in a map of `formatVersion`
 // (tables for versions below 29 and from 29), or nullptr.
 const char* ObjectTypeName(int formatVersion, int type);
-// The same for a type code of a numbering (1.x, 2.x or the newest editor's).
-const char* ObjectTypeName(Numbering numbering, int type);
+// The same for a type code of a numbering: ObjectTypeName(Numbering, int)
+// of object_tables.h.
 
 // The include part of one map: two lines into the source file (a heading and
 // "#include <includeName>"), and into the include file the definitions of
