@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "base/console.h"
+#include "base/prefault.h"
 #include "base/staged_file.h"
 
 namespace mw {
@@ -208,7 +209,11 @@ std::optional<std::vector<uint8_t>> InflateWhole(std::span<const uint8_t> stream
     }
   } decompressor;
   if (decompressor.d == nullptr) return std::nullopt;
-  std::vector<uint8_t> out(hinted);
+  // The map fills its buffer end to end: its pages are taken at once.
+  std::vector<uint8_t> out;
+  out.reserve(hinted);
+  PrefaultForWriting(out.data(), hinted);
+  out.resize(hinted);
   size_t used = 0;
   size_t got = 0;
   if (libdeflate_gzip_decompress_ex(decompressor.d, stream.data(), stream.size(), out.data(),

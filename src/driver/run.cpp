@@ -399,7 +399,10 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
   }
 
   WarnAboutWriteVersion(options);
-  FillDecorationTable();
+  // The decoration catalogue is built before anything is loaded when the
+  // run will decorate; other runs never look at it (its accessors build it
+  // on first use), and building it is a share of a plain run's time.
+  if (options.write && options.decorator) FillDecorationTable();
 
   CampaignFile second;
   if (!inputs.secondCampaign.empty()) {
