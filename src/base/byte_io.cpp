@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/console.h"
+#include "base/pages.h"
 
 namespace mw {
 
@@ -17,6 +18,14 @@ void ReadIO::EndsEarly(size_t n) const {
 void ReadIO::Copy(uint8_t* to, size_t n) {
   if (n) std::memcpy(to, bytes_.data() + pos_, n);
   pos_ += n;
+}
+
+void ReadIO::GiveBackReadPages() {
+  const size_t upTo = pos_ - kGiveBackMargin;
+  const size_t gone = GiveBackPages(writable_ + givenBack_, upTo - givenBack_);
+  givenBack_ += gone;
+  // Where the system refuses, the reader stops asking.
+  if (gone == 0) writable_ = nullptr;
 }
 
 void ReadIO::Str(LString& s) { s.assign(StrView()); }

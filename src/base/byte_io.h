@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/map_text.h"
@@ -166,6 +167,24 @@ class ReadIO {
   // Parts are marked only where bytes are written (see WriteIO::Mark).
   void Mark(const char*) {}
 
+  // A reader reads its bytes once, front to back: when its buffer is the
+  // caller's to change (`writable` holds the same bytes as the reader's
+  // view), the pages behind it may go back to the system as it moves on, so
+  // that a large map's buffer does not stay whole in memory beside the model
+  // read from it. The readers of the map's parts call GiveBackRead between
+  // records; it gives back in steps of kGiveBackStep and keeps the last
+  // kGiveBackMargin bytes read (the messages about a record show its bytes).
+  // GivenBack() is how many bytes from the start may read as zero bytes.
+  void AllowGivingBack(uint8_t* writable) { writable_ = writable; }
+  void GiveBackRead() {
+    if (writable_ != nullptr && pos_ - givenBack_ >= kGiveBackStep + kGiveBackMargin) {
+      GiveBackReadPages();
+    }
+  }
+  size_t GivenBack() const { return givenBack_; }
+  static constexpr size_t kGiveBackStep = 1024 * 1024;
+  static constexpr size_t kGiveBackMargin = 64 * 1024;
+
   // What is being read, for the messages; set by SectionScope.
   const char* section = "map";
   // What the bytes are, for the messages: "Map data" or "Campaign file".
@@ -188,10 +207,20 @@ class ReadIO {
     v.resize(n);
   }
   void Copy(uint8_t* to, size_t n);
+  void GiveBackReadPages();
   std::span<const uint8_t> bytes_;
   size_t pos_;
+  uint8_t* writable_ = nullptr;
+  size_t givenBack_ = 0;
   // clang-format on
 };
+
+// Between records of every IO: the map reader gives back what it has read
+// (ReadIO::GiveBackRead); the others have nothing to give back.
+template <class IO>
+void GiveBackRead(IO& io) {
+  if constexpr (std::is_same_v<IO, ReadIO>) io.GiveBackRead();
+}
 
 class WriteIO {
  public:

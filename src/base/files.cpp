@@ -20,7 +20,7 @@
 #include <optional>
 
 #include "base/console.h"
-#include "base/prefault.h"
+#include "base/pages.h"
 #include "base/staged_file.h"
 
 namespace mw {

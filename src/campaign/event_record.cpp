@@ -219,6 +219,7 @@ void TransferEventList(IO& io, EventList& list, int32_t kind) {
   }
   for (EventRecord& e : Values(io, list)) {
     if constexpr (IO::kReading) e.kind = kind;
+    GiveBackRead(io);
     TransferEvent(io, e);
   }
 }

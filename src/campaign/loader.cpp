@@ -66,7 +66,8 @@ void ReadContainer(CampaignFile& c) {
 
 }  // namespace
 
-void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* observer) {
+void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* observer,
+                  bool giveBackMapBytes) {
   LoadObserver none;
   LoadObserver& watch = observer != nullptr ? *observer : none;
   ScriptNodePoolScope nodes(*c.nodes);  // the trees read belong to this campaign
@@ -109,8 +110,12 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* ob
   }
   const size_t afterMaps = c.maps.empty() ? 0 : c.fileBytes.size() - end;
   // The maps' own buffers hold all that the run reads from here on; the
-  // compressed file would only add its size to the peak of the load.
-  std::vector<uint8_t>().swap(c.fileBytes);
+  // compressed file would only add its size to the peak of the load. Maps
+  // that give their buffers back as they are read keep their streams until
+  // they are read, for a second reading.
+  std::vector<uint8_t> streams;
+  streams.swap(c.fileBytes);
+  if (!giveBackMapBytes) std::vector<uint8_t>().swap(streams);
   Console() << "done";
   for (size_t i = 0; i < c.maps.size(); ++i) {
     if (ignored[i] == 0) continue;
@@ -132,7 +137,12 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* ob
   int scriptDepth = 0;  // carried from map to map, as the maps are read in turn
   for (size_t i = 0; i < c.maps.size(); ++i) {
     Console() << Format("\n Map %zu ... ", i);
-    scriptDepth = ReadMap(c.maps[i], scriptDepth);
+    const MapData& m = c.maps[i];
+    const std::span<const uint8_t> stream =
+        streams.empty() ? std::span<const uint8_t>()
+                        : std::span<const uint8_t>(streams.data() + m.compressedOffset,
+                                                   static_cast<size_t>(m.compressedSize));
+    scriptDepth = ReadMap(c.maps[i], scriptDepth, stream);
     watch.MapRead(c.maps[i]);
     Console() << "done";
   }

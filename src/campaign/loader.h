@@ -8,6 +8,7 @@
 // the console report.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "campaign/model.h"
@@ -38,8 +39,12 @@ class LoadObserver {
 // (if one is given) as it goes. A file that is not a campaign ("\nNot H4 map")
 // or not of container version 22 ("\nUnsupported version of H4 map") stops the
 // run with status 1: nothing in it could be worked on.
+// A run that reads no map's bytes once the maps are read (only verifying
+// compares them) sets `giveBackMapBytes`: each map's buffer then keeps only
+// what the model still views (ReadMap), so that the peak of a large map's
+// load is the model rather than the model and the whole buffer.
 void LoadCampaign(CampaignFile& campaign, const std::string& fileName,
-                  LoadObserver* observer = nullptr);
+                  LoadObserver* observer = nullptr, bool giveBackMapBytes = false);
 
 // Parses a map whose decompressed bytes are loaded (header, events, objects,
 // terrain, row block). Refuses maps that end early, break the model's limits
@@ -49,7 +54,11 @@ void LoadCampaign(CampaignFile& campaign, const std::string& fileName,
 // The map is read in the editors' layout first and, when that refuses it, in
 // the fixed layout (MapReading); `map.reading` says which one holds. When both
 // refuse, the stop is that of the reading that got further into the map.
-int ReadMap(MapData& map, int scriptDepth = 0);
+// Given the map's compressed `stream` (of which `map.bytes` are the inflated
+// bytes), the reading gives the pages of the buffer behind it back to the
+// system as it goes (map.bytesGivenBack), and a second reading inflates the
+// stream again.
+int ReadMap(MapData& map, int scriptDepth = 0, std::span<const uint8_t> stream = {});
 // Parses the map in the one layout given, refusing it as that layout does.
 int ReadMapIn(MapData& map, MapReading reading, int scriptDepth = 0);
 

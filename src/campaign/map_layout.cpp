@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/console.h"
+#include "base/files.h"
 #include "base/held_console.h"
 #include "campaign/json_io.h"
 #include "campaign/loader.h"
@@ -398,7 +399,10 @@ void TransferObjects(IO& io, MapData& m) {
     io.Need(static_cast<size_t>(count) * kMinObjectBytes);
     m.objects.clear();
     m.objects.reserve(std::min(static_cast<size_t>(count), kMaxObjectsReserved));
-    for (int32_t i = 0; i < count; ++i) TransferObject(io, m.objects.emplace_back());
+    for (int32_t i = 0; i < count; ++i) {
+      io.GiveBackRead();
+      TransferObject(io, m.objects.emplace_back());
+    }
   } else {
     // Objects added by event placement follow the stored ones, newest first;
     // the decorations come last.
@@ -629,7 +633,7 @@ int ReadMapIn(MapData& m, MapReading reading, int scriptDepth) {
   return io.scriptDepth;
 }
 
-int ReadMap(MapData& m, int scriptDepth) {
+int ReadMap(MapData& m, int scriptDepth, std::span<const uint8_t> stream) {
   ForgetRunAdditions(m);
   // The editors' layout first: the maps the game's editors save. A map it
   // refuses is read in the fixed layout; when both refuse, the reading that
@@ -638,6 +642,7 @@ int ReadMap(MapData& m, int scriptDepth) {
   // the one that holds (or names the fault).
   ReadIO editors(m.bytes);
   editors.scriptDepth = scriptDepth;
+  if (!stream.empty()) editors.AllowGivingBack(m.bytes.data());
   std::optional<Stop> editorsStop;
   std::string editorsReports;
   {
@@ -646,6 +651,7 @@ int ReadMap(MapData& m, int scriptDepth) {
       ReadMapAs(editors, m);
       console.Release();
       m.reading = MapReading::kEditors;
+      m.bytesGivenBack = editors.GivenBack();
       return editors.scriptDepth;
     } catch (const Stop& stop) {
       editorsStop = stop;
@@ -653,10 +659,16 @@ int ReadMap(MapData& m, int scriptDepth) {
     }
   }
   ForgetReading(m);
+  if (editors.GivenBack() > 0) {
+    // The first reading gave back what it had read: the second one reads
+    // the stream's bytes again (the same stream inflates to the same bytes).
+    m.bytes = GunzipBytes(stream, m.bytes.size());
+  }
   Layout fixedLayout;
   fixedLayout.fixedLayout = true;
   ReadIO fixed(m.bytes, 0, fixedLayout);
   fixed.scriptDepth = scriptDepth;
+  if (!stream.empty()) fixed.AllowGivingBack(m.bytes.data());
   HeldConsole console;
   try {
     ReadMapAs(fixed, m);
@@ -670,6 +682,7 @@ int ReadMap(MapData& m, int scriptDepth) {
   }
   console.Release();
   m.reading = MapReading::kFixed;
+  m.bytesGivenBack = fixed.GivenBack();
   return fixed.scriptDepth;
 }
 

@@ -624,6 +624,11 @@ struct MapData {
   int32_t compressedSize = 0;
   int32_t decompressedSize = 0;
   std::vector<uint8_t> bytes;  // the decompressed map, kept for the whole run
+  // A map read by a run that does not look at its bytes again may have given
+  // the pages of its first part back to the system (see ReadMap): the first
+  // `bytesGivenBack` bytes may then read as zero bytes. Only the terrain
+  // cells, which are views of the buffer, and what follows them are kept.
+  size_t bytesGivenBack = 0;
 
   // Header, in file order.
   int16_t version = 0;

@@ -87,14 +87,15 @@ void TextOutputs::Commit(std::vector<std::string>& written) {
 void LoadCampaignWithOutputs(CampaignFile& campaign, const std::string& fileName, bool sourceFlag,
                              bool dumpFlag, const OutputNames& names, TextOutputs& outputs) {
   OutputWriter writer(fileName, sourceFlag, dumpFlag, names, outputs);
-  LoadAnyCampaign(campaign, fileName, &writer);
+  LoadAnyCampaign(campaign, fileName, &writer, true);
 }
 
-void LoadAnyCampaign(CampaignFile& campaign, const std::string& fileName, LoadObserver* observer) {
+void LoadAnyCampaign(CampaignFile& campaign, const std::string& fileName, LoadObserver* observer,
+                     bool giveBackMapBytes) {
   if (IsJsonCampaignName(fileName)) {
     LoadJsonCampaign(campaign, fileName, observer);
   } else {
-    LoadCampaign(campaign, fileName, observer);
+    LoadCampaign(campaign, fileName, observer, giveBackMapBytes);
   }
 }
 

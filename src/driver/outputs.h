@@ -47,15 +47,19 @@ class TextOutputs {
   std::unique_ptr<StagedFile> dumpFile_, sourceFile_, includeFile_;
 };
 
-// Loads a campaign file or, for a name ending in ".json", its JSON form.
+// Loads a campaign file or, for a name ending in ".json", its JSON form. A
+// run that works on the model alone (every run but a verify run, which
+// compares the maps' bytes) lets the maps' buffers give back what the model
+// does not view (`giveBackMapBytes`, see LoadCampaign).
 void LoadAnyCampaign(CampaignFile& campaign, const std::string& fileName,
-                     LoadObserver* observer = nullptr);
+                     LoadObserver* observer = nullptr, bool giveBackMapBytes = false);
 
 // Loads the main campaign of a run. Once the file is read it opens the text
 // outputs (the source and include files when `sourceFlag`, the dump file
 // when `dumpFlag`, the others off) and writes their head lines; after each
 // map is parsed it writes the map's include part. A file that cannot be read
-// stages none of them.
+// stages none of them. The maps' buffers give back what the model does not
+// view.
 void LoadCampaignWithOutputs(CampaignFile& campaign, const std::string& fileName, bool sourceFlag,
                              bool dumpFlag, const OutputNames& names, TextOutputs& outputs);
 

@@ -407,7 +407,7 @@ int RunStages(const LongOptions& longOptions, std::span<const std::string> argum
   CampaignFile second;
   if (!inputs.secondCampaign.empty()) {
     Console() << Format("\nSecond File Name: \"%s\"", inputs.secondCampaign.c_str());
-    LoadAnyCampaign(second, inputs.secondCampaign);
+    LoadAnyCampaign(second, inputs.secondCampaign, nullptr, true);
   }
   Console() << Format("\nFile Name: \"%s\"", inputs.campaign.c_str());
   CampaignFile campaign;

@@ -13,6 +13,7 @@
 #include "base/console.h"
 #include "base/held_console.h"
 #include "campaign/loader.h"
+#include "script/diagnostics.h"
 
 namespace mw {
 namespace {
@@ -125,9 +126,16 @@ void LocatePart(MapData& map, const std::vector<PartStart>& parts, MapVerdict& v
   }
 }
 
+// Verifying compares a map's bytes as read: a map that gave them back (a
+// load for a run that does not verify) cannot be verified.
+void NeedBytesAsRead(const MapData& map) {
+  if (map.bytesGivenBack != 0) FatalError("Verify: the map's bytes were not kept");
+}
+
 }  // namespace
 
 MapVerdict VerifyMap(MapData& map) {
+  NeedBytesAsRead(map);
   std::vector<PartStart> parts;
   const std::vector<uint8_t> written = WriteMapBytes(map, 0, &parts);
   const std::vector<uint8_t>& read = map.bytes;
@@ -208,6 +216,8 @@ int VerifyCampaign(CampaignFile& campaign) {
 }
 
 MapVerdict CompareMaps(MapData& a, const MapData& b) {
+  NeedBytesAsRead(a);
+  NeedBytesAsRead(b);
   MapVerdict verdict;
   if (!FindFirstDifference(a.bytes, b.bytes, verdict)) return verdict;
   // A's layout names the part when it reproduces A's bytes up to the offset

@@ -12,6 +12,7 @@
 #include "base/console.h"
 #include "base/files.h"
 #include "fixture/builder.h"
+#include "fixture/large_campaign.h"
 
 namespace mw::fx {
 namespace {
@@ -274,6 +275,59 @@ TEST_F(LoaderTest, ScriptNodesBelongToTheirCampaign) {
     EXPECT_FALSE(pool.expired());
   }
   EXPECT_TRUE(pool.expired());
+}
+
+// A load for a run that does not look at the maps' bytes again gives back
+// the pages of a large map's buffer behind the reader. The model is the same
+// as that of a load that keeps the bytes, so the map writes back byte for
+// byte; a map whose first reading gave bytes back and then refused it is
+// read again from its stream, in the fixed layout.
+TEST_F(LoaderTest, ALargeMapGivesItsReadBytesBackAndStillWritesBackByteForByte) {
+  struct Case {
+    const char* what;
+    MapScale scale;
+    MapReading reading;
+  };
+  const Case cases[] = {
+      {"editors' layout", {.size = 144, .objects = 6000, .events = 12000}, MapReading::kEditors},
+      {"fixed layout",
+       {.size = 144, .objects = 6000, .events = 12000, .fixed = true},
+       MapReading::kFixed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes map = ScaledLargeMap(c.scale);
+    if (c.reading == MapReading::kFixed) {
+      // The editors' reading gets past a step of giving back before it
+      // refuses the map.
+      MapData alone;
+      alone.bytes = map;
+      try {
+        ReadMapIn(alone, MapReading::kEditors);
+        ADD_FAILURE() << "the editors' reading took the fixed-layout map";
+      } catch (const Stop& stop) {
+        const size_t at = stop.message.rfind("offset ");
+        ASSERT_NE(at, std::string::npos) << stop.message;
+        EXPECT_GT(std::stoul(stop.message.substr(at + 7)),
+                  ReadIO::kGiveBackStep + ReadIO::kGiveBackMargin);
+      }
+    }
+    const std::string name = Put(SingleMapFile(map));
+    CampaignFile kept;
+    LoadCampaign(kept, name);
+    const std::string keptReport = console_.str();
+    console_.str("");
+    CampaignFile given;
+    LoadCampaign(given, name, nullptr, true);
+    EXPECT_EQ(console_.str(), keptReport);
+    console_.str("");
+    MapData& m = given.maps[0];
+    EXPECT_EQ(kept.maps[0].bytesGivenBack, 0u);
+    EXPECT_GT(m.bytesGivenBack, 0u);
+    EXPECT_EQ(m.reading, c.reading);
+    EXPECT_EQ(m.objects.size(), kept.maps[0].objects.size());
+    EXPECT_EQ(WriteMapBytes(m), map);
+  }
 }
 
 }  // namespace

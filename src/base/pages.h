@@ -1,4 +1,5 @@
-// Taking a large buffer's pages in one call before it is filled.
+// Taking a large buffer's pages in one call, and giving back the pages of a
+// buffer whose bytes are no longer read.
 //
 // Each page of fresh memory costs a fault the first time it is written: on
 // the machines measured, about 3 microseconds, so that the faults of a large
@@ -16,5 +17,13 @@ namespace mw {
 // happens where the system cannot (older kernels): the pages then fault one
 // by one as before. The memory's content is unchanged.
 void PrefaultForWriting(void* p, size_t bytes);
+
+// Gives the whole pages inside `bytes` bytes at `p` back to the system and
+// returns the length from `p` to the end of the last page given back (0
+// when none was): the bytes before that point may read as zero bytes from
+// now on. The memory stays the caller's and takes pages again when written.
+// Only for memory of the process's own private anonymous mappings (the
+// heap, large allocations).
+size_t GiveBackPages(void* p, size_t bytes);
 
 }  // namespace mw
