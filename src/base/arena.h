@@ -72,7 +72,8 @@ class Arena {
 
   Block* head_ = nullptr;
   char* cursor_ = nullptr;
-  char* end_ = nullptr;
+  char* end_ = nullptr;       // the end of what the cursor may hand out now
+  char* blockEnd_ = nullptr;  // the end of the current block
   size_t nextBlockBytes_ = kFirstBlockBytes;
   size_t blockCount_ = 0;
   size_t bytesHeld_ = 0;

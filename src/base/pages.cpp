@@ -15,7 +15,7 @@ constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
 constexpr int kPopulateWrite = 23;
 #endif
 // Below this the faults cost less than the call.
-constexpr size_t kWorthIt = 256 * 1024;
+constexpr size_t kWorthIt = 64 * 1024;
 
 uintptr_t PageBytes() {
   static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
