@@ -13,6 +13,7 @@
 #include "base/console.h"
 #include "base/files.h"
 #include "base/held_console.h"
+#include "base/pages.h"
 #include "campaign/json_io.h"
 #include "campaign/loader.h"
 #include "campaign/records.h"
@@ -399,6 +400,8 @@ void TransferObjects(IO& io, MapData& m) {
     io.Need(static_cast<size_t>(count) * kMinObjectBytes);
     m.objects.clear();
     m.objects.reserve(std::min(static_cast<size_t>(count), kMaxObjectsReserved));
+    // The objects fill the room reserved for them: its pages are taken at once.
+    PrefaultForWriting(m.objects.data(), m.objects.capacity() * sizeof(MapObject));
     for (int32_t i = 0; i < count; ++i) {
       io.GiveBackRead();
       TransferObject(io, m.objects.emplace_back());
@@ -446,7 +449,15 @@ void SizeTerrainGrid(MapData& m) {
   }
   // A level the map lacks holds no views, even in a model read before.
   for (int level = 0; level < kMaxLevels; ++level) {
-    m.cells[level].assign(level < m.levels ? static_cast<size_t>(cellCount) : 0, CellView{});
+    const size_t cells = level < m.levels ? static_cast<size_t>(cellCount) : 0;
+    std::vector<CellView>& grid = m.cells[level];
+    if (grid.capacity() < cells) {
+      std::vector<CellView>().swap(grid);
+      grid.reserve(cells);
+      // Every view is written right away: its pages are taken at once.
+      PrefaultForWriting(grid.data(), cells * sizeof(CellView));
+    }
+    grid.assign(cells, CellView{});
   }
 }
 
