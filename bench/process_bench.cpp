@@ -82,6 +82,34 @@ Process Run(const std::vector<std::string>& argv, const std::string& out = "") {
           std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
 }
 
+// The peak memory of `argv` as a process of its own. A child started from
+// this program begins as a view of this program's memory, and the system
+// counts that memory towards the child's peak (the generated map makes it
+// about 16 MB); so the tool is started from a fresh, small copy of this
+// program (PeakOf below), whose child starts small.
+long PeakKb(const std::vector<std::string>& argv, const std::string& scratch) {
+  std::vector<std::string> peak = {"/proc/self/exe", "--peak-of"};
+  peak.insert(peak.end(), argv.begin(), argv.end());
+  Run(peak, scratch);
+  std::FILE* f = std::fopen(scratch.c_str(), "r");
+  long kb = 0;
+  if (f == nullptr || std::fscanf(f, "%ld", &kb) != 1) {
+    std::fprintf(stderr, "cannot read the peak memory of %s\n", argv[0].c_str());
+    std::exit(1);
+  }
+  std::fclose(f);
+  return kb;
+}
+
+// process_bench --peak-of PROGRAM ARGS...: runs the program as Run does and
+// prints its peak memory in KB.
+int PeakOf(char** argv) {
+  std::vector<std::string> args;
+  for (char** a = argv; *a != nullptr; ++a) args.emplace_back(*a);
+  std::printf("%ld\n", Run(args).peakKb);
+  return 0;
+}
+
 // Several processes taken as one side of a pair: their times add up.
 Process operator+(const Process& a, const Process& b) {
   return {a.cpuMs + b.cpuMs, a.wallMs + b.wallMs, std::max(a.peakKb, b.peakKb)};
@@ -124,7 +152,7 @@ struct Floors {
 void MeasureOnce(Figures& f, const Floors& floors) {
   const std::string& tool = f.tool;
   const Process plain = Run({tool, f.campaign});
-  f.peak.push_back(static_cast<double>(plain.peakKb));
+  f.peak.push_back(static_cast<double>(PeakKb({tool, f.campaign}, floors.Out("peak.txt"))));
   f.plain.push_back(plain.cpuMs);
   f.loadZlib.Add(plain, Run({"gzip", "-dc", floors.stream}));
   f.loadDeflate.Add(Run({tool, f.campaign}), Run({"libdeflate-gzip", "-dc", floors.stream}));
@@ -176,6 +204,7 @@ void PrintFigures(const Figures& f, size_t head, size_t mapAndFile) {
 // the same pairs' rounds, so that a change's figures and the earlier ones
 // come from the same run of the machine.
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--peak-of") return PeakOf(argv + 2);
   fx::TempDir dir;
   const fx::Bytes map = fx::LargeMap();
   const fx::Bytes stream = fx::GzipForTest(map);
