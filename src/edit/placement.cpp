@@ -215,23 +215,29 @@ EventList* FindTriggerableList(MapObject& object, int type, Numbering numbering)
     return ListOf<ArmyRecord>(object,
                               [](ArmyRecord& r) -> EventList& { return r.events.triggerable; });
   }
-  // The rows' codes in each numbering, worked out once: every object of a
-  // map is looked up here.
-  static const auto codes = [] {
-    std::array<std::array<std::optional<int16_t>, kTriggerableRows.size()>, 3> c{};
+  // The row of each type code in each numbering (the first row of the code),
+  // worked out once: every object of a map is looked up here.
+  constexpr size_t kCodes = 256;
+  static const auto rows = [] {
+    std::array<std::array<int8_t, kCodes>, 3> r{};
+    static_assert(kTriggerableRows.size() < 128);
     for (Numbering n : {kNumbering1x, kNumbering2x, kNumberingNewest}) {
-      for (size_t i = 0; i < kTriggerableRows.size(); ++i) {
-        c[static_cast<size_t>(n)][i] = RenumberType(kTriggerableRows[i].code1x, kNumbering1x, n);
+      std::array<int8_t, kCodes>& row = r[static_cast<size_t>(n)];
+      row.fill(-1);
+      for (size_t i = kTriggerableRows.size(); i-- > 0;) {
+        const std::optional<int16_t> code =
+            RenumberType(kTriggerableRows[i].code1x, kNumbering1x, n);
+        if (code && *code >= 0 && static_cast<size_t>(*code) < kCodes) {
+          row[static_cast<size_t>(*code)] = static_cast<int8_t>(i);
+        }
       }
     }
-    return c;
+    return r;
   }();
   const size_t n = static_cast<size_t>(numbering);
-  if (n >= codes.size()) return nullptr;
-  for (size_t i = 0; i < kTriggerableRows.size(); ++i) {
-    if (codes[n][i] == type) return ListOfHolder(object, kTriggerableRows[i].holder);
-  }
-  return nullptr;
+  if (n >= rows.size() || type < 0 || static_cast<size_t>(type) >= kCodes) return nullptr;
+  const int8_t i = rows[n][static_cast<size_t>(type)];
+  return i < 0 ? nullptr : ListOfHolder(object, kTriggerableRows[static_cast<size_t>(i)].holder);
 }
 
 EventRecord* FindEventByPrefix(EventList& list, const LString& prefix) {
