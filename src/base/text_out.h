@@ -38,7 +38,7 @@ class TextOut {
  public:
   using Target = std::function<void(std::string_view block)>;
 
-  static constexpr size_t kDefaultCapacity = size_t{512} << 10;
+  static constexpr size_t kDefaultCapacity = size_t{64} << 10;
   // Room that a number is formatted in directly.
   static constexpr size_t kNumberRoom = 24;
 
