@@ -102,6 +102,13 @@ class TextOut {
     AppendBlanks(static_cast<size_t>(n));
   }
 
+  // Room for up to `n` bytes written in place, for writers that transform
+  // text byte by byte: where they go, or nullptr when the buffer has less
+  // room left (or the output is off). Advance(to) then keeps what was
+  // written up to `to`, which lies at most `n` bytes on.
+  char* Room(size_t n) { return on_ && n <= static_cast<size_t>(end_ - pos_) ? pos_ : nullptr; }
+  void Advance(char* to) { pos_ = to; }
+
   // Hands what is buffered to the target.
   void Flush();
 
