@@ -194,6 +194,40 @@ constexpr auto kMarkersByCode = [] {
   return index;
 }();
 
+// Each rule's pattern cut at its markers, as RuleWriter::Write reads it: runs
+// of fixed text, each followed by its marker ('\0' after the last run), so
+// that writing a node copies known lengths instead of scanning the pattern.
+struct RuleSegment {
+  uint16_t begin = 0;  // the run is pattern[begin, begin + length)
+  uint8_t length = 0;
+  char marker = '\0';
+};
+struct RuleSegments {
+  std::array<RuleSegment, 16> segments{};
+  uint8_t count = 0;
+};
+constexpr auto kSegmentsByCode = [] {
+  std::array<RuleSegments, kHighestRuleCode + 1> index{};
+  for (const SourceRule& rule : kSourceRules) {
+    RuleSegments& cut = index[static_cast<size_t>(rule.code)];
+    const char* p = rule.pattern;
+    while (*p != '\0') {
+      const char* run = p;
+      while (*p != '\0' && !(*p == '$' && p[1] != '\0')) ++p;
+      // A run too long for its length field fails the compile.
+      if (p - run > UINT8_MAX) throw "a run of fixed text longer than 255 bytes";
+      RuleSegment& segment = cut.segments[cut.count++];
+      segment.begin = static_cast<uint16_t>(run - rule.pattern);
+      segment.length = static_cast<uint8_t>(p - run);
+      if (*p == '$') {
+        segment.marker = p[1];
+        p += 2;
+      }
+    }
+  }
+  return index;
+}();
+
 // What a rule asks of a node when the output is off, for the rules whose
 // field counts are fixed: how many values and single children its markers
 // take, and, in marker order, the markers that do more than take a field (the
@@ -294,15 +328,11 @@ class RuleWriter {
       for (const char* m = markers.data(); *m != '\0'; ++m) Marker(*m);
       return;
     }
-    const char* p = rule_.pattern;
-    while (*p != '\0') {
-      const char* run = p;
-      while (*p != '\0' && !(*p == '$' && p[1] != '\0')) ++p;
-      if (p != run) out_.Append(run, static_cast<size_t>(p - run));
-      if (*p == '$') {
-        Marker(p[1]);
-        p += 2;
-      }
+    const RuleSegments& cut = kSegmentsByCode[static_cast<size_t>(rule_.code)];
+    for (size_t i = 0; i < cut.count; ++i) {
+      const RuleSegment& segment = cut.segments[i];
+      if (segment.length != 0) out_.Append(rule_.pattern + segment.begin, segment.length);
+      if (segment.marker != '\0') Marker(segment.marker);
     }
   }
 
