@@ -99,6 +99,13 @@ class TextOut {
   // `n` blanks (indentation); nothing for n <= 0.
   void Blanks(int n) {
     if (!on_ || n <= 0) return;
+    // The usual indentation as one fixed-size copy; what it writes past the
+    // n blanks lies in the free part of the buffer and is written over.
+    if (n <= static_cast<int>(kBlankRun) && static_cast<size_t>(end_ - pos_) >= kBlankRun) {
+      std::memcpy(pos_, kBlankRunText, kBlankRun);
+      pos_ += n;
+      return;
+    }
     AppendBlanks(static_cast<size_t>(n));
   }
 
@@ -131,6 +138,10 @@ class TextOut {
   }
 
  private:
+  static constexpr size_t kBlankRun = 32;
+  static constexpr char kBlankRunText[] = "                                ";
+  static_assert(sizeof kBlankRunText == kBlankRun + 1);
+
   void AppendSlow(const char* data, size_t size);
   void AppendBlanks(size_t n);
   // Hands the full part of the buffer to the target and empties it.
