@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <set>
 #include <streambuf>
@@ -270,7 +272,85 @@ bool SameBytes(const std::string& name, int fd) {
   return true;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 }  // namespace
+
+// ---- The earlier file, compared while the new one is written -----------------
+//
+// A file that keeps a differing earlier file as NAME~ must know at its commit
+// whether the bytes differ. Reading both files back then would read the new
+// bytes a second time; instead each block is compared with the earlier
+// file's bytes at the same place as it is written, while it is still in the
+// cache. The answer holds only for the earlier file as it was opened: the
+// commit checks that the name still holds that very file, unchanged, and
+// compares the two files afresh when it does not (or when the comparison
+// could not be made).
+class StagedFile::EarlierBytes {
+ public:
+  explicit EarlierBytes(const std::string& name) : earlier_(name) {
+    if (earlier_.fd < 0 || ::fstat(earlier_.fd, &opened_) != 0 || !S_ISREG(opened_.st_mode)) {
+      usable_ = false;
+    }
+  }
+
+  void Compare(const char* data, size_t size) {
+    if (!usable_ || differs_) return;
+    if (size > static_cast<uint64_t>(opened_.st_size) - compared_) {
+      differs_ = true;  // the new file is longer
+      return;
+    }
+    if (!piece_) piece_ = std::make_unique_for_overwrite<char[]>(kPiece);
+    while (size > 0) {
+      const size_t want = std::min(size, kPiece);
+      size_t got = 0;
+      while (got < want) {
+        const ssize_t n = ::pread(earlier_.fd, piece_.get() + got, want - got,
+                                  static_cast<off_t>(compared_ + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+          usable_ = false;  // let the commit compare the files afresh
+          return;
+        }
+        got += static_cast<size_t>(n);
+      }
+      if (std::memcmp(piece_.get(), data, want) != 0) {
+        differs_ = true;
+        return;
+      }
+      compared_ += want;
+      data += want;
+      size -= want;
+    }
+  }
+
+  // Whether the earlier file under `name` holds exactly the `written` bytes;
+  // nothing when this comparison cannot tell.
+  std::optional<bool> Same(const std::string& name, uint64_t written) const {
+    if (!usable_) return std::nullopt;
+    struct stat now {
+    }, named{};
+    if (::fstat(earlier_.fd, &now) != 0 || !SameFile(now, opened_) ||
+        ::stat(name.c_str(), &named) != 0 || !SameFile(named, opened_)) {
+      return std::nullopt;
+    }
+    if (differs_) return false;
+    return compared_ == written && static_cast<uint64_t>(opened_.st_size) == written;
+  }
+
+ private:
+  static constexpr size_t kPiece = size_t{1} << 16;
+  const EarlierFile earlier_;
+  struct stat opened_ {};
+  bool usable_ = true;
+  bool differs_ = false;
+  uint64_t compared_ = 0;
+  std::unique_ptr<char[]> piece_;
+};
 
 // ---- The text buffer ----------------------------------------------------------
 
@@ -356,6 +436,10 @@ void StagedFile::GiveUp() {
 }
 
 void StagedFile::WriteAll(const char* data, size_t size) {
+  // Compared from the first byte on, or not at all.
+  if (keepEarlier_ && !earlier_ && written_ == 0) earlier_ = std::make_unique<EarlierBytes>(name_);
+  if (earlier_) earlier_->Compare(data, size);
+  written_ += size;
   size_t done = 0;
   while (done < size) {
     const ssize_t n = ::write(fd_, data + done, size - done);
@@ -426,7 +510,7 @@ void StagedFile::Prepare() {
 // where the folder refuses links, it is copied.
 void StagedFile::StageBackup() {
   struct stat st {};
-  if (::lstat(name_.c_str(), &st) != 0 || SameBytes(name_, fd_)) return;
+  if (::lstat(name_.c_str(), &st) != 0 || SameAsEarlier()) return;
   const std::string kept = name_ + "~";
   if (const int error = CannotReplace(kept)) CreateFailed(kept, error);
   backup_ = MakeRegisteredName(FolderOf(name_), [this](const std::string& candidate) {
@@ -447,6 +531,16 @@ void StagedFile::StageBackup() {
     backupCopy_->Prepare();
   }
   keptEarlier_ = true;
+}
+
+// Whether the file under the name holds exactly the new bytes: from the
+// comparison made while they were written, when it still holds.
+bool StagedFile::SameAsEarlier() {
+  const std::unique_ptr<EarlierBytes> earlier = std::move(earlier_);
+  if (earlier) {
+    if (const std::optional<bool> same = earlier->Same(name_, written_)) return *same;
+  }
+  return SameBytes(name_, fd_);
 }
 
 // The second step, with the signals held: the backup, then the file.

@@ -85,12 +85,14 @@ class StagedFile {
 
  private:
   class Buffer;
+  class EarlierBytes;
   friend void CommitTogether(std::span<StagedFile* const> files);
 
   void WriteAll(const char* data, size_t size);
   void GiveUp();
   void Prepare();
   void StageBackup();
+  bool SameAsEarlier();
   void MoveIntoPlace();
 
   std::string name_;
@@ -102,7 +104,11 @@ class StagedFile {
   bool keptEarlier_ = false;
   bool failed_ = false;
   bool committed_ = false;
+  uint64_t written_ = 0;  // bytes handed to the temporary
   std::unique_ptr<Buffer> buffer_;
+  // The earlier file under the name, compared block by block as the new
+  // bytes are written (a file kept as NAME~ only when they differ).
+  std::unique_ptr<EarlierBytes> earlier_;
   std::unique_ptr<std::ostream> text_;
 };
 

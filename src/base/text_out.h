@@ -38,7 +38,7 @@ class TextOut {
  public:
   using Target = std::function<void(std::string_view block)>;
 
-  static constexpr size_t kDefaultCapacity = size_t{512} << 10;
+  static constexpr size_t kDefaultCapacity = size_t{64} << 10;
   // Room that a number is formatted in directly.
   static constexpr size_t kNumberRoom = 24;
 
@@ -99,8 +99,22 @@ class TextOut {
   // `n` blanks (indentation); nothing for n <= 0.
   void Blanks(int n) {
     if (!on_ || n <= 0) return;
+    // The usual indentation as one fixed-size copy; what it writes past the
+    // n blanks lies in the free part of the buffer and is written over.
+    if (n <= static_cast<int>(kBlankRun) && static_cast<size_t>(end_ - pos_) >= kBlankRun) {
+      std::memcpy(pos_, kBlankRunText, kBlankRun);
+      pos_ += n;
+      return;
+    }
     AppendBlanks(static_cast<size_t>(n));
   }
+
+  // Room for up to `n` bytes written in place, for writers that transform
+  // text byte by byte: where they go, or nullptr when the buffer has less
+  // room left (or the output is off). Advance(to) then keeps what was
+  // written up to `to`, which lies at most `n` bytes on.
+  char* Room(size_t n) { return on_ && n <= static_cast<size_t>(end_ - pos_) ? pos_ : nullptr; }
+  void Advance(char* to) { pos_ = to; }
 
   // Hands what is buffered to the target.
   void Flush();
@@ -124,6 +138,10 @@ class TextOut {
   }
 
  private:
+  static constexpr size_t kBlankRun = 32;
+  static constexpr char kBlankRunText[] = "                                ";
+  static_assert(sizeof kBlankRunText == kBlankRun + 1);
+
   void AppendSlow(const char* data, size_t size);
   void AppendBlanks(size_t n);
   // Hands the full part of the buffer to the target and empties it.

@@ -160,6 +160,47 @@ void DumpCountedChildren(TextOut& dump, const ScriptNode& node) {
   }
 }
 
+// The outline's checks alone, for a dump that is off: the children it
+// requires are there. A command without outlined children has nothing to
+// check, so it is not visited at all.
+void CheckOutline(const ScriptNode& node) {
+  const auto visit = [](const ScriptNode& child) {
+    if (OutlineChildrenOf(child.code) != OutlineChildren::kNone) CheckOutline(child);
+  };
+  const auto& children = node.children;
+  switch (OutlineChildrenOf(node.code)) {
+    case OutlineChildren::kNone:
+      break;
+    case OutlineChildren::kCounted:
+      if (node.childrenInList) {
+        const ScriptNode* p = node.chain;
+        for (int i = 0; i < node.count; ++i, p = p->next) {
+          if (p == nullptr) FatalNullPointer();
+          visit(*p);
+        }
+      } else {
+        for (int i = 0; i < node.count; ++i) {
+          const auto at = static_cast<size_t>(i);
+          RequireNotNull(at < children.size() ? children[at] : nullptr);
+          visit(*children[at]);
+        }
+      }
+      break;
+    case OutlineChildren::kRequired:
+      for (size_t i = 0; i < 3; ++i) {
+        RequireNotNull(i < children.size() ? children[i] : nullptr);
+        visit(*children[i]);
+      }
+      break;
+    case OutlineChildren::kOptional:
+    case OutlineChildren::kPresent:
+      for (const ScriptNode* child : children) {
+        if (child != nullptr) visit(*child);
+      }
+      break;
+  }
+}
+
 }  // namespace
 
 void DumpEvent(OutputContext& context, const EventRecord& event) {
@@ -170,12 +211,14 @@ void DumpEvent(OutputContext& context, const EventRecord& event) {
 }
 
 void DumpScriptNode(TextOut& dump, const ScriptNode& node) {
-  if (dump.On()) {
-    dump << '\n';
-    EmitBlanks(dump, node.depth);
-    dump << " Command : ";
-    AppendLStringLiteral(node.name, dump);
+  if (!dump.On()) {
+    CheckOutline(node);
+    return;
   }
+  dump << '\n';
+  EmitBlanks(dump, node.depth);
+  dump << " Command : ";
+  AppendLStringLiteral(node.name, dump);
 
   const auto& children = node.children;
   switch (OutlineChildrenOf(node.code)) {

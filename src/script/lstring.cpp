@@ -8,6 +8,10 @@
 // single-byte Cyrillic code page and count as letters.
 #include "script/lstring.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <ostream>
 #include <string>
@@ -21,9 +25,23 @@ namespace {
 // The buffer of a TextOut over a caller's stream: one string's text.
 constexpr size_t kStreamTextCapacity = 256;
 
-bool IsIdentifierByte(unsigned char c) {
+constexpr bool IsIdentifierByte(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0xC0;
 }
+
+// Each byte as an identifier has it: itself, or an underscore.
+constexpr auto kIdentifierBytes = [] {
+  std::array<char, 256> bytes{};
+  for (int c = 0; c < 256; ++c) {
+    bytes[static_cast<size_t>(c)] =
+        IsIdentifierByte(static_cast<unsigned char>(c)) ? static_cast<char>(c) : '_';
+  }
+  return bytes;
+}();
+
+// Texts up to this size are written in place when the buffer has room for
+// them (a map text is at most 32767 bytes; longer views go by runs).
+constexpr size_t kInPlaceLimit = size_t{1} << 12;
 
 }  // namespace
 
@@ -69,7 +87,71 @@ void WriteLStringIdentifier(std::string_view s, std::ostream* out) {
   text.Flush();
 }
 
+namespace {
+
+// A byte of `word` equal to `c` sets the high bit of its place, and no place
+// below the first such byte is set (higher places may be, spuriously).
+constexpr uint64_t kLowBits = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+inline uint64_t BytesEqual(uint64_t word, unsigned char c) {
+  const uint64_t x = word ^ (kLowBits * c);
+  return (x - kLowBits) & ~x & kHighBits;
+}
+
+// The literal written straight into `to`, which has room for four bytes per
+// byte of `s` (the most a newline takes); returns the end of what was written.
+char* LiteralInPlace(std::string_view s, char* to) {
+  const char* const begin = s.data();
+  const char* const end = begin + s.size();
+  const char* p = begin;
+  for (;;) {
+    // Eight bytes at a time up to the next quote or newline: the first
+    // marked place is the first such byte. A word is stored whole; what lies
+    // past that byte is written over after it.
+    if constexpr (std::endian::native == std::endian::little) {
+      while (end - p >= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        std::memcpy(to, &word, 8);
+        const uint64_t marks = BytesEqual(word, '"') | BytesEqual(word, '\n');
+        if (marks == 0) {
+          p += 8;
+          to += 8;
+          continue;
+        }
+        const int k = std::countr_zero(marks) / 8;
+        p += k;
+        to += k;
+        break;
+      }
+    }
+    while (p != end && *p != '"' && *p != '\n') *to++ = *p++;
+    if (p == end) return to;
+    if (*p == '"') {
+      *to++ = '\\';
+      *to++ = '"';
+    } else {
+      // As below: a line continuation, then the escape.
+      if (p != begin && p[-1] != '\n') {
+        *to++ = '\\';
+        *to++ = '\n';
+      }
+      *to++ = '\\';
+      *to++ = 'n';
+    }
+    ++p;
+  }
+}
+
+}  // namespace
+
 void AppendLStringLiteral(std::string_view s, TextOut& out) {
+  if (s.size() <= kInPlaceLimit) {
+    if (char* to = out.Room(4 * s.size())) {
+      out.Advance(LiteralInPlace(s, to));
+      return;
+    }
+  }
   // Bytes other than quotes and newlines pass unchanged, in runs.
   const char* const begin = s.data();
   const char* const end = begin + s.size();
@@ -91,6 +173,14 @@ void AppendLStringLiteral(std::string_view s, TextOut& out) {
 }
 
 void AppendLStringIdentifier(std::string_view s, TextOut& out) {
+  if (s.size() <= kInPlaceLimit) {
+    if (char* to = out.Room(s.size() + 1)) {
+      if (!s.empty() && s[0] >= '0' && s[0] <= '9') *to++ = '_';
+      for (const char c : s) *to++ = kIdentifierBytes[static_cast<unsigned char>(c)];
+      out.Advance(to);
+      return;
+    }
+  }
   if (!s.empty() && s[0] >= '0' && s[0] <= '9') out.Put('_');
   // Runs of identifier bytes pass unchanged; every other byte is an underscore.
   const char* const end = s.data() + s.size();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "base/console.h"
 #include "script/command_table.h"
@@ -80,7 +81,7 @@ constexpr BlockForm kBlockForms[] = {
 static_assert(std::size(kBlockForms) == OBJECT_STD_DEFEATED_EVENT + 1);
 
 // The resource lines, in the order of EventRecord::resources.
-constexpr const char* kResourceDefines[] = {
+constexpr std::string_view kResourceDefines[] = {
     "\n#define EVENT_GOLD       ", "\n#define EVENT_WOOD       ", "\n#define EVENT_ORE        ",
     "\n#define EVENT_CRYSTAL    ", "\n#define EVENT_SULFUR     ", "\n#define EVENT_MERCURY    ",
     "\n#define EVENT_GEMS       ",

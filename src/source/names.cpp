@@ -14,6 +14,7 @@
 #include "source/names.h"
 
 #include <ostream>
+#include <string_view>
 
 #include "base/console.h"
 #include "script/name_tables.h"
@@ -60,7 +61,7 @@ void WriteColorBits(TextOut& out, int bits, Unnamed unnamed) {
     return;
   }
   if (!out.On()) return;
-  const char* separator = "B_";
+  std::string_view separator = "B_";
   for (const NameRow& color : kColors) {
     if (bits & (1 << color.value)) {
       out << separator << color.name;

@@ -18,8 +18,8 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <tuple>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "base/console.h"
 #include "base/emit.h"
@@ -227,34 +227,76 @@ void WriteHeroSource(OutputContext& context, const HeroRecord& hero, int formatV
 
 void WarnObjectsSourceCannotTellApart(const OutputContext& context, const MapData& map) {
   const Numbering numbering = context.TypeNumbering(map.version);
+  const std::vector<MapObject>& objects = map.objects;
   // The type the compiler looks for: an army's marker, else its code.
   auto typeOf = [](const MapObject& o) { return o.IsArmy() ? o.armyMarker : o.type; };
-  struct PlaceHash {
-    size_t operator()(const std::tuple<int, int32_t, int32_t, int>& k) const {
-      const auto [t, x, y, l] = k;
-      return (static_cast<size_t>(static_cast<uint32_t>(x)) * 73856093u) ^
-             (static_cast<size_t>(static_cast<uint32_t>(y)) * 19349663u) ^
-             (static_cast<size_t>(static_cast<uint16_t>(t)) << 8) ^ static_cast<size_t>(l & 0xFF);
-    }
+  // Only an object that gets a block of its own is lost, and only to an
+  // earlier object of its type: the objects with blocks, and the types
+  // they have, are all that need looking at.
+  std::vector<uint32_t> blocked;
+  std::vector<uint64_t> blockedTypes(size_t{1} << 10);  // one bit per int16 value
+  auto typeBit = [](int type) {
+    const auto t = static_cast<uint16_t>(type);
+    return std::pair<size_t, uint64_t>{t >> 6, uint64_t{1} << (t & 63)};
   };
-  std::unordered_map<std::tuple<int, int32_t, int32_t, int>, size_t, PlaceHash> first;
-  first.reserve(map.objects.size());
-  for (size_t i = 0; i < map.objects.size(); ++i) {
-    const MapObject& object = map.objects[i];
-    const int type = typeOf(object);
-    const auto [at, inserted] = first.try_emplace({type, object.x, object.y, object.level}, i);
-    if (inserted || !object.record) continue;
-    // Only an object that gets a block of its own is lost.
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const MapObject& object = objects[i];
+    if (!object.record) continue;
     const DispatchRow* row = object.IsArmy() ? &kArmyRow : FindDispatch(object.KindOf(numbering));
     if (row == nullptr || row->block == SourceBlock::kNone) continue;
+    const int type = typeOf(object);
     if (context.objectFilter != -1 && context.objectFilter != type) continue;
+    blocked.push_back(static_cast<uint32_t>(i));
+    const auto [word, bit] = typeBit(type);
+    blockedTypes[word] |= bit;
+  }
+  if (blocked.empty()) return;
+
+  // The first object of each type and place among those types: an open
+  // table of object numbers (plus one; 0 is a free slot).
+  auto hasBlockedType = [&](const MapObject& o) {
+    const auto [word, bit] = typeBit(typeOf(o));
+    return (blockedTypes[word] & bit) != 0;
+  };
+  size_t among = 0;
+  for (const MapObject& object : objects) among += hasBlockedType(object) ? 1 : 0;
+  size_t slots = 16;
+  while (slots < 2 * among) slots *= 2;
+  std::vector<uint32_t> first(slots);
+  auto samePlace = [&](const MapObject& a, const MapObject& b) {
+    return typeOf(a) == typeOf(b) && a.x == b.x && a.y == b.y && a.level == b.level;
+  };
+  auto placeHash = [&](const MapObject& o) {
+    uint64_t h = static_cast<uint32_t>(o.x) * 0x9E3779B97F4A7C15ull;
+    h ^= (static_cast<uint64_t>(static_cast<uint32_t>(o.y)) << 24) ^
+         (static_cast<uint64_t>(static_cast<uint16_t>(typeOf(o))) << 8) ^
+         static_cast<uint8_t>(o.level);
+    h *= 0xBF58476D1CE4E5B9ull;
+    return static_cast<size_t>(h ^ (h >> 31));
+  };
+  size_t nextBlocked = 0;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const MapObject& object = objects[i];
+    const bool isBlocked = nextBlocked < blocked.size() && blocked[nextBlocked] == i;
+    if (isBlocked) ++nextBlocked;
+    if (!hasBlockedType(object)) continue;
+    size_t at = placeHash(object) & (slots - 1);
+    while (first[at] != 0 && !samePlace(objects[first[at] - 1], object))
+      at = (at + 1) & (slots - 1);
+    if (first[at] == 0) {
+      first[at] = static_cast<uint32_t>(i + 1);
+      continue;
+    }
+    if (!isBlocked) continue;
+    const size_t earlier = first[at] - 1;
+    const int type = typeOf(object);
     const char* name = ObjectTypeName(numbering, type);
     const std::string what = name != nullptr ? std::string(name) : std::to_string(type);
     ErrorConsole() << Format(
         "warning: map %i: objects %zu and %zu are both %s at %lld,%lld,%i: the source cannot "
         "tell them apart, and the blocks of both would attach to object %zu\n",
-        context.currentMap, at->second, i, what.c_str(), static_cast<long long>(object.ShownX()),
-        static_cast<long long>(object.ShownY()), static_cast<int>(object.level), at->second);
+        context.currentMap, earlier, i, what.c_str(), static_cast<long long>(object.ShownX()),
+        static_cast<long long>(object.ShownY()), static_cast<int>(object.level), earlier);
   }
 }
 

@@ -194,12 +194,123 @@ constexpr auto kMarkersByCode = [] {
   return index;
 }();
 
+// Each rule's pattern cut at its markers, as RuleWriter::Write reads it: runs
+// of fixed text, each followed by its marker ('\0' after the last run), so
+// that writing a node copies known lengths instead of scanning the pattern.
+struct RuleSegment {
+  uint16_t begin = 0;  // the run is pattern[begin, begin + length)
+  uint8_t length = 0;
+  char marker = '\0';
+};
+struct RuleSegments {
+  std::array<RuleSegment, 16> segments{};
+  uint8_t count = 0;
+};
+constexpr auto kSegmentsByCode = [] {
+  std::array<RuleSegments, kHighestRuleCode + 1> index{};
+  for (const SourceRule& rule : kSourceRules) {
+    RuleSegments& cut = index[static_cast<size_t>(rule.code)];
+    const char* p = rule.pattern;
+    while (*p != '\0') {
+      const char* run = p;
+      while (*p != '\0' && !(*p == '$' && p[1] != '\0')) ++p;
+      // A run too long for its length field fails the compile.
+      if (p - run > UINT8_MAX) throw "a run of fixed text longer than 255 bytes";
+      RuleSegment& segment = cut.segments[cut.count++];
+      segment.begin = static_cast<uint16_t>(run - rule.pattern);
+      segment.length = static_cast<uint8_t>(p - run);
+      if (*p == '$') {
+        segment.marker = p[1];
+        p += 2;
+      }
+    }
+  }
+  return index;
+}();
+
+// What a rule asks of a node when the output is off, for the rules whose
+// field counts are fixed: how many values and single children its markers
+// take, and, in marker order, the markers that do more than take a field (the
+// name writers' range checks, the variable a name registers, the children).
+// A node holding all the fields is checked through this plan alone; one that
+// lacks some, and the rules with counts of their own ($H, $R, $Y), go through
+// the markers, which stop at the field that is missing.
+struct CheckPlan {
+  bool fixed = false;  // a rule whose markers take a fixed number of fields
+  uint8_t values = 0;
+  uint8_t children = 0;
+  uint8_t count = 0;
+  std::array<char, 8> ops{};    // P S A C K L D n c *
+  std::array<uint8_t, 8> at{};  // the value a name writer checks
+};
+constexpr auto kCheckPlans = [] {
+  std::array<CheckPlan, kHighestRuleCode + 1> index{};
+  for (const SourceRule& rule : kSourceRules) {
+    CheckPlan& plan = index[static_cast<size_t>(rule.code)];
+    plan.fixed = true;
+    for (const char* m = kMarkersByCode[static_cast<size_t>(rule.code)].markers.data(); *m != '\0';
+         ++m) {
+      switch (*m) {
+        case 'i':
+        case 'x':
+          ++plan.values;
+          break;
+        case 'P':
+        case 'S':
+        case 'A':
+        case 'C':
+        case 'K':
+        case 'L':
+        case 'D':
+          plan.at[plan.count] = plan.values++;
+          plan.ops[plan.count++] = *m;
+          break;
+        case 'n':
+        case '*':
+          plan.ops[plan.count++] = *m;
+          break;
+        case 'c':
+          ++plan.children;
+          plan.ops[plan.count++] = *m;
+          break;
+        case 'H':
+        case 'R':
+        case 'Y':
+          plan.fixed = false;
+          break;
+        default:  // '_', 't': text alone
+          break;
+      }
+    }
+  }
+  return index;
+}();
+
 const SourceRule* RuleFor(int32_t code) {
   if (code < 0 || code > kHighestRuleCode) return nullptr;  // unknown (-1) and "krt_string"
   return kRuleByCode[static_cast<size_t>(code)];
 }
 
 void WriteScriptNodeSource(OutputContext& context, const ScriptNode& node);
+
+// The counted children, from the chain of a built tree or the array of a
+// read one; either holding fewer than the count is a broken tree.
+void WriteCountedChildren(OutputContext& context, const ScriptNode& node) {
+  const int count = node.count;
+  if (node.childrenInList) {
+    const ScriptNode* p = node.chain;
+    for (int i = 0; i < count; ++i, p = p->next) {
+      if (p == nullptr) FatalNullPointer();
+      WriteScriptNodeSource(context, *p);
+    }
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    const auto at = static_cast<size_t>(i);
+    if (at >= node.children.size() || node.children[at] == nullptr) FatalNullPointer();
+    WriteScriptNodeSource(context, *node.children[at]);
+  }
+}
 
 // Renders one node by its rule, taking the node's fields in order as the
 // pattern's markers ask for them.
@@ -217,15 +328,11 @@ class RuleWriter {
       for (const char* m = markers.data(); *m != '\0'; ++m) Marker(*m);
       return;
     }
-    const char* p = rule_.pattern;
-    while (*p != '\0') {
-      const char* run = p;
-      while (*p != '\0' && !(*p == '$' && p[1] != '\0')) ++p;
-      if (p != run) out_.Append(run, static_cast<size_t>(p - run));
-      if (*p == '$') {
-        Marker(p[1]);
-        p += 2;
-      }
+    const RuleSegments& cut = kSegmentsByCode[static_cast<size_t>(rule_.code)];
+    for (size_t i = 0; i < cut.count; ++i) {
+      const RuleSegment& segment = cut.segments[i];
+      if (segment.length != 0) out_.Append(rule_.pattern + segment.begin, segment.length);
+      if (segment.marker != '\0') Marker(segment.marker);
     }
   }
 
@@ -256,7 +363,7 @@ class RuleWriter {
       case 't': WriteLStringLiteral(node_.text, out_); break;
       case 'n': Identifier(); break;
       case 'c': WriteScriptNodeSource(context_, NextChild()); break;
-      case '*': CountedChildren(); break;
+      case '*': WriteCountedChildren(context_, node_); break;
       case 'H': HasArtifact(); break;
       case 'R': ArtifactEntries(); break;
       case 'Y': ArmySlots(); break;
@@ -269,25 +376,6 @@ class RuleWriter {
     WriteLStringIdentifier(node_.text, out_);
     if (rule_.variableKind != kNotVariable) {
       context_.variables.RegisterVariable(node_.text, rule_.variableKind);
-    }
-  }
-
-  // The counted children, from the chain of a built tree or the array of a
-  // read one; either holding fewer than the count is a broken tree.
-  void CountedChildren() {
-    const int count = node_.count;
-    if (node_.childrenInList) {
-      const ScriptNode* p = node_.chain;
-      for (int i = 0; i < count; ++i, p = p->next) {
-        if (p == nullptr) FatalNullPointer();
-        WriteScriptNodeSource(context_, *p);
-      }
-      return;
-    }
-    for (int i = 0; i < count; ++i) {
-      const auto at = static_cast<size_t>(i);
-      if (at >= node_.children.size() || node_.children[at] == nullptr) FatalNullPointer();
-      WriteScriptNodeSource(context_, *node_.children[at]);
     }
   }
 
@@ -357,7 +445,51 @@ class RuleWriter {
   size_t child_ = 0;
 };
 
+// A node into a source that is off: the checks and the variables of its
+// markers, in their order, without the text. An empty "seq" that would be
+// skipped has no children to check either way.
+void CheckScriptNode(OutputContext& context, const ScriptNode& node) {
+  const SourceRule* rule = RuleFor(node.code);
+  if (rule == nullptr) return;
+  const CheckPlan& plan = kCheckPlans[static_cast<size_t>(node.code)];
+  if (!plan.fixed || node.values.size() < plan.values || node.children.size() < plan.children) {
+    RuleWriter(context, node, *rule).Write();
+    return;
+  }
+  TextOut& off = *context.source;
+  size_t child = 0;
+  for (size_t k = 0; k < plan.count; ++k) {
+    // clang-format off
+    switch (plan.ops[k]) {
+      case 'P': WriteColorName(off, node.values[plan.at[k]], kColorPlayer, kUnnamedNumber); break;
+      case 'S': WriteColorName(off, node.values[plan.at[k]], kColorIndex, kUnnamedNumber); break;
+      case 'A': WriteArmyHeroName(off, node.values[plan.at[k]], kUnnamedNumber); break;
+      case 'C': WriteCreatureName(off, node.values[plan.at[k]], kUnnamedNumber); break;
+      case 'K': WriteSkillName(off, node.values[plan.at[k]], kUnnamedNumber); break;
+      case 'L': WriteSkillLevelName(off, node.values[plan.at[k]], kUnnamedNumber); break;
+      case 'D': WriteDurationName(off, node.values[plan.at[k]], kUnnamedNumber); break;
+      case 'n':
+        if (rule->variableKind != kNotVariable)
+          context.variables.RegisterVariable(node.text, rule->variableKind);
+        break;
+      case 'c': {
+        const ScriptNode* next = node.children[child++];
+        if (next == nullptr) FatalNullPointer();
+        CheckScriptNode(context, *next);
+        break;
+      }
+      case '*': WriteCountedChildren(context, node); break;
+      default: break;
+    }
+    // clang-format on
+  }
+}
+
 void WriteScriptNodeSource(OutputContext& context, const ScriptNode& node) {
+  if (!context.source->On()) {
+    CheckScriptNode(context, node);
+    return;
+  }
   if (IsSkippedEmptyScript(context, &node)) return;
   const SourceRule* rule = RuleFor(node.code);
   if (rule == nullptr) return;  // unknown and compiler-only commands write nothing

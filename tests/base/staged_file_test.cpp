@@ -281,6 +281,57 @@ TEST_P(StagedFileTest, ADifferingEarlierFileIsKeptAsBackup) {
   EXPECT_TRUE(fs::is_symlink(backup));
 }
 
+// The earlier file is compared with the new bytes as they are written, block
+// by block; the answer stands only while the name holds that same file,
+// unchanged, and the commit compares afresh when it does not.
+TEST_P(StagedFileTest, TheEarlierFileIsComparedOverEveryBlock) {
+  const std::string name = dir_.File("castle.c");
+  const std::string backup = name + "~";
+  // Blocks larger than the comparison's pieces, the last one short.
+  std::string text;
+  for (int i = 0; text.size() < 300000; ++i) text += "line " + std::to_string(i) + "\n";
+  std::string late = text;
+  late[late.size() - 7] ^= 1;
+  std::string early = text;
+  early[3] ^= 1;
+  const std::vector<std::string_view> blocks = {std::string_view(text).substr(0, 70000),
+                                                std::string_view(text).substr(70000, 140000),
+                                                std::string_view(text).substr(210000)};
+  const struct {
+    const char* what;
+    std::string before;  // the earlier file when the writing starts
+    const char* during;  // what replaces it after the first block, if anything
+    bool kept;
+  } kCases[] = {
+      {"the same bytes", text, nullptr, false},
+      {"one byte differs in the last block", late, nullptr, true},
+      {"one byte differs in the first block", early, nullptr, true},
+      {"the earlier file is one byte shorter", text.substr(0, text.size() - 1), nullptr, true},
+      {"the earlier file is one byte longer", text + "x", nullptr, true},
+      {"replaced by the new bytes while writing", late, "same", false},
+      {"replaced by other bytes while writing", text, "other", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(backup);
+    fx::WriteFile(name, fx::Bytes(c.before.begin(), c.before.end()));
+    StagedFile file(name);
+    file.KeepEarlier();
+    for (size_t b = 0; b < blocks.size(); ++b) {
+      file.Write(blocks[b]);
+      if (b != 0 || c.during == nullptr) continue;
+      const std::string now = std::string(c.during) == "same" ? text : "other";
+      const std::string swap = dir_.File("swap");
+      fx::WriteFile(swap, fx::Bytes(now.begin(), now.end()));
+      fs::rename(swap, name);
+    }
+    file.Commit();
+    EXPECT_EQ(file.KeptEarlier(), c.kept);
+    EXPECT_EQ(fs::exists(backup), c.kept);
+    EXPECT_EQ(Text(name), text);
+  }
+}
+
 // A file whose write failed is never committed, even when asked to.
 TEST_P(StagedFileTest, AFailedFileIsNeverCommitted) {
   const std::string name = dir_.File("out.txt");

@@ -52,9 +52,16 @@ std::string WriteSample(TextOut& out) {
   out.Append("");
   out.Blanks(0);
   out.Blanks(-3);
+  // Short indentations, which a roomy buffer takes in one fixed-size copy.
+  out.Blanks(5);
+  out.Put('|');
+  out.Blanks(32);
+  out.Put('|');
+  out.Blanks(33);
   out << " end " << 42 << '!';
   return "abc" + longRun + "x" + std::to_string(std::numeric_limits<int32_t>::min()) +
          std::to_string(std::numeric_limits<uint64_t>::max()) + "-5" + std::string(70, ' ') +
+         std::string(5, ' ') + "|" + std::string(32, ' ') + "|" + std::string(33, ' ') +
          " end 42!";
 }
 

@@ -195,6 +195,16 @@ TEST(DumpScriptNode, BuiltTreesAndMissingChildren) {
     const Stop s = StopOf([&] { Outline(*node); });
     EXPECT_EQ(s.status, c.status);
     EXPECT_EQ(s.message, c.message);
+    // A dump that is off stops the same, also where the node lies deeper
+    // (under an operator, whose children are outlined).
+    ScriptNode* wrapped = Built("not");
+    wrapped->children.Assign(mw::ScriptArena(), {Built("true"), node});
+    for (const ScriptNode* root : {node, wrapped}) {
+      TextOut off;
+      const Stop quiet = StopOf([&] { DumpScriptNode(off, *root); });
+      EXPECT_EQ(quiet.status, c.status);
+      EXPECT_EQ(quiet.message, c.message);
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/console.h"
+#include "base/text_out.h"
 #include "fixture/stops.h"
 
 namespace mw {
@@ -98,6 +99,66 @@ TEST(LStringTest, IdentifierForm) {
     std::ostringstream out;
     WriteLStringIdentifier(c.text, &out);
     EXPECT_EQ(out.str(), c.identifier);
+  }
+}
+
+// The literal and identifier forms byte by byte, as a reference.
+std::string ReferenceLiteral(std::string_view s) {
+  std::string r;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '"') {
+      r += "\\\"";
+    } else if (s[i] == '\n') {
+      if (i > 0 && s[i - 1] != '\n') r += "\\\n";
+      r += "\\n";
+    } else {
+      r += s[i];
+    }
+  }
+  return r;
+}
+
+std::string ReferenceIdentifier(std::string_view s) {
+  std::string r = !s.empty() && s[0] >= '0' && s[0] <= '9' ? "_" : "";
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool keep =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c >= 0xC0;
+    r += keep ? ch : '_';
+  }
+  return r;
+}
+
+// Texts are written in place when the buffer has room and by runs when it
+// has not; both give the same bytes, wherever in a text the quotes and
+// newlines stand, and for texts of any length.
+TEST(LStringTest, BothWaysOfWritingGiveTheSameText) {
+  std::vector<std::string> texts;
+  for (size_t at = 0; at < 20; ++at) {
+    for (const char* special : {"\"", "\n", "\n\n", "\"\n", "\n\""}) {
+      std::string t = "abcdefghijklmnopqrstuvwxyz0123456789";
+      t.insert(at, special);
+      texts.push_back(t);
+      texts.push_back(std::string(special) + t.substr(0, at));
+    }
+  }
+  std::string big;
+  for (int i = 0; big.size() < 9000; ++i) big += i % 7 == 0 ? "say \"hi\"\n" : "\xE9 word-";
+  texts.push_back(big);
+  texts.push_back("\x80\x22\x0A\xFF\x00 9"s);
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t);
+    for (const size_t capacity : {size_t{1}, size_t{64} << 10}) {
+      std::string literal, identifier;
+      TextOut a([&](std::string_view b) { literal.append(b); }, capacity);
+      AppendLStringLiteral(t, a);
+      a.Flush();
+      TextOut b([&](std::string_view x) { identifier.append(x); }, capacity);
+      AppendLStringIdentifier(t, b);
+      b.Flush();
+      EXPECT_EQ(literal, ReferenceLiteral(t));
+      EXPECT_EQ(identifier, ReferenceIdentifier(t));
+    }
   }
 }
 

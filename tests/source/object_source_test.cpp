@@ -506,5 +506,32 @@ TEST_F(ObjectSourceTest, ObjectsTheSourceCannotTellApartAreWarnedOf) {
   EXPECT_EQ(errors_.str(), "");
 }
 
+// Every later object at a place is warned of against the first one there, in
+// object order, however many places the map has.
+TEST_F(ObjectSourceTest, EachLaterObjectIsWarnedOfAgainstTheFirstAtItsPlace) {
+  TownRec town;
+  town.body.triggerable = {Live("Open Gates")};
+  MapBuilder builder(28);
+  builder.Levels(2);
+  std::string expected;
+  for (int i = 0; i < 40; ++i) {
+    // Objects 0, 3, 6, ... stand at one place, 1, 4, ... at another; the rest apart.
+    const int place = i % 3 == 2 ? 100 + i : i % 3;
+    builder.Add(TownObject({place, 7, 1}, town));
+    if (i >= 3 && i % 3 != 2) {
+      expected += Format(
+          "warning: map 0: objects %d and %d are both TOWN at %d,8,1: the source cannot tell "
+          "them apart, and the blocks of both would attach to object %d\n",
+          i % 3, i, place + 1, i % 3);
+    }
+  }
+  MapData map;
+  map.bytes = builder.Build();
+  ReadMap(map, 0);
+  context_.currentMap = 0;
+  WarnObjectsSourceCannotTellApart(context_, map);
+  EXPECT_EQ(errors_.str(), expected);
+}
+
 }  // namespace
 }  // namespace mw::fx

@@ -457,6 +457,87 @@ TEST_F(ScriptSourceTest, BrokenTreesStop) {
   }
 }
 
+// A run without the source file still walks every script for its checks: a
+// source that is off prints the same range messages, stops at the same broken
+// node after the same messages, and registers the same variables as one that
+// is written.
+TEST_F(ScriptSourceTest, ASourceThatIsOffMakesTheSameChecks) {
+  std::array<CombatSlot, 7> army{};
+  army[1] = CombatSlot::Filled(70, 3);
+  army[4] = CombatSlot::Filled(12, 1, {5, 6});
+  const struct {
+    const char* what;
+    std::function<const ScriptNode*()> make;
+  } kCases[] = {
+      {"names out of range in statements and expressions",
+       [] {
+         return ReadTree(sc::Seq({sc::GiveCreature(10, 67, 1), sc::Win(12),
+                                  sc::If(sc::Cmd("give_skill?", I8s({11, 40, 7})), sc::Seq(),
+                                         sc::Cmd("change_owner", I8s({9})))}),
+                         1);
+       }},
+      {"combat slots, artifacts and variables",
+       [&] {
+         return ReadTree(
+             sc::Seq({sc::Combat(12, army, sc::Seq({sc::SetBool("won", sc::True())}),
+                                 sc::Seq({sc::Lose(11)})),
+                      sc::GiveArtifact(3, {{124, 7}, {5}}),
+                      sc::If(sc::HasArtifact(2, {166, 4}), sc::SetNum("n", sc::Var("m")),
+                             sc::SetNum("m", sc::Op("+", sc::Var("n"), sc::Lit(1))))}),
+             0);
+       }},
+      {"a message, then a node without its value",
+       [] {
+         return WithChain(Built("seq"), {Built("win", {15}), Built("win")}, 2);
+       }},
+      {"a message, then an if without its else-branch",
+       [] {
+         ScriptNode* ifNode = Built("if");
+         ifNode->children.Assign(mw::ScriptArena(), {Built("is_human", {1}), Built("win", {20})});
+         return WithChain(Built("seq"), {Built("lose", {30}), ifNode}, 2);
+       }},
+      {"a variable registered before a chain ends early",
+       [] {
+         ScriptNode* set = Built("set_num");
+         set->text.Assign(mw::ScriptArena(), "early");
+         set->children.Assign(mw::ScriptArena(), {Built("lit", {5})});
+         return WithChain(Built("seq"), {set, Built("no_op")}, 3);
+       }},
+  };
+  struct Outcome {
+    std::string console;
+    std::string stop;
+    std::vector<std::pair<std::string, int>> variables;
+  };
+  const auto run = [&](const ScriptNode* node, TextOut& source) {
+    console_.str("");
+    context_.variables = VariableTable();
+    context_.source = &source;
+    Outcome outcome;
+    try {
+      WriteScriptSource(context_, node);
+    } catch (const Stop& s) {
+      outcome.stop = s.message;
+    }
+    outcome.console = console_.str();
+    for (const auto& e : context_.variables.Entries())
+      outcome.variables.emplace_back(e.name, e.kind);
+    return outcome;
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const ScriptNode* node = c.make();
+    const Outcome written = run(node, source_);
+    TextOut off;
+    const Outcome walked = run(node, off);
+    EXPECT_FALSE(written.console.empty() && written.variables.empty());
+    EXPECT_EQ(walked.console, written.console);
+    EXPECT_EQ(walked.stop, written.stop);
+    EXPECT_EQ(walked.variables, written.variables);
+  }
+  context_.source = &source_;
+}
+
 TEST_F(ScriptSourceTest, EmptySequencesAreSkippedOnlyWhenTheOptionIsOn) {
   const struct {
     const char* what;
