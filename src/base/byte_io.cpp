@@ -21,7 +21,7 @@ void ReadIO::Copy(uint8_t* to, size_t n) {
 
 void ReadIO::Str(LString& s) { s.assign(StrView()); }
 
-std::string_view ReadIO::StrView() {
+std::string_view ReadIO::StrViewChecked() {
   int16_t n;
   I16(n);
   if (n < 0) {

@@ -120,8 +120,20 @@ class ReadIO {
   // A pooled name is interned straight from the map bytes.
   void Str(PooledName& s) { s = StrView(); }
   void Str(MapText& s) { s = StrView(); }
-  // The next LString's bytes, as a view of the map bytes.
-  std::string_view StrView();
+  // The next LString's bytes, as a view of the map bytes. The common case,
+  // a length and its bytes in the map, is inline; a negative length or one
+  // past the end is refused out of line.
+  std::string_view StrView() {
+    if (Left() >= 2) {
+      const size_t n = static_cast<uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
+      if (n <= 0x7FFF && n <= Left() - 2) {
+        const std::string_view s(reinterpret_cast<const char*>(bytes_.data() + pos_ + 2), n);
+        pos_ += 2 + n;
+        return s;
+      }
+    }
+    return StrViewChecked();
+  }
 
   // Counts that size an array. `minItemBytes` is the least an item takes in
   // the file: a count that the bytes left cannot hold is refused before
@@ -181,6 +193,8 @@ class ReadIO {
  private:
   // Refuses the map that ends before `n` more bytes: what was being read, where.
   [[noreturn]] void EndsEarly(size_t n) const;
+  // StrView with every check: what refuses a string the map does not hold.
+  std::string_view StrViewChecked();
   template <class Vec>
   void Items(Vec& v, size_t n, size_t minItemBytes) {
     Need(n * minItemBytes);
