@@ -19,8 +19,8 @@
 
 #include <bit>
 #include <compare>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
