@@ -80,29 +80,31 @@ class ReadIO {
   // The one bounds check. `n` bytes must be left at the current offset. It
   // comes before every primitive, so the test is inlined and only the refusal
   // is a call.
-  void Need(size_t n) const {
+  [[gnu::always_inline]] void Need(size_t n) const {
     if (n > Left()) [[unlikely]]
       EndsEarly(n);
   }
 
-  // The primitives read like a table: one line each.
+  // The primitives read like a table: one line each. Every record's reader
+  // is made of them, so they are always inline (the bounds check included;
+  // only a refusal is a call).
   // clang-format off
-  void U8(uint8_t& v) { Need(1); v = bytes_[pos_++]; }
-  void I8(int8_t& v) { uint8_t u; U8(u); v = static_cast<int8_t>(u); }
-  void U16(uint16_t& v) {
+  [[gnu::always_inline]] void U8(uint8_t& v) { Need(1); v = bytes_[pos_++]; }
+  [[gnu::always_inline]] void I8(int8_t& v) { uint8_t u; U8(u); v = static_cast<int8_t>(u); }
+  [[gnu::always_inline]] void U16(uint16_t& v) {
     Need(2);
     v = static_cast<uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
     pos_ += 2;
   }
-  void I16(int16_t& v) { uint16_t u; U16(u); v = static_cast<int16_t>(u); }
-  void U32(uint32_t& v) {
+  [[gnu::always_inline]] void I16(int16_t& v) { uint16_t u; U16(u); v = static_cast<int16_t>(u); }
+  [[gnu::always_inline]] void U32(uint32_t& v) {
     Need(4);
     v = static_cast<uint32_t>(bytes_[pos_]) | (static_cast<uint32_t>(bytes_[pos_ + 1]) << 8) |
         (static_cast<uint32_t>(bytes_[pos_ + 2]) << 16) |
         (static_cast<uint32_t>(bytes_[pos_ + 3]) << 24);
     pos_ += 4;
   }
-  void I32(int32_t& v) { uint32_t u; U32(u); v = static_cast<int32_t>(u); }
+  [[gnu::always_inline]] void I32(int32_t& v) { uint32_t u; U32(u); v = static_cast<int32_t>(u); }
   // Flags are stored as int8, true when not 0; the byte is kept as it was.
   bool Flag(uint8_t& v) { U8(v); return v != 0; }
 

@@ -352,10 +352,21 @@ bool IsEditorsOnlyRow(const DispatchRow& row) {
   return false;
 }
 
+// The row of each record kind in kKnownVersions (-1: none), looked up for
+// every object read.
+constexpr size_t kRecordKindCount = static_cast<size_t>(RecordKind::kConservatory) + 1;
+constexpr auto kKnownVersionRow = [] {
+  std::array<int8_t, kRecordKindCount> rows{};
+  rows.fill(-1);
+  for (size_t i = std::size(kKnownVersions); i-- > 0;)  // the first row of a kind wins
+    rows[static_cast<size_t>(kKnownVersions[i].kind)] = static_cast<int8_t>(i);
+  return rows;
+}();
+
 const KnownVersions* FindKnownVersions(RecordKind kind) {
-  for (const KnownVersions& known : kKnownVersions)
-    if (known.kind == kind) return &known;
-  return nullptr;
+  const size_t k = static_cast<size_t>(kind);
+  if (k >= kRecordKindCount || kKnownVersionRow[k] < 0) return nullptr;
+  return &kKnownVersions[static_cast<size_t>(kKnownVersionRow[k])];
 }
 
 }  // namespace
@@ -433,13 +444,11 @@ bool IsVersionedRecord(RecordKind kind) {
 }
 
 bool IsKnownRecordVersion(RecordKind kind, int version) {
-  for (const KnownVersions& known : kKnownVersions) {
-    if (known.kind != kind) continue;
-    for (int v : known.versions)
-      if (v >= 0 && v == version) return true;
-    return false;
-  }
-  return true;
+  const KnownVersions* known = FindKnownVersions(kind);
+  if (known == nullptr) return true;
+  for (int v : known->versions)
+    if (v >= 0 && v == version) return true;
+  return false;
 }
 
 RecordKind RecordKindOf(Numbering numbering, TypeKind kind, int subtype, int variant, int version) {

@@ -12,6 +12,8 @@
 #include "script/command_table.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -331,8 +333,28 @@ const Indexes& TheIndexes() {
   return *indexes;
 }
 
-// The names are a few bytes long: compared in place, without a call.
+// The names are a few bytes long: compared in place, without a call, in
+// two loads from each side that between them cover all `n` bytes (they
+// overlap when n is not twice the load's width), and never read past either.
+template <class Word>
+Word Load(const char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
 bool SameBytes(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    if (n <= 16) {
+      return Load<uint64_t>(a) == Load<uint64_t>(b) &&
+             Load<uint64_t>(a + n - 8) == Load<uint64_t>(b + n - 8);
+    }
+    return std::memcmp(a, b, n) == 0;
+  }
+  if (n >= 4) {
+    return Load<uint32_t>(a) == Load<uint32_t>(b) &&
+           Load<uint32_t>(a + n - 4) == Load<uint32_t>(b + n - 4);
+  }
   for (size_t i = 0; i < n; ++i) {
     if (a[i] != b[i]) return false;
   }
