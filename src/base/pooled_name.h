@@ -54,6 +54,9 @@ class PooledName {
   operator std::string_view() const noexcept { return str(); }
 
   bool empty() const noexcept { return id_ == 0; }
+  // The name's number in the pool: equal names have equal numbers, and a
+  // number stays the name's for the whole process (0 is the empty name).
+  uint32_t Number() const noexcept { return id_; }
   size_t size() const noexcept { return str().size(); }
   const char* data() const noexcept { return str().data(); }
   const char* c_str() const noexcept { return str().c_str(); }

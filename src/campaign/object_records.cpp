@@ -503,18 +503,19 @@ RecordKind WrittenRecordKind(const Layout& layout, const MapObject& o) {
 // name the tables do not know, read while the numbering is open, is taken in
 // the 2.x numbering, which then holds for the map: the game never meets such
 // a name, and reading on in the other numbering would misread this object.
-// The kind a pooled type name stands for. Equal names are one pooled string
-// that lasts for the whole process, so what a name stands for can be kept by
-// the address of its bytes: a map repeats a few type names over all its
+// The kind a pooled type name stands for. Equal names have one number in the
+// pool, which stays theirs for the whole process, so what a name stands for
+// can be kept by its number: a map repeats a few type names over all its
 // objects, and most of them are found here without hashing the name.
 std::optional<TypeKind> KindOfPooledName(const PooledName& name) {
   struct Slot {
-    const char* bytes = nullptr;
+    uint32_t number = 0;
+    bool known = false;
     std::optional<TypeKind> kind;
   };
   thread_local std::array<Slot, 32> slots;
-  Slot& slot = slots[(reinterpret_cast<uintptr_t>(name.data()) >> 4) % slots.size()];
-  if (slot.bytes != name.data()) slot = {name.data(), KindOfName(name)};
+  Slot& slot = slots[name.Number() % slots.size()];
+  if (!slot.known || slot.number != name.Number()) slot = {name.Number(), true, KindOfName(name)};
   return slot.kind;
 }
 

@@ -298,8 +298,11 @@ size_t NameHash(std::string_view name) {
   return (n * 131 + byte(0) * 31 + byte(n - 1) * 7 + byte(n / 2)) & (kNameSlots - 1);
 }
 
+// A slot keeps the name's bytes and length beside the entry, so that a probe
+// reads the name without going through the entry first.
 struct NameSlot {
   const CommandInfo* entry = nullptr;
+  const char* name = nullptr;
   size_t length = 0;
 };
 
@@ -319,7 +322,7 @@ struct Indexes {
       while (names[slot].entry != nullptr &&
              !(known = std::string_view(names[slot].entry->name) == name))
         slot = (slot + 1) & (kNameSlots - 1);
-      if (!known) names[slot] = {e, name.size()};  // the first entry of a name wins
+      if (!known) names[slot] = {e, e->name, name.size()};  // the first entry of a name wins
       if (e->code >= 0 && e->code <= kMaxCode && codes[e->code] == nullptr) codes[e->code] = e;
       texts[static_cast<size_t>(e - ScriptCommandTable)].Assign(lasting, name);
     }
@@ -368,7 +371,7 @@ const CommandInfo* FindCommandByName(std::string_view name) {
   for (size_t slot = NameHash(name);; slot = (slot + 1) & (kNameSlots - 1)) {
     const NameSlot& s = index[slot];
     if (s.entry == nullptr) return nullptr;
-    if (s.length == name.size() && SameBytes(s.entry->name, name.data(), s.length)) return s.entry;
+    if (s.length == name.size() && SameBytes(s.name, name.data(), s.length)) return s.entry;
   }
 }
 
