@@ -23,9 +23,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 #include <ostream>
+#include <span>
 #include <string_view>
+#include <utility>
 
 #include "base/console.h"
 #include "script/command_table.h"
@@ -446,6 +449,55 @@ size_t ReadFreshNode(ScriptNode& node, ReadIO& io, ScriptNodePool& pool) {
 size_t ReadScriptNode(ScriptNode& node, ReadIO& io) {
   ResetNode(node);
   return ReadFreshNode(node, io, CurrentScriptNodePool());
+}
+
+namespace {
+
+constexpr int kSharedDepth = 3;  // an event body's root
+
+// The slot of each script that does nothing, by its bytes: the name, and for
+// "seq" a count of 0.
+constexpr size_t kEmptySeqSlot = 0;
+constexpr size_t kNoOpSlot = 1;
+constexpr std::string_view kEmptySeqBytes{"\x03\x00seq\x00\x00", 7};
+constexpr std::string_view kNoOpBytes{"\x05\x00no_op", 7};
+
+}  // namespace
+
+ScriptNode* TakeSharedScript(ReadIO& io) {
+  if (io.scriptDepth != kSharedDepth || io.scriptNesting != 0) return nullptr;
+  const std::span<const uint8_t> bytes = io.Bytes();
+  const size_t at = io.Offset();
+  const auto holds = [&](std::string_view script) {
+    return bytes.size() - at >= script.size() &&
+           std::memcmp(bytes.data() + at, script.data(), script.size()) == 0;
+  };
+  ScriptNodePool& pool = CurrentScriptNodePool();
+  for (const auto& [slot, script] :
+       {std::pair{kEmptySeqSlot, kEmptySeqBytes}, std::pair{kNoOpSlot, kNoOpBytes}}) {
+    ScriptNode* node = pool.SharedScript(slot);
+    if (node != nullptr && holds(script)) {
+      io.View(script.size());
+      return node;
+    }
+  }
+  return nullptr;
+}
+
+void ShareScript(ScriptNode& root) {
+  if (root.depth != kSharedDepth) return;
+  size_t slot;
+  if (root.code == kCodeSeq && root.count == 0 && root.children.empty()) {
+    slot = kEmptySeqSlot;
+  } else if (root.name == "no_op" && root.code >= 0) {
+    slot = kNoOpSlot;
+  } else {
+    return;
+  }
+  ScriptNode*& shared = CurrentScriptNodePool().SharedScript(slot);
+  if (shared != nullptr) return;
+  root.shared = true;
+  shared = &root;
 }
 
 size_t WriteScriptNode(const ScriptNode& node, WriteIO& io) {
