@@ -30,7 +30,7 @@ void ReadIO::GiveBackReadPages() {
 
 void ReadIO::Str(LString& s) { s.assign(StrView()); }
 
-std::string_view ReadIO::StrView() {
+std::string_view ReadIO::StrViewChecked() {
   int16_t n;
   I16(n);
   if (n < 0) {

@@ -81,29 +81,31 @@ class ReadIO {
   // The one bounds check. `n` bytes must be left at the current offset. It
   // comes before every primitive, so the test is inlined and only the refusal
   // is a call.
-  void Need(size_t n) const {
+  [[gnu::always_inline]] void Need(size_t n) const {
     if (n > Left()) [[unlikely]]
       EndsEarly(n);
   }
 
-  // The primitives read like a table: one line each.
+  // The primitives read like a table: one line each. Every record's reader
+  // is made of them, so they are always inline (the bounds check included;
+  // only a refusal is a call).
   // clang-format off
-  void U8(uint8_t& v) { Need(1); v = bytes_[pos_++]; }
-  void I8(int8_t& v) { uint8_t u; U8(u); v = static_cast<int8_t>(u); }
-  void U16(uint16_t& v) {
+  [[gnu::always_inline]] void U8(uint8_t& v) { Need(1); v = bytes_[pos_++]; }
+  [[gnu::always_inline]] void I8(int8_t& v) { uint8_t u; U8(u); v = static_cast<int8_t>(u); }
+  [[gnu::always_inline]] void U16(uint16_t& v) {
     Need(2);
     v = static_cast<uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
     pos_ += 2;
   }
-  void I16(int16_t& v) { uint16_t u; U16(u); v = static_cast<int16_t>(u); }
-  void U32(uint32_t& v) {
+  [[gnu::always_inline]] void I16(int16_t& v) { uint16_t u; U16(u); v = static_cast<int16_t>(u); }
+  [[gnu::always_inline]] void U32(uint32_t& v) {
     Need(4);
     v = static_cast<uint32_t>(bytes_[pos_]) | (static_cast<uint32_t>(bytes_[pos_ + 1]) << 8) |
         (static_cast<uint32_t>(bytes_[pos_ + 2]) << 16) |
         (static_cast<uint32_t>(bytes_[pos_ + 3]) << 24);
     pos_ += 4;
   }
-  void I32(int32_t& v) { uint32_t u; U32(u); v = static_cast<int32_t>(u); }
+  [[gnu::always_inline]] void I32(int32_t& v) { uint32_t u; U32(u); v = static_cast<int32_t>(u); }
   // Flags are stored as int8, true when not 0; the byte is kept as it was.
   bool Flag(uint8_t& v) { U8(v); return v != 0; }
 
@@ -121,8 +123,20 @@ class ReadIO {
   // A pooled name is interned straight from the map bytes.
   void Str(PooledName& s) { s = StrView(); }
   void Str(MapText& s) { s = StrView(); }
-  // The next LString's bytes, as a view of the map bytes.
-  std::string_view StrView();
+  // The next LString's bytes, as a view of the map bytes. The common case,
+  // a length and its bytes in the map, is inline; a negative length or one
+  // past the end is refused out of line.
+  std::string_view StrView() {
+    if (Left() >= 2) {
+      const size_t n = static_cast<uint16_t>(bytes_[pos_] | (bytes_[pos_ + 1] << 8));
+      if (n <= 0x7FFF && n <= Left() - 2) {
+        const std::string_view s(reinterpret_cast<const char*>(bytes_.data() + pos_ + 2), n);
+        pos_ += 2 + n;
+        return s;
+      }
+    }
+    return StrViewChecked();
+  }
 
   // Counts that size an array. `minItemBytes` is the least an item takes in
   // the file: a count that the bytes left cannot hold is refused before
@@ -200,6 +214,8 @@ class ReadIO {
  private:
   // Refuses the map that ends before `n` more bytes: what was being read, where.
   [[noreturn]] void EndsEarly(size_t n) const;
+  // StrView with every check: what refuses a string the map does not hold.
+  std::string_view StrViewChecked();
   template <class Vec>
   void Items(Vec& v, size_t n, size_t minItemBytes) {
     Need(n * minItemBytes);

@@ -1,13 +1,16 @@
-// The pool of PooledName: a node-based set, so that a string once inserted
-// never moves, behind one mutex; in front of it, per thread, the names found
-// last.
+// The pool of PooledName: a node-based map from the bytes to their number,
+// so that a string once inserted never moves, and the table of copies by
+// number, both behind one mutex for interning; in front of them, per thread,
+// the names found last.
 #include "base/pooled_name.h"
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <mutex>
+#include <new>
 #include <ostream>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace mw {
 namespace {
@@ -19,7 +22,8 @@ struct NameHash {
 
 struct NamePool {
   std::mutex mutex;
-  std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+  std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> numbers;
+  uint32_t next = 1;  // 0 is the empty name, which the pool does not hold
 };
 
 // Built on first use and never destroyed: names held by static objects stay
@@ -37,7 +41,11 @@ NamePool& ThePool() {
 // or freed, so a slot's pointer stays good for the whole process.
 struct RecentNames {
   static constexpr size_t kSlots = 256;
-  std::array<const std::string*, kSlots> slots{};
+  struct Slot {
+    const std::string* copy = nullptr;
+    uint32_t id = 0;
+  };
+  std::array<Slot, kSlots> slots{};
 
   static size_t SlotOf(std::string_view s) {
     const size_t n = s.size();
@@ -52,21 +60,34 @@ thread_local RecentNames recentNames;
 
 }  // namespace
 
+const std::string* const* PooledName::parts_[PooledName::kParts] = {};
+
 const std::string& PooledName::EmptyString() noexcept {
   static const std::string* const empty = new std::string;
   return *empty;
 }
 
-const std::string* PooledName::Intern(std::string_view s) {
-  if (s.empty()) return &EmptyString();
-  const std::string*& recent = recentNames.slots[RecentNames::SlotOf(s)];
-  if (recent != nullptr && *recent == s) return recent;
+uint32_t PooledName::Intern(std::string_view s) {
+  if (s.empty()) return 0;
+  RecentNames::Slot& recent = recentNames.slots[RecentNames::SlotOf(s)];
+  if (recent.copy != nullptr && *recent.copy == s) return recent.id;
   NamePool& pool = ThePool();
   const std::lock_guard<std::mutex> lock(pool.mutex);
-  auto found = pool.names.find(s);
-  if (found == pool.names.end()) found = pool.names.emplace(s).first;
-  recent = &*found;
-  return recent;
+  auto found = pool.numbers.find(s);
+  if (found == pool.numbers.end()) {
+    if (pool.next == std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+    const uint32_t id = pool.next;
+    const int part = std::bit_width(id) - 1;
+    if (parts_[part] == nullptr) {
+      // The part's first number: room for all of its numbers at once.
+      parts_[part] = new const std::string*[size_t{1} << part]();
+    }
+    found = pool.numbers.emplace(s, id).first;
+    const_cast<const std::string**>(parts_[part])[id - (uint32_t{1} << part)] = &found->first;
+    ++pool.next;
+  }
+  recent = {&found->first, found->second};
+  return recent.id;
 }
 
 std::ostream& operator<<(std::ostream& out, const PooledName& name) {

@@ -34,6 +34,11 @@ constexpr size_t kMinEventBytes = 8;
 template <class IO>
 void TransferScriptRoot(IO& io, ScriptNode*& root, const char* noMemory) {
   if constexpr (IO::kReading) {
+    if constexpr (!IO::kJson) {
+      // An event that does nothing is the pool's one node of it.
+      root = TakeSharedScript(io);
+      if (root != nullptr) return;
+    }
     try {
       root = NewScriptNode();
     } catch (const std::bad_alloc&) {
@@ -43,6 +48,7 @@ void TransferScriptRoot(IO& io, ScriptNode*& root, const char* noMemory) {
       ReadScriptJson(*root, io);
     } else {
       ReadScriptNode(*root, io);
+      ShareScript(*root);
     }
   } else {
     if (!root) FatalNullPointer();

@@ -465,15 +465,19 @@ void ReadTerrain(ReadIO& io, MapData& m) {
   SectionScope<ReadIO> scope(io, "terrain cells");
   SizeTerrainGrid(m);
   const std::span<const uint8_t> bytes = io.Bytes();
-  ForEachCell(m.size, m.levels, [&](int level, int y, int x) {
-    // 9 bytes, a count p and p entries of 5 bytes, a count q and q entries of 4.
-    io.Need(11);
-    const size_t at = io.Offset();
-    const size_t p = bytes[at + 9];
-    io.Need(11 + 5 * p);
-    const size_t q = bytes[at + 10 + 5 * p];
-    m.cells[level][m.CellIndex(y, x)] = CellView(io.View(11 + 5 * p + 4 * q));
-  });
+  // A level's list holds its cells in file order, so the cells are filled
+  // one after the other.
+  for (int level = 0; level < m.levels; ++level) {
+    for (CellView& cell : m.cells[level]) {
+      // 9 bytes, a count p and p entries of 5 bytes, a count q and q entries of 4.
+      io.Need(11);
+      const size_t at = io.Offset();
+      const size_t p = bytes[at + 9];
+      io.Need(11 + 5 * p);
+      const size_t q = bytes[at + 10 + 5 * p];
+      cell = CellView(io.View(11 + 5 * p + 4 * q));
+    }
+  }
 }
 
 void WriteTerrain(WriteIO& io, MapData& m) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -363,6 +364,10 @@ using TypeRecord =
 // kind's size. A TypeRecord is as large as its largest kind (a town's), while
 // most records of a map are small (names, owned buildings, obelisks): each
 // gets only the room its kind takes. Copies are deep; empty means no record.
+//
+// The box is one pointer, so that every object pays 8 bytes for it: which
+// kind the record is stands in the 8 bytes before it, in the record's own
+// heap block (where the allocator's rounding mostly has room for them).
 class RecordBox {
  public:
   RecordBox() = default;
@@ -376,10 +381,7 @@ class RecordBox {
         record);
   }
   RecordBox(const RecordBox& o) { *this = o; }
-  RecordBox(RecordBox&& o) noexcept : p_(o.p_), index_(o.index_) {
-    o.p_ = nullptr;
-    o.index_ = 0;
-  }
+  RecordBox(RecordBox&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
   RecordBox& operator=(const RecordBox& o) {
     if (this == &o) return *this;
     Reset();
@@ -393,9 +395,7 @@ class RecordBox {
     if (this == &o) return *this;
     Reset();
     p_ = o.p_;
-    index_ = o.index_;
     o.p_ = nullptr;
-    o.index_ = 0;
     return *this;
   }
   ~RecordBox() { Reset(); }
@@ -405,15 +405,23 @@ class RecordBox {
   // The record as `R`, or nullptr when it is of another kind or absent.
   template <class R>
   R* Get() const {
-    return p_ != nullptr && index_ == IndexOf<R>() ? static_cast<R*>(p_) : nullptr;
+    return p_ != nullptr && Index() == IndexOf<R>() ? static_cast<R*>(p_) : nullptr;
   }
   // A new record of kind `R` in place of the one held.
   template <class R>
   R& Emplace() {
+    static_assert(alignof(R) <= kHeadBytes, "a record follows an 8-byte head");
     Reset();
-    R* r = new R();
+    char* const block = static_cast<char*>(::operator new(kHeadBytes + sizeof(R)));
+    R* r;
+    try {
+      r = new (block + kHeadBytes) R();
+    } catch (...) {
+      ::operator delete(block);
+      throw;
+    }
+    *reinterpret_cast<uint8_t*>(block) = IndexOf<R>();
     p_ = r;
-    index_ = IndexOf<R>();
     return *r;
   }
   // Calls `f` with the record held (as its own kind), or with a
@@ -439,19 +447,23 @@ class RecordBox {
       f(none);
       return;
     }
-    ((index_ == I ? (f(*static_cast<std::variant_alternative_t<I, TypeRecord>*>(p_)), 0) : 0), ...);
+    const uint8_t index = Index();
+    ((index == I ? (f(*static_cast<std::variant_alternative_t<I, TypeRecord>*>(p_)), 0) : 0), ...);
   }
+  static constexpr size_t kHeadBytes = 8;
+  char* Block() const { return static_cast<char*>(p_) - kHeadBytes; }
+  uint8_t Index() const { return *reinterpret_cast<const uint8_t*>(Block()); }
   void Reset() {
+    if (p_ == nullptr) return;
     Visit([](auto& r) {
       using R = std::decay_t<decltype(r)>;
-      if constexpr (!std::is_same_v<R, std::monostate>) delete &r;
+      if constexpr (!std::is_same_v<R, std::monostate>) r.~R();
     });
+    ::operator delete(Block());
     p_ = nullptr;
-    index_ = 0;
   }
 
   void* p_ = nullptr;
-  uint8_t index_ = 0;
 };
 
 // ---- Objects ---------------------------------------------------------------------

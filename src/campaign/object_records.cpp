@@ -10,6 +10,8 @@
 // the fields of their version, and a version they do not know is refused.
 // The records share building blocks: artifact values, monster stacks, heroes,
 // army slots, patrols, standard events, garrisons, links and spell sets.
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 
@@ -501,10 +503,26 @@ RecordKind WrittenRecordKind(const Layout& layout, const MapObject& o) {
 // name the tables do not know, read while the numbering is open, is taken in
 // the 2.x numbering, which then holds for the map: the game never meets such
 // a name, and reading on in the other numbering would misread this object.
+// The kind a pooled type name stands for. Equal names have one number in the
+// pool, which stays theirs for the whole process, so what a name stands for
+// can be kept by its number: a map repeats a few type names over all its
+// objects, and most of them are found here without hashing the name.
+std::optional<TypeKind> KindOfPooledName(const PooledName& name) {
+  struct Slot {
+    uint32_t number = 0;
+    bool known = false;
+    std::optional<TypeKind> kind;
+  };
+  thread_local std::array<Slot, 32> slots;
+  Slot& slot = slots[name.Number() % slots.size()];
+  if (!slot.known || slot.number != name.Number()) slot = {name.Number(), true, KindOfName(name)};
+  return slot.kind;
+}
+
 template <class IO>
 TypeKind ReadKind(IO& io, const MapObject& o) {
   Layout& layout = io.layout;
-  const std::optional<TypeKind> named = KindOfName(o.typeName);
+  const std::optional<TypeKind> named = KindOfPooledName(o.typeName);
   if (!named) {
     if (layout.numberingOpen && o.type >= kFirstRaisedNewest) {
       layout.numberingOpen = false;

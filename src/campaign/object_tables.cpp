@@ -221,10 +221,46 @@ bool IsScrollException(int subtype) {
   return false;
 }
 
+// A set of triple keys, asked about every object a map holds: open
+// addressing in a power-of-two table, twice as large as the keys at least,
+// so that a lookup is a multiply and a probe or two. No key has all bits set
+// (each part is 16 bits wide), so that value marks a free slot.
+class KeySet {
+ public:
+  KeySet() = default;
+  explicit KeySet(const std::unordered_set<uint64_t>& keys) : size_(keys.size()) {
+    size_t slots = 16;
+    while (slots < 2 * keys.size()) slots *= 2;
+    slots_.assign(slots, kFree);
+    mask_ = slots - 1;
+    for (uint64_t key : keys) {
+      size_t i = SlotOf(key);
+      while (slots_[i] != kFree) i = (i + 1) & mask_;
+      slots_[i] = key;
+    }
+  }
+  bool Contains(uint64_t key) const {
+    for (size_t i = SlotOf(key);; i = (i + 1) & mask_) {
+      if (slots_[i] == key) return true;
+      if (slots_[i] == kFree) return false;
+    }
+  }
+  size_t size() const { return size_; }
+
+ private:
+  static constexpr uint64_t kFree = ~uint64_t{0};
+  size_t SlotOf(uint64_t key) const {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask_;
+  }
+  std::vector<uint64_t> slots_ = std::vector<uint64_t>(1, kFree);
+  size_t mask_ = 0;
+  size_t size_ = 0;
+};
+
 struct Indexes {
   // Plain triples by code, of the 1.x and of the 2.x numbering (the newest
   // numbering shares the 2.x set, looked up by kind).
-  std::array<std::unordered_set<uint64_t>, 2> plain;
+  std::array<KeySet, 2> plain;
   // Dispatch row per kind (kinds 0..kMaxKind).
   static constexpr int kMaxKind = 256;
   std::array<const DispatchRow*, kMaxKind> dispatch{};
@@ -237,22 +273,24 @@ struct Indexes {
   std::unordered_map<std::string, TypeKind, NameHash, std::equal_to<>> names;
 
   Indexes() {
+    std::array<std::unordered_set<uint64_t>, 2> sets;
     for (const Triple& t : PlainTriples1x()) {
-      plain[kNumbering1x].insert(Key(t.type, t.subtype, t.variant));
+      sets[kNumbering1x].insert(Key(t.type, t.subtype, t.variant));
       int type2 = Renumbered2x(t.type);
       bool dropped = false;
       for (const auto& n : kNotPlain2x)
         if (n[0] == type2 && n[1] == t.subtype && n[2] == t.variant) dropped = true;
-      if (!dropped) plain[kNumbering2x].insert(Key(type2, t.subtype, t.variant));
+      if (!dropped) sets[kNumbering2x].insert(Key(type2, t.subtype, t.variant));
     }
     for (int s = 0; s <= kScrollLast1x; ++s)
-      if (!IsScrollException(s)) plain[kNumbering1x].insert(Key(4, s, 0));
+      if (!IsScrollException(s)) sets[kNumbering1x].insert(Key(4, s, 0));
     for (int s = 0; s <= kScrollLast2x; ++s) {
       bool exception = IsScrollException(s);
       for (int e : kScrollExceptions2x) exception = exception || e == s;
-      if (!exception) plain[kNumbering2x].insert(Key(4, s, 0));
+      if (!exception) sets[kNumbering2x].insert(Key(4, s, 0));
     }
-    for (const auto& a : kAdded2x) plain[kNumbering2x].insert(Key(a[0], a[1], a[2]));
+    for (const auto& a : kAdded2x) sets[kNumbering2x].insert(Key(a[0], a[1], a[2]));
+    for (size_t i = 0; i < sets.size(); ++i) plain[i] = KeySet(sets[i]);
     auto add = [this](const DispatchRow& row) {
       const int kind = row.code[kNumberingNewest];
       if (kind >= 0 && kind < kMaxKind) dispatch[static_cast<size_t>(kind)] = &row;
@@ -271,7 +309,7 @@ const Indexes& Tables() {
 }
 
 // The plain set a numbering uses, and the code a kind has in it.
-const std::unordered_set<uint64_t>& PlainSet(Numbering numbering) {
+const KeySet& PlainSet(Numbering numbering) {
   return Tables().plain[numbering == kNumbering1x ? kNumbering1x : kNumbering2x];
 }
 
@@ -314,10 +352,21 @@ bool IsEditorsOnlyRow(const DispatchRow& row) {
   return false;
 }
 
+// The row of each record kind in kKnownVersions (-1: none), looked up for
+// every object read.
+constexpr size_t kRecordKindCount = static_cast<size_t>(RecordKind::kConservatory) + 1;
+constexpr auto kKnownVersionRow = [] {
+  std::array<int8_t, kRecordKindCount> rows{};
+  rows.fill(-1);
+  for (size_t i = std::size(kKnownVersions); i-- > 0;)  // the first row of a kind wins
+    rows[static_cast<size_t>(kKnownVersions[i].kind)] = static_cast<int8_t>(i);
+  return rows;
+}();
+
 const KnownVersions* FindKnownVersions(RecordKind kind) {
-  for (const KnownVersions& known : kKnownVersions)
-    if (known.kind == kind) return &known;
-  return nullptr;
+  const size_t k = static_cast<size_t>(kind);
+  if (k >= kRecordKindCount || kKnownVersionRow[k] < 0) return nullptr;
+  return &kKnownVersions[static_cast<size_t>(kKnownVersionRow[k])];
 }
 
 }  // namespace
@@ -366,12 +415,12 @@ std::optional<TypeKind> KindOfName(std::string_view typeName) {
 bool IsPlainObject(Numbering numbering, TypeKind kind, int subtype, int variant) {
   const std::optional<int16_t> code =
       CodeOfKind(kind, numbering == kNumbering1x ? kNumbering1x : kNumbering2x);
-  return code && PlainSet(numbering).count(Key(*code, subtype, variant)) != 0;
+  return code && PlainSet(numbering).Contains(Key(*code, subtype, variant));
 }
 
 bool IsPlainObject(Numbering numbering, int type, int subtype, int variant) {
   if (numbering != kNumberingNewest) {
-    return PlainSet(numbering).count(Key(type, subtype, variant)) != 0;
+    return PlainSet(numbering).Contains(Key(type, subtype, variant));
   }
   return IsPlainObject(numbering, KindOfCode(numbering, type), subtype, variant);
 }
@@ -395,13 +444,11 @@ bool IsVersionedRecord(RecordKind kind) {
 }
 
 bool IsKnownRecordVersion(RecordKind kind, int version) {
-  for (const KnownVersions& known : kKnownVersions) {
-    if (known.kind != kind) continue;
-    for (int v : known.versions)
-      if (v >= 0 && v == version) return true;
-    return false;
-  }
-  return true;
+  const KnownVersions* known = FindKnownVersions(kind);
+  if (known == nullptr) return true;
+  for (int v : known->versions)
+    if (v >= 0 && v == version) return true;
+  return false;
 }
 
 RecordKind RecordKindOf(Numbering numbering, TypeKind kind, int subtype, int variant, int version) {

@@ -104,9 +104,11 @@ const ClearRow* FindClearRow(TypeKind kind) {
 
 // ---- Ways of clearing ---------------------------------------------------------
 
-// The script becomes a "seq" without children, in the node it already has.
+// The script becomes a "seq" without children, in the node it already has
+// (a node that stands for the scripts of other events too gives way to one
+// of its own).
 void EmptyScript(ScriptNode*& root) {
-  if (root == nullptr) root = NewScriptNode();
+  if (root == nullptr || root->shared) root = NewScriptNode();
   BuildSequence(*root, "seq", 0, nullptr);
 }
 

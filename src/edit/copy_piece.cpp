@@ -61,6 +61,9 @@ class TreeCopier {
     Arena& arena = pool.Memory();
     to.name.Assign(arena, from.name);
     to.childrenInList = from.childrenInList;
+    // A copy of a node that stands for many events' scripts stands for all
+    // the copied ones, and so is not changed in place either.
+    to.shared = from.shared;
     to.code = from.code;
     to.depth = from.depth;
     to.values.Assign(arena, std::span<const int32_t>(from.values.data(), from.values.size()));

@@ -12,6 +12,8 @@
 #include "script/command_table.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -277,12 +279,14 @@ namespace {
 
 constexpr int kMaxCode = kCodeKrtString;
 
-// Both indexes cover the entries before the end entry (the first with an empty name).
+// The indexes cover the entries before the end entry (the first with an empty name).
 //
 // The reader looks up the name of every command it meets, so the name index
 // is an open-addressed table with a hash of the length and the first and
 // last bytes, which tells nearly all of the hundred names apart at once; a
-// probe compares the whole name.
+// slot keeps its name's length, so that a probe compares lengths first and
+// the bytes only of a name of the same length (the table's names are C
+// strings, whose length would otherwise be counted at every probe).
 constexpr size_t kNameSlots = 512;  // a power of two, several times the command count
 
 size_t NameHash(std::string_view name) {
@@ -294,54 +298,85 @@ size_t NameHash(std::string_view name) {
   return (n * 131 + byte(0) * 31 + byte(n - 1) * 7 + byte(n / 2)) & (kNameSlots - 1);
 }
 
-const std::array<const CommandInfo*, kNameSlots>& NameIndex() {
-  static const auto index = [] {
-    std::array<const CommandInfo*, kNameSlots> a{};
+// A slot keeps the name's bytes and length beside the entry, so that a probe
+// reads the name without going through the entry first.
+struct NameSlot {
+  const CommandInfo* entry = nullptr;
+  const char* name = nullptr;
+  size_t length = 0;
+};
+
+struct Indexes {
+  std::array<NameSlot, kNameSlots> names{};
+  std::array<const CommandInfo*, kMaxCode + 1> codes{};
+  // The names as node texts, by table position; their bytes last as long as
+  // the process.
+  Arena lasting;
+  std::array<ScriptText, kCommandCount> texts{};
+
+  Indexes() {
     for (const CommandInfo* e = ScriptCommandTable; e->name[0] != '\0'; ++e) {
       const std::string_view name(e->name);
       size_t slot = NameHash(name);
       bool known = false;
-      while (a[slot] != nullptr && !(known = a[slot]->name == name))
+      while (names[slot].entry != nullptr &&
+             !(known = std::string_view(names[slot].entry->name) == name))
         slot = (slot + 1) & (kNameSlots - 1);
-      if (!known) a[slot] = e;  // the first entry of a name wins
+      if (!known) names[slot] = {e, e->name, name.size()};  // the first entry of a name wins
+      if (e->code >= 0 && e->code <= kMaxCode && codes[e->code] == nullptr) codes[e->code] = e;
+      texts[static_cast<size_t>(e - ScriptCommandTable)].Assign(lasting, name);
     }
-    return a;
-  }();
-  return index;
+  }
+};
+
+// Built on first use and never destroyed: the name texts are shared by the
+// nodes of every pool, including those of static objects.
+const Indexes& TheIndexes() {
+  static const Indexes* const indexes = new Indexes;
+  return *indexes;
 }
 
-const std::array<const CommandInfo*, kMaxCode + 1>& CodeIndex() {
-  static const auto index = [] {
-    std::array<const CommandInfo*, kMaxCode + 1> a{};
-    for (const CommandInfo* e = ScriptCommandTable; e->name[0] != '\0'; ++e) {
-      if (e->code >= 0 && e->code <= kMaxCode && a[e->code] == nullptr) a[e->code] = e;
+// The names are a few bytes long: compared in place, without a call, in
+// two loads from each side that between them cover all `n` bytes (they
+// overlap when n is not twice the load's width), and never read past either.
+template <class Word>
+Word Load(const char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+bool SameBytes(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    if (n <= 16) {
+      return Load<uint64_t>(a) == Load<uint64_t>(b) &&
+             Load<uint64_t>(a + n - 8) == Load<uint64_t>(b + n - 8);
     }
-    return a;
-  }();
-  return index;
+    return std::memcmp(a, b, n) == 0;
+  }
+  if (n >= 4) {
+    return Load<uint32_t>(a) == Load<uint32_t>(b) &&
+           Load<uint32_t>(a + n - 4) == Load<uint32_t>(b + n - 4);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 const CommandInfo* FindCommandByName(std::string_view name) {
-  const auto& index = NameIndex();
+  const auto& index = TheIndexes().names;
   for (size_t slot = NameHash(name);; slot = (slot + 1) & (kNameSlots - 1)) {
-    const CommandInfo* e = index[slot];
-    if (e == nullptr) return nullptr;
-    if (e->name == name) return e;
+    const NameSlot& s = index[slot];
+    if (s.entry == nullptr) return nullptr;
+    if (s.length == name.size() && SameBytes(s.name, name.data(), s.length)) return s.entry;
   }
 }
 
 ScriptText CommandNameText(const CommandInfo& entry) {
-  static Arena lasting;
-  static const std::vector<ScriptText> texts = [] {
-    std::vector<ScriptText> v;
-    for (const CommandInfo* e = ScriptCommandTable; e->name[0] != '\0'; ++e) {
-      v.emplace_back().Assign(lasting, e->name);
-    }
-    return v;
-  }();
-  return texts[static_cast<size_t>(&entry - ScriptCommandTable)];
+  return TheIndexes().texts[static_cast<size_t>(&entry - ScriptCommandTable)];
 }
 
 int32_t FindCommandCode(std::string_view name) {
@@ -351,7 +386,7 @@ int32_t FindCommandCode(std::string_view name) {
 
 const CommandInfo* FindCommand(int32_t code) {
   if (code < 0 || code > kMaxCode) return nullptr;
-  return CodeIndex()[static_cast<size_t>(code)];
+  return TheIndexes().codes[static_cast<size_t>(code)];
 }
 
 std::optional<LString> CommandNameOf(int32_t code) {

@@ -23,9 +23,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 #include <ostream>
+#include <span>
 #include <string_view>
+#include <utility>
 
 #include "base/console.h"
 #include "script/command_table.h"
@@ -65,9 +68,9 @@ void PrintUnknownCommand(std::string_view name, size_t position) {
   Console() << Format(", at position %zxh", position);
 }
 
-ScriptNode* NewChild(const ScriptNode& parent) {
+ScriptNode* NewChild(ScriptNodePool& pool, const ScriptNode& parent) {
   try {
-    return NewScriptNode();
+    return pool.New();
   } catch (const std::bad_alloc&) {
     const LString name(parent.name);
     FatalNoMemory(&name, 0);
@@ -92,10 +95,13 @@ void CheckCount(WriteIO& io, int16_t n) {
   if (n < 0) io.Refuse(Format("negative count %d", n));
 }
 
-// Where the writer stands in a node's values and single children.
+// Where the writer stands in a node's values and single children; for the
+// reader, the pool that the node and its arrays come from (looked up once per
+// node rather than once per field).
 struct FieldCursor {
   size_t value = 0;
   size_t child = 0;
+  ScriptNodePool* pool = nullptr;
 };
 
 // ---- int8 / int16 / int32 values ('b', 'w', 'd'), kept widened in `values`.
@@ -139,8 +145,8 @@ int32_t NextValue(const ScriptNode& n, FieldCursor& c) {
   return n.values[c.value++];
 }
 
-[[gnu::noinline]] void Value(ReadIO& io, ScriptNode& n, FieldCursor&, char width) {
-  n.values.Append(ScriptArena(), ReadValue(io, width));
+[[gnu::noinline]] void Value(ReadIO& io, ScriptNode& n, FieldCursor& c, char width) {
+  n.values.Append(c.pool->Memory(), ReadValue(io, width));
 }
 
 [[gnu::noinline]] void Value(WriteIO& io, const ScriptNode& n, FieldCursor& c, char width) {
@@ -149,10 +155,12 @@ int32_t NextValue(const ScriptNode& n, FieldCursor& c) {
 
 // ---- single child command ('c').
 
-void Child(ReadIO& io, ScriptNode& n, FieldCursor&) {
-  ScriptNode* child = NewChild(n);
-  n.children.Append(ScriptArena(), child);
-  ReadScriptNode(*child, io);
+size_t ReadFreshNode(ScriptNode& node, ReadIO& io, ScriptNodePool& pool);
+
+void Child(ReadIO& io, ScriptNode& n, FieldCursor& c) {
+  ScriptNode* child = NewChild(*c.pool, n);
+  n.children.Append(c.pool->Memory(), child);
+  ReadFreshNode(*child, io, *c.pool);
 }
 
 void Child(WriteIO& io, const ScriptNode& n, FieldCursor& c) {
@@ -163,18 +171,19 @@ void Child(WriteIO& io, const ScriptNode& n, FieldCursor& c) {
 // ---- counted children of "seq" and "text" ('L'). Read trees hold them in
 // the array; built trees may hold them as a chain through `next`.
 
-void CountedList(ReadIO& io, ScriptNode& n) {
+void CountedList(ReadIO& io, ScriptNode& n, FieldCursor& c) {
   n.count = ReadCount(io);
-  n.children.Reserve(ScriptArena(),
+  ScriptNodePool& pool = *c.pool;
+  n.children.Reserve(pool.Memory(),
                      n.children.size() + ReservableItems(io, static_cast<size_t>(n.count)));
   for (int i = 0; i < n.count; ++i) {
-    ScriptNode* child = NewChild(n);
-    n.children.Append(ScriptArena(), child);
-    ReadScriptNode(*child, io);
+    ScriptNode* child = NewChild(pool, n);
+    n.children.Append(pool.Memory(), child);
+    ReadFreshNode(*child, io, pool);
   }
 }
 
-void CountedList(WriteIO& io, const ScriptNode& n) {
+void CountedList(WriteIO& io, const ScriptNode& n, FieldCursor&) {
   CheckCount(io, n.count);
   io.I16(n.count);
   const size_t count = static_cast<size_t>(n.count);
@@ -195,9 +204,9 @@ void CountedList(WriteIO& io, const ScriptNode& n) {
 // ---- artifact entries of "give_artifact" / "rem_artifact" ('A'): the count
 // counts entries; artifacts 124 and 166 carry one more int16.
 
-[[gnu::noinline]] void ArtifactEntries(ReadIO& io, ScriptNode& n) {
+[[gnu::noinline]] void ArtifactEntries(ReadIO& io, ScriptNode& n, FieldCursor& c) {
   n.count = ReadCount(io);
-  Arena& arena = ScriptArena();
+  Arena& arena = c.pool->Memory();
   n.artifacts.Reserve(arena, ReservableItems(io, static_cast<size_t>(n.count)));
   for (int i = 0; i < n.count; ++i) {
     int16_t artifact;
@@ -211,7 +220,7 @@ void CountedList(WriteIO& io, const ScriptNode& n) {
   }
 }
 
-[[gnu::noinline]] void ArtifactEntries(WriteIO& io, const ScriptNode& n) {
+[[gnu::noinline]] void ArtifactEntries(WriteIO& io, const ScriptNode& n, FieldCursor&) {
   CheckCount(io, n.count);
   io.I16(n.count);
   size_t k = 0;
@@ -229,10 +238,10 @@ void CountedList(WriteIO& io, const ScriptNode& n) {
 // ---- the artifact of "has_artifact" ('H'), with its extra value for 124 and
 // 166; both go to `values` after the two int8 fields.
 
-[[gnu::noinline]] void HasArtifact(ReadIO& io, ScriptNode& n, FieldCursor&) {
+[[gnu::noinline]] void HasArtifact(ReadIO& io, ScriptNode& n, FieldCursor& c) {
   const int32_t artifact = ReadValue(io, 'w');
-  n.values.Append(ScriptArena(), artifact);
-  if (IsArtifactWithExtra(artifact)) n.values.Append(ScriptArena(), ReadValue(io, 'w'));
+  n.values.Append(c.pool->Memory(), artifact);
+  if (IsArtifactWithExtra(artifact)) n.values.Append(c.pool->Memory(), ReadValue(io, 'w'));
 }
 
 [[gnu::noinline]] void HasArtifact(WriteIO& io, const ScriptNode& n, FieldCursor& c) {
@@ -268,19 +277,21 @@ void WriteSlot(WriteIO& io, const CombatSlot& s) {
   for (int16_t e : s.extras) io.I16(e);
 }
 
-[[gnu::noinline]] void ArmySlots(ReadIO& io, ScriptNode& n) {
-  ScriptNodePool& pool = CurrentScriptNodePool();
+[[gnu::noinline]] void ArmySlots(ReadIO& io, ScriptNode& n, FieldCursor& c) {
+  ScriptNodePool& pool = *c.pool;
   n.slots = pool.NewSlots();
   for (CombatSlot& s : *n.slots) ReadSlot(io, s, pool.Memory());
 }
 
-[[gnu::noinline]] void ArmySlots(WriteIO& io, const ScriptNode& n) {
+[[gnu::noinline]] void ArmySlots(WriteIO& io, const ScriptNode& n, FieldCursor&) {
   if (!n.slots) FatalNullPointer();
   for (const CombatSlot& s : *n.slots) WriteSlot(io, s);
 }
 
-void Text(ReadIO& io, ScriptNode& n) { n.text.Assign(ScriptArena(), io.StrView()); }
-void Text(WriteIO& io, const ScriptNode& n) { io.Str(n.text); }
+void Text(ReadIO& io, ScriptNode& n, FieldCursor& c) {
+  n.text.Assign(c.pool->Memory(), io.StrView());
+}
+void Text(WriteIO& io, const ScriptNode& n, FieldCursor&) { io.Str(n.text); }
 
 // The argument fields of a command, in signature order, in either direction.
 //
@@ -290,8 +301,7 @@ void Text(WriteIO& io, const ScriptNode& n) { io.Str(n.text); }
 // the rare paths of ReadScriptNode, so that a level takes little stack: the
 // deepest script the reader accepts fits a 1 MB stack in every build.
 template <class IO, class Node>
-void TransferFields(IO& io, Node& node, std::string_view fields) {
-  FieldCursor cursor;
+void TransferFields(IO& io, Node& node, std::string_view fields, FieldCursor cursor = {}) {
   for (char field : fields) {
     switch (field) {
       case 'b':
@@ -300,22 +310,22 @@ void TransferFields(IO& io, Node& node, std::string_view fields) {
         Value(io, node, cursor, field);
         break;
       case 's':
-        Text(io, node);
+        Text(io, node, cursor);
         break;
       case 'c':
         Child(io, node, cursor);
         break;
       case 'L':
-        CountedList(io, node);
+        CountedList(io, node, cursor);
         break;
       case 'A':
-        ArtifactEntries(io, node);
+        ArtifactEntries(io, node, cursor);
         break;
       case 'H':
         HasArtifact(io, node, cursor);
         break;
       case 'K':
-        ArmySlots(io, node);
+        ArmySlots(io, node, cursor);
         break;
       default:
         break;
@@ -348,37 +358,43 @@ FieldCounts CountFields(std::string_view fields) {
   return n;
 }
 
-// The arrays get room for the fields of the command's signature at once
-// (counted once per code).
-[[gnu::noinline]] void ReserveFields(ScriptNode& node, const CommandInfo& info) {
-  static const auto counts = [] {
-    std::array<FieldCounts, kCodeKrtString + 1> c{};
-    for (int32_t code = 0; code <= kCodeKrtString; ++code) {
-      if (const CommandInfo* e = FindCommand(code))
-        c[static_cast<size_t>(code)] = CountFields(e->fields);
+// What the reader needs of a known command, found with its name in one
+// lookup: the table's text of the name, the field signature, and how many
+// values and single children the signature holds, so that the node's arrays
+// get their room at once.
+struct ReadPlan {
+  ScriptText name;
+  std::string_view fields;
+  int16_t code = -1;
+  FieldCounts counts;
+};
+
+const ReadPlan& PlanOf(const CommandInfo& entry) {
+  static const auto plans = [] {
+    std::array<ReadPlan, kCommandCount> p{};
+    for (size_t i = 0; i < p.size(); ++i) {
+      const CommandInfo& e = ScriptCommandTable[i];
+      p[i] = {CommandNameText(e), e.fields, e.code, CountFields(e.fields)};
     }
-    return c;
+    return p;
   }();
-  const FieldCounts n = info.code >= 0 && info.code <= kCodeKrtString
-                            ? counts[static_cast<size_t>(info.code)]
-                            : CountFields(info.fields);
-  Arena& arena = ScriptArena();
-  if (n.values > 0) node.values.Reserve(arena, n.values);
-  if (n.children > 0) node.children.Reserve(arena, n.children);
+  return plans[static_cast<size_t>(&entry - ScriptCommandTable)];
 }
 
 // The name of a known command is the table's own text; an unknown one is
-// copied into the pool.
-[[gnu::noinline]] void ReadName(ScriptNode& node, ReadIO& io) {
+// copied into the pool, and has no plan.
+[[gnu::noinline]] const ReadPlan* ReadName(ScriptNode& node, ReadIO& io, Arena& arena) {
   const std::string_view name = io.StrView();
   const CommandInfo* entry = FindCommandByName(name);
   if (entry != nullptr) {
-    node.name = CommandNameText(*entry);
-    node.code = entry->code;
-  } else {
-    node.name.Assign(ScriptArena(), name);
-    node.code = -1;
+    const ReadPlan& plan = PlanOf(*entry);
+    node.name = plan.name;
+    node.code = plan.code;
+    return &plan;
   }
+  node.name.Assign(arena, name);
+  node.code = -1;
+  return nullptr;
 }
 
 [[gnu::noinline, noreturn]] void WriteTooDeep() {
@@ -401,25 +417,87 @@ FieldCounts CountFields(std::string_view fields) {
 
 }  // namespace
 
-size_t ReadScriptNode(ScriptNode& node, ReadIO& io) {
+namespace {
+
+// Reads into a node as the pool made it (nothing to forget); children are
+// read this way.
+size_t ReadFreshNode(ScriptNode& node, ReadIO& io, ScriptNodePool& pool) {
   const size_t start = io.Offset();
-  ResetNode(node);
-  node.depth = io.scriptDepth;
+  node.depth = static_cast<int16_t>(io.scriptDepth);
   ReadLevel level(io);
   if (io.scriptNesting > kMaxScriptNesting) RefuseTooDeep(io);
 
-  ReadName(node, io);
-  const CommandInfo* info = FindCommand(node.code);
-  if (info == nullptr) return SkipUnknown(node, io, start);
-  if (node.code == kCodeKrtString) {
+  Arena& arena = pool.Memory();
+  const ReadPlan* plan = ReadName(node, io, arena);
+  if (plan == nullptr) return SkipUnknown(node, io, start);
+  if (plan->code == kCodeKrtString) {
     // A compiler-only command that a map should not hold; it has no encoding
     // beyond its name.
     PrintUnknownCommand(node.name, io.Offset() - start);
     return io.Offset() - start;
   }
-  ReserveFields(node, *info);
-  TransferFields(io, node, info->fields);
+  if (plan->counts.values > 0) node.values.Reserve(arena, plan->counts.values);
+  if (plan->counts.children > 0) node.children.Reserve(arena, plan->counts.children);
+  FieldCursor cursor;
+  cursor.pool = &pool;
+  TransferFields(io, node, plan->fields, cursor);
   return io.Offset() - start;
+}
+
+}  // namespace
+
+size_t ReadScriptNode(ScriptNode& node, ReadIO& io) {
+  ResetNode(node);
+  return ReadFreshNode(node, io, CurrentScriptNodePool());
+}
+
+namespace {
+
+constexpr int kSharedDepth = 3;  // an event body's root
+
+// The slot of each script that does nothing, by its bytes: the name, and for
+// "seq" a count of 0.
+constexpr size_t kEmptySeqSlot = 0;
+constexpr size_t kNoOpSlot = 1;
+constexpr std::string_view kEmptySeqBytes{"\x03\x00seq\x00\x00", 7};
+constexpr std::string_view kNoOpBytes{"\x05\x00no_op", 7};
+
+}  // namespace
+
+ScriptNode* TakeSharedScript(ReadIO& io) {
+  if (io.scriptDepth != kSharedDepth || io.scriptNesting != 0) return nullptr;
+  const std::span<const uint8_t> bytes = io.Bytes();
+  const size_t at = io.Offset();
+  const auto holds = [&](std::string_view script) {
+    return bytes.size() - at >= script.size() &&
+           std::memcmp(bytes.data() + at, script.data(), script.size()) == 0;
+  };
+  ScriptNodePool& pool = CurrentScriptNodePool();
+  for (const auto& [slot, script] :
+       {std::pair{kEmptySeqSlot, kEmptySeqBytes}, std::pair{kNoOpSlot, kNoOpBytes}}) {
+    ScriptNode* node = pool.SharedScript(slot);
+    if (node != nullptr && holds(script)) {
+      io.View(script.size());
+      return node;
+    }
+  }
+  return nullptr;
+}
+
+void ShareScript(ScriptNode& root) {
+  if (root.depth != kSharedDepth) return;
+  size_t slot;
+  if (root.code == kCodeSeq && root.count == 0 && root.children.empty()) {
+    slot = kEmptySeqSlot;
+  } else if (root.name == "no_op" && root.code >= 0) {
+    slot = kNoOpSlot;
+  } else {
+    return;
+  }
+  ScriptNode*& shared = CurrentScriptNodePool().SharedScript(slot);
+  if (shared != nullptr) return;
+  root.shared = true;
+  shared = &root;
 }
 
 size_t WriteScriptNode(const ScriptNode& node, WriteIO& io) {

@@ -45,6 +45,17 @@ inline int32_t KeptInWidth(int32_t v, char width) {
 // reported (message, byte dump, message) and takes only its name.
 size_t ReadScriptNode(ScriptNode& node, ReadIO& io);
 
+// Scripts that do nothing, an empty "seq" (count 0) or "no_op", read as the
+// root of an event body or a bare script (at depth 3), are one node of the
+// pool (ScriptNode::shared): most events of a map do nothing, and each would
+// otherwise take a node of its own. TakeSharedScript gives the current
+// pool's shared node of the script at the reader's offset and takes the
+// script's bytes, when the script is one of these and the pool has its node;
+// otherwise it takes nothing and gives nullptr. ShareScript makes `root`,
+// just read, that node, when it is one of these and the pool has none yet.
+ScriptNode* TakeSharedScript(ReadIO& io);
+void ShareScript(ScriptNode& root);
+
 // Encodes `node` and its subtree; returns the number of bytes written. A tree
 // nested deeper than kMaxScriptNesting stops the run with "\n*** Error ***
 // Script nested deeper than 500 levels cannot be written" (status 1).

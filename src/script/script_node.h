@@ -86,6 +86,12 @@ struct ScriptNode {
   int16_t depth = 0;  // at most a few levels more than kMaxScriptNesting
   int16_t count = 0;  // child count of "seq"/"text", entry count of the artifact commands
   bool childrenInList = false;
+  // One node standing for the scripts of many events: the reader gives every
+  // event whose whole script does nothing (an empty "seq", or "no_op") the
+  // pool's one node of that script (see TakeSharedScript). Such a node is
+  // never changed in place; an event that needs another script gets a node
+  // of its own.
+  bool shared = false;
 
   // The counted children of "seq"/"text" in order, from whichever form holds them.
   std::vector<const ScriptNode*> CountedChildren() const;
@@ -110,10 +116,15 @@ class ScriptNodePool {
   size_t Size() const { return size_; }
   Arena& Memory() { return arena_; }
   const Arena& Memory() const { return arena_; }
+  // The pool's shared nodes of the scripts that do nothing (null until the
+  // reader makes them; see ScriptNode::shared): 0 an empty "seq", 1 "no_op".
+  static constexpr size_t kSharedSlots = 2;
+  ScriptNode*& SharedScript(size_t i) { return shared_[i]; }
 
  private:
   Arena arena_;
   size_t size_ = 0;
+  std::array<ScriptNode*, kSharedSlots> shared_{};
 };
 
 // Makes `pool` the one NewScriptNode() takes nodes from while the scope

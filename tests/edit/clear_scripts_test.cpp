@@ -372,6 +372,35 @@ TEST_F(ClearScriptsTest, TheMapKeepsItsPlacedEventsAndEmptiesItsLists) {
   EXPECT_EQ(back.placed[2].root->CountedChildren().size(), 2u) << "placed scripts are kept";
 }
 
+// The scripts that do nothing ("no_op", an empty "seq") are read as one node
+// of the campaign's pool: clearing an object's events gives them nodes of
+// their own, and the placed events that shared the node keep their scripts.
+TEST_F(ClearScriptsTest, PlacedEventsThatDoNothingKeepTheirScriptsWhenObjectsAreCleared) {
+  const auto build = [](bool cleared) {
+    MapBuilder b(29);
+    b.Placed(Event().Name("idle").Body(sc::NoOp())).Placed(Event().Name("empty"));
+    MineRec mine;
+    for (Event* e : {&mine.std.attacked, &mine.std.captured, &mine.std.victorious}) {
+      if (!cleared) e->Body(sc::NoOp());
+    }
+    return b.Add(MineObject({4, 4, 0}, mine));
+  };
+  MapData map = Read(build(false));
+  ASSERT_EQ(map.placed.size(), 2u);
+  const MineRecord* mine = map.objects.at(0).RecordAs<MineRecord>();
+  ASSERT_NE(mine, nullptr);
+  ScriptNode* const idle = map.placed[0].root;
+  ScriptNode* const empty = map.placed[1].root;
+  EXPECT_EQ(mine->standard.attacked.root, idle) << "one node for the scripts that do nothing";
+  EXPECT_EQ(mine->standard.entered.root, empty);
+  ClearMapScripts(map);
+  EXPECT_EQ(map.placed[0].root, idle);
+  EXPECT_EQ(idle->name, "no_op");
+  EXPECT_EQ(map.placed[1].root, empty);
+  EXPECT_NE(mine->standard.attacked.root, idle);
+  EXPECT_TRUE(WriteMapBytes(map) == build(true).Build());
+}
+
 TEST_F(ClearScriptsTest, ATownsGarrisonHeroIsEmptiedAndItsMonstersStay) {
   // The hero in slot 4, monsters in slots 0, 2 and 6.
   const auto town = [](bool cleared) {
