@@ -101,13 +101,13 @@ void WriteScriptJson(const ScriptNode& n, JsonWriteIO& io) {
           io.BeginArray();
           size_t k = 0;
           for (int i = 0; i < n.count; ++i) {
-            if (k >= n.artifacts.size()) FatalNullPointer();
-            const int16_t artifact = n.artifacts[k++];
+            if (k >= n.Artifacts().size()) FatalNullPointer();
+            const int16_t artifact = n.Artifacts()[k++];
             io.BeginObject();
             io.I16("artifact", artifact);
             if (IsArtifactWithExtra(artifact)) {
-              if (k >= n.artifacts.size()) FatalNullPointer();
-              io.I16("extra", n.artifacts[k++]);
+              if (k >= n.Artifacts().size()) FatalNullPointer();
+              io.I16("extra", n.Artifacts()[k++]);
             }
             io.EndObject();
           }
@@ -121,9 +121,9 @@ void WriteScriptJson(const ScriptNode& n, JsonWriteIO& io) {
           break;
         }
         case 'K': {
-          if (!n.slots) FatalNullPointer();
+          if (!n.Slots()) FatalNullPointer();
           io.BeginArray();
-          for (const CombatSlot& s : *n.slots) {
+          for (const CombatSlot& s : *n.Slots()) {
             io.BeginObject();
             io.U8("empty", s.emptyFlag);
             if (s.emptyFlag == 0) {
@@ -228,11 +228,11 @@ void ReadScriptJson(ScriptNode& node, JsonReadIO& io) {
           io.BeginObject();
           int16_t artifact;
           io.I16("artifact", artifact);
-          node.artifacts.Append(arena, artifact);
+          node.More(arena).artifacts.Append(arena, artifact);
           if (IsArtifactWithExtra(artifact)) {
             int16_t extra;
             io.I16("extra", extra);
-            node.artifacts.Append(arena, extra);
+            node.More(arena).artifacts.Append(arena, extra);
           }
           io.EndObject();
         });
@@ -251,10 +251,10 @@ void ReadScriptJson(ScriptNode& node, JsonReadIO& io) {
       case 'K': {
         more("the seven army slots");
         ScriptNodePool& pool = CurrentScriptNodePool();
-        node.slots = pool.NewSlots();
+        node.More(pool.Memory()).slots = pool.NewSlots();
         io.BeginArray(nullptr, 7, true);
         size_t i = 0;
-        for (CombatSlot& s : *node.slots) {
+        for (CombatSlot& s : *node.Slots()) {
           io.MoreItems(i++);
           io.BeginObject();
           io.U8("empty", s.emptyFlag);

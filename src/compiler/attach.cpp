@@ -794,7 +794,7 @@ int ScriptTreeDepth(const ScriptNode* root) {
       if (child != nullptr) stack.emplace_back(child, depth + 1);
     }
     if (node->childrenInList) {
-      for (const ScriptNode* p = node->chain; p != nullptr; p = p->next) {
+      for (const ScriptNode* p = node->Chain(); p != nullptr; p = p->Next()) {
         stack.emplace_back(p, depth + 1);
       }
     }

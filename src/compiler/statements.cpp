@@ -47,6 +47,7 @@ ScriptNode* EmptySequence() {
 // A "seq" of the `count` nodes chained from `first`. A child count is 16
 // bits: a longer chain is grouped into nested sequences, which run the same.
 ScriptNode* MakeSequence(ScriptNode* first, int count) {
+  Arena& arena = ScriptArena();
   while (count > kMaxCountedChildren) {
     ScriptNode* groups = nullptr;
     ScriptNode** tail = &groups;
@@ -55,16 +56,16 @@ ScriptNode* MakeSequence(ScriptNode* first, int count) {
     while (p != nullptr) {
       ScriptNode* groupFirst = p;
       int n = 1;
-      while (n < kMaxCountedChildren && p->next != nullptr) {
-        p = p->next;
+      while (n < kMaxCountedChildren && p->Next() != nullptr) {
+        p = p->Next();
         ++n;
       }
-      ScriptNode* rest = p->next;
-      p->next = nullptr;
+      ScriptNode* rest = p->Next();
+      p->SetNext(arena, nullptr);
       ScriptNode* group = NewScriptNode();
       BuildSequence(*group, "seq", static_cast<int16_t>(n), groupFirst);
       *tail = group;
-      tail = &group->next;
+      tail = &group->More(arena).next;
       ++groupCount;
       p = rest;
     }
@@ -537,22 +538,22 @@ ScriptNode* ScriptCompiler::CompileBlock(const SourceLocation& open) {
     }
     ScriptNode* tree = CompileStatement();
     if (tree == nullptr) continue;
-    tree->next = nullptr;
+    tree->SetNext(ScriptArena(), nullptr);
     *tail = tree;
-    tail = &tree->next;
+    tail = &tree->More(ScriptArena()).next;
     ++count;
   }
   // A block that opens with a message that has not been given statements
   // yet carries the rest of the block.
   if (first != nullptr && first->code == kCodeText && !first->childrenInList && first->count == 0) {
-    ScriptNode* rest = first->next;
+    ScriptNode* rest = first->Next();
     int restCount = count - 1;
-    first->next = nullptr;
+    first->SetNext(ScriptArena(), nullptr);
     if (restCount > kMaxCountedChildren) {
       rest = MakeSequence(rest, restCount);
       restCount = 1;
     }
-    first->chain = rest;
+    first->SetChain(ScriptArena(), rest);
     first->count = static_cast<int16_t>(restCount);
     first->childrenInList = true;
     return first;
@@ -778,11 +779,12 @@ ScriptNode* ScriptCompiler::CompileLibraryCall(ScriptNode* callee, int function)
   if (!CheckLibraryArguments(function, args)) return Abandon(callee);
 
   ScriptNode* node = NewScriptNode();
+  Arena& arena = ScriptArena();
   for (size_t i = 0; i < args.size(); ++i)
-    args[i]->next = i + 1 < args.size() ? args[i + 1] : nullptr;
-  node->next = args.empty() ? nullptr : args.front();
+    args[i]->SetNext(arena, i + 1 < args.size() ? args[i + 1] : nullptr);
+  node->SetNext(arena, args.empty() ? nullptr : args.front());
   BuildStdCall(*node, function);
-  node->next = nullptr;
+  node->SetNext(arena, nullptr);
   if (node->code == kCodeCombat && node->children.empty()) {
     // Until an if hangs its branches on it, a fight leads nowhere after.
     node->children.Assign(ScriptArena(), {EmptySequence(), EmptySequence()});

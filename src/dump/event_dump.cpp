@@ -146,8 +146,8 @@ OutlineChildren OutlineChildrenOf(int32_t code) {
 void DumpCountedChildren(TextOut& dump, const ScriptNode& node) {
   const int count = node.count;
   if (node.childrenInList) {
-    const ScriptNode* p = node.chain;
-    for (int i = 0; i < count; ++i, p = p->next) {
+    const ScriptNode* p = node.Chain();
+    for (int i = 0; i < count; ++i, p = p->Next()) {
       if (p == nullptr) FatalNullPointer();
       DumpScriptNode(dump, *p);
     }
@@ -173,8 +173,8 @@ void CheckOutline(const ScriptNode& node) {
       break;
     case OutlineChildren::kCounted:
       if (node.childrenInList) {
-        const ScriptNode* p = node.chain;
-        for (int i = 0; i < node.count; ++i, p = p->next) {
+        const ScriptNode* p = node.Chain();
+        for (int i = 0; i < node.count; ++i, p = p->Next()) {
           if (p == nullptr) FatalNullPointer();
           visit(*p);
         }

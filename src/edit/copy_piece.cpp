@@ -69,11 +69,14 @@ class TreeCopier {
     to.values.Assign(arena, std::span<const int32_t>(from.values.data(), from.values.size()));
     to.text.Assign(arena, from.text);
     to.count = from.count;
-    to.artifacts.Assign(arena,
-                        std::span<const int16_t>(from.artifacts.data(), from.artifacts.size()));
-    if (from.slots) to.slots = pool.CopySlots(*from.slots);
-    to.next = Map(from.next);
-    to.chain = Map(from.chain);
+    const ArenaArray<int16_t>& artifacts = from.Artifacts();
+    if (!artifacts.empty()) {
+      to.More(arena).artifacts.Assign(arena,
+                                      std::span<const int16_t>(artifacts.data(), artifacts.size()));
+    }
+    if (from.Slots()) to.More(arena).slots = pool.CopySlots(*from.Slots());
+    to.SetNext(arena, Map(from.Next()));
+    to.SetChain(arena, Map(from.Chain()));
     to.children.AssignZeros(arena, from.children.size());
     for (size_t i = 0; i < from.children.size(); ++i) to.children[i] = Map(from.children[i]);
   }

@@ -63,7 +63,7 @@ void BuildBoolConstant(ScriptNode& node, std::string_view name) {
 void BuildSequence(ScriptNode& node, std::string_view name, int16_t count, ScriptNode* first) {
   if (!BeginBuild(node, name, true, {5})) return;
   node.count = count;
-  node.chain = first;
+  node.SetChain(ScriptArena(), first);
 }
 
 void BuildIf(ScriptNode& node, std::string_view name, ScriptNode* condition, ScriptNode* thenBranch,

@@ -41,9 +41,9 @@ void BuildBinary(ScriptNode& node, std::string_view name, ScriptNode* left, Scri
 void BuildNot(ScriptNode& node, std::string_view name, ScriptNode* operand);  // "not"
 
 // The command of library function `function` (its position in
-// StdFunctionTable), with the arguments chained from node.next: each argument
+// StdFunctionTable), with the arguments chained from node.Next(): each argument
 // is a "lit" (its value), a "krt_string" (its text) or a "var" (its name).
-// The caller clears node.next again afterwards.
+// The caller clears the link again afterwards.
 void BuildStdCall(ScriptNode& node, int32_t function);
 
 }  // namespace mw

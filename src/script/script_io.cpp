@@ -188,8 +188,8 @@ void CountedList(WriteIO& io, const ScriptNode& n, FieldCursor&) {
   io.I16(n.count);
   const size_t count = static_cast<size_t>(n.count);
   if (n.childrenInList) {
-    const ScriptNode* p = n.chain;
-    for (size_t i = 0; i < count; ++i, p = p->next) {
+    const ScriptNode* p = n.Chain();
+    for (size_t i = 0; i < count; ++i, p = p->Next()) {
       if (p == nullptr) FatalNullPointer();
       WriteScriptNode(*p, io);
     }
@@ -207,15 +207,16 @@ void CountedList(WriteIO& io, const ScriptNode& n, FieldCursor&) {
 [[gnu::noinline]] void ArtifactEntries(ReadIO& io, ScriptNode& n, FieldCursor& c) {
   n.count = ReadCount(io);
   Arena& arena = c.pool->Memory();
-  n.artifacts.Reserve(arena, ReservableItems(io, static_cast<size_t>(n.count)));
+  ArenaArray<int16_t>& artifacts = n.More(arena).artifacts;
+  artifacts.Reserve(arena, ReservableItems(io, static_cast<size_t>(n.count)));
   for (int i = 0; i < n.count; ++i) {
     int16_t artifact;
     io.I16(artifact);
-    n.artifacts.Append(arena, artifact);
+    artifacts.Append(arena, artifact);
     if (IsArtifactWithExtra(artifact)) {
       int16_t extra;
       io.I16(extra);
-      n.artifacts.Append(arena, extra);
+      artifacts.Append(arena, extra);
     }
   }
 }
@@ -225,8 +226,8 @@ void CountedList(WriteIO& io, const ScriptNode& n, FieldCursor&) {
   io.I16(n.count);
   size_t k = 0;
   auto next = [&]() -> int16_t {
-    if (k >= n.artifacts.size()) FatalNullPointer();
-    return n.artifacts[k++];
+    if (k >= n.Artifacts().size()) FatalNullPointer();
+    return n.Artifacts()[k++];
   };
   for (int i = 0; i < n.count; ++i) {
     const int16_t artifact = next();
@@ -279,13 +280,14 @@ void WriteSlot(WriteIO& io, const CombatSlot& s) {
 
 [[gnu::noinline]] void ArmySlots(ReadIO& io, ScriptNode& n, FieldCursor& c) {
   ScriptNodePool& pool = *c.pool;
-  n.slots = pool.NewSlots();
-  for (CombatSlot& s : *n.slots) ReadSlot(io, s, pool.Memory());
+  CombatSlots* slots = pool.NewSlots();
+  n.More(pool.Memory()).slots = slots;
+  for (CombatSlot& s : *slots) ReadSlot(io, s, pool.Memory());
 }
 
 [[gnu::noinline]] void ArmySlots(WriteIO& io, const ScriptNode& n, FieldCursor&) {
-  if (!n.slots) FatalNullPointer();
-  for (const CombatSlot& s : *n.slots) WriteSlot(io, s);
+  if (!n.Slots()) FatalNullPointer();
+  for (const CombatSlot& s : *n.Slots()) WriteSlot(io, s);
 }
 
 void Text(ReadIO& io, ScriptNode& n, FieldCursor& c) {

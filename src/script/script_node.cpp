@@ -62,7 +62,9 @@ std::vector<const ScriptNode*> ScriptNode::CountedChildren() const {
   std::vector<const ScriptNode*> out;
   const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
   if (childrenInList) {
-    for (const ScriptNode* p = chain; p != nullptr && out.size() < n; p = p->next) out.push_back(p);
+    for (const ScriptNode* p = Chain(); p != nullptr && out.size() < n; p = p->Next()) {
+      out.push_back(p);
+    }
   } else {
     for (size_t i = 0; i < children.size() && i < n && children[i] != nullptr; ++i) {
       out.push_back(children[i]);

@@ -14,6 +14,11 @@
 //               number, followed by its extra value when it is 124 or 166;
 //   slots     - the seven army slots of "combat".
 // Which fields a code has is given by its field signature (command_table.h).
+// The chain links, the artifacts and the slots are held apart, in a block of
+// the node's own that only nodes having one of them get (Next(), Chain(),
+// Artifacts(), Slots() to read; More() or the setters to fill): a tree read
+// from a map has none in almost every node, which then takes 48 bytes
+// rather than 72.
 //
 // Nodes are allocated from a pool and freed only with it, all at once; trees
 // can therefore be shared freely between the stages that work on the pool's
@@ -28,6 +33,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -71,17 +77,45 @@ struct CombatSlot {
 
 using CombatSlots = std::array<CombatSlot, 7>;
 
+struct ScriptNode;
+
+// The parts of a node that few nodes have (see the top of this file).
+struct ScriptNodeMore {
+  ScriptNode* next = nullptr;   // the next node of the chain this node is in
+  ScriptNode* chain = nullptr;  // the first of the chain form of the counted children
+  ArenaArray<int16_t> artifacts;
+  CombatSlots* slots = nullptr;
+};
+
 // Everything a node holds lives in its pool's arena: a node needs no
 // destructor, and the pool frees its trees without visiting them.
 struct ScriptNode {
   ScriptText name;
-  ScriptNode* next = nullptr;
-  ScriptNode* chain = nullptr;
   ScriptText text;
   ArenaArray<int32_t> values;
   ArenaArray<ScriptNode*> children;
-  ArenaArray<int16_t> artifacts;
-  CombatSlots* slots = nullptr;
+
+  // The rarer parts, read: none (null, empty) when the node has no block.
+  ScriptNode* Next() const { return more_ != nullptr ? more_->next : nullptr; }
+  ScriptNode* Chain() const { return more_ != nullptr ? more_->chain : nullptr; }
+  const ArenaArray<int16_t>& Artifacts() const;
+  CombatSlots* Slots() const { return more_ != nullptr ? more_->slots : nullptr; }
+  // The node's block of them, made in `arena` (the node's pool's) the first
+  // time it is asked for.
+  ScriptNodeMore& More(Arena& arena) {
+    if (more_ == nullptr) {
+      more_ = new (arena.Allocate(sizeof(ScriptNodeMore), alignof(ScriptNodeMore))) ScriptNodeMore;
+    }
+    return *more_;
+  }
+  // Links set through the arena; a null link takes no block.
+  void SetNext(Arena& arena, ScriptNode* node) {
+    if (node != nullptr || more_ != nullptr) More(arena).next = node;
+  }
+  void SetChain(Arena& arena, ScriptNode* node) {
+    if (node != nullptr || more_ != nullptr) More(arena).chain = node;
+  }
+
   int16_t code = -1;  // codes run from 0 to kCodeKrtString (500); -1: not in the table
   int16_t depth = 0;  // at most a few levels more than kMaxScriptNesting
   int16_t count = 0;  // child count of "seq"/"text", entry count of the artifact commands
@@ -95,9 +129,19 @@ struct ScriptNode {
 
   // The counted children of "seq"/"text" in order, from whichever form holds them.
   std::vector<const ScriptNode*> CountedChildren() const;
+
+ private:
+  ScriptNodeMore* more_ = nullptr;
 };
 
+inline const ArenaArray<int16_t>& ScriptNode::Artifacts() const {
+  static const ArenaArray<int16_t> none;
+  return more_ != nullptr ? more_->artifacts : none;
+}
+
 static_assert(std::is_trivially_destructible_v<ScriptNode>);
+static_assert(std::is_trivially_destructible_v<ScriptNodeMore>);
+static_assert(sizeof(void*) != 8 || sizeof(ScriptNode) <= 48, "a read node takes 48 bytes");
 
 // Nodes, and all their arrays and texts, kept at their addresses until the
 // pool goes.

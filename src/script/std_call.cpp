@@ -47,7 +47,7 @@ class Arguments {
   const ScriptNode& Take() {
     RequireNotNull(next_);
     const ScriptNode& argument = *next_;
-    next_ = next_->next;
+    next_ = next_->Next();
     ++taken_;
     return argument;
   }
@@ -124,8 +124,9 @@ void FillPlain(ScriptNode& node, std::string_view fields, Arguments& args) {
 void FillCombat(ScriptNode& node, Arguments& args) {
   ScriptNodePool& pool = CurrentScriptNodePool();
   node.values.Assign(pool.Memory(), {args.Number('b'), 0, 0});
-  node.slots = pool.NewSlots();
-  for (CombatSlot& slot : *node.slots) {
+  CombatSlots* slots = pool.NewSlots();
+  node.More(pool.Memory()).slots = slots;
+  for (CombatSlot& slot : *slots) {
     const int32_t creature = args.Number();
     if (creature == kEmptySlot) continue;  // a fresh slot is empty: flag 0xFF, zeros
     slot.emptyFlag = 0;
@@ -147,9 +148,9 @@ void FillArtifacts(ScriptNode& node, Arguments& args) {
   node.count = args.Count();
   for (int16_t i = 0; i < node.count; ++i) {
     const int16_t artifact = static_cast<int16_t>(args.Number());
-    node.artifacts.Append(arena, artifact);
+    node.More(arena).artifacts.Append(arena, artifact);
     if (IsArtifactWithExtra(artifact))
-      node.artifacts.Append(arena, static_cast<int16_t>(args.Number()));
+      node.More(arena).artifacts.Append(arena, static_cast<int16_t>(args.Number()));
   }
 }
 
@@ -166,7 +167,7 @@ void FillHasArtifact(ScriptNode& node, Arguments& args) {
 
 void BuildStdCall(ScriptNode& node, int32_t function) {
   // The arguments hang on `next`, which building the node clears.
-  const ScriptNode* const firstArgument = node.next;
+  const ScriptNode* const firstArgument = node.Next();
 
   const bool known = function >= 0 && function < kCommandCount;
   const StdFunctionInfo* entry = known ? &StdFunctionTable[function] : nullptr;

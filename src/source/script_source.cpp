@@ -298,8 +298,8 @@ void WriteScriptNodeSource(OutputContext& context, const ScriptNode& node);
 void WriteCountedChildren(OutputContext& context, const ScriptNode& node) {
   const int count = node.count;
   if (node.childrenInList) {
-    const ScriptNode* p = node.chain;
-    for (int i = 0; i < count; ++i, p = p->next) {
+    const ScriptNode* p = node.Chain();
+    for (int i = 0; i < count; ++i, p = p->Next()) {
       if (p == nullptr) FatalNullPointer();
       WriteScriptNodeSource(context, *p);
     }
@@ -396,8 +396,8 @@ class RuleWriter {
     out_.Decimal(node_.count);
     size_t k = 0;
     auto next = [&] {
-      if (k >= node_.artifacts.size()) FatalNullPointer();
-      return node_.artifacts[k++];
+      if (k >= node_.Artifacts().size()) FatalNullPointer();
+      return node_.Artifacts()[k++];
     };
     for (int i = 0; i < node_.count; ++i) {
       const int16_t artifact = next();
@@ -413,9 +413,9 @@ class RuleWriter {
   // One line per slot: -1 for an empty one, else creature, number, the
   // extra-value count and the extra values.
   void ArmySlots() {
-    if (!node_.slots) FatalNullPointer();
-    for (size_t s = 0; s < node_.slots->size(); ++s) {
-      const CombatSlot& slot = (*node_.slots)[s];
+    if (!node_.Slots()) FatalNullPointer();
+    for (size_t s = 0; s < node_.Slots()->size(); ++s) {
+      const CombatSlot& slot = (*node_.Slots())[s];
       WriteIndent(out_, node_);
       if (slot.emptyFlag != 0) {
         out_ << ",-1";

@@ -44,9 +44,9 @@ inline std::string TreeText(const ScriptNode* node) {
   if (info != nullptr && std::string_view(info->fields).find('s') != std::string_view::npos) {
     parts.push_back(std::string("\"").append(node->text).append("\""));
   }
-  for (int16_t a : node->artifacts) parts.push_back(std::string("a").append(std::to_string(a)));
-  if (node->slots) {
-    for (const CombatSlot& s : *node->slots) {
+  for (int16_t a : node->Artifacts()) parts.push_back(std::string("a").append(std::to_string(a)));
+  if (node->Slots()) {
+    for (const CombatSlot& s : *node->Slots()) {
       if (s.emptyFlag != 0) {
         parts.push_back("-");
         continue;

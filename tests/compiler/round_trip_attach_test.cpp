@@ -47,8 +47,9 @@ std::string HeadText(const ScriptNode* node) {
   head.code = node->code;
   head.values.Assign(mw::ScriptArena(), node->values);
   head.text = node->text;
-  head.artifacts.Assign(mw::ScriptArena(), node->artifacts);
-  if (node->slots) head.slots = mw::CurrentScriptNodePool().CopySlots(*node->slots);
+  head.More(mw::ScriptArena()).artifacts.Assign(mw::ScriptArena(), node->Artifacts());
+  if (node->Slots())
+    head.More(mw::ScriptArena()).slots = mw::CurrentScriptNodePool().CopySlots(*node->Slots());
   std::string text = TreeText(&head);
   text.pop_back();  // ")"
   return text;

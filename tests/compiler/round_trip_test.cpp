@@ -43,8 +43,9 @@ std::string Normalized(const mw::ScriptNode* node) {
   shallow.code = node->code;
   shallow.values.Assign(mw::ScriptArena(), node->values);
   shallow.text = node->text;
-  shallow.artifacts.Assign(mw::ScriptArena(), node->artifacts);
-  if (node->slots) shallow.slots = mw::CurrentScriptNodePool().CopySlots(*node->slots);
+  shallow.More(mw::ScriptArena()).artifacts.Assign(mw::ScriptArena(), node->Artifacts());
+  if (node->Slots())
+    shallow.More(mw::ScriptArena()).slots = mw::CurrentScriptNodePool().CopySlots(*node->Slots());
   std::string out = TreeText(&shallow);
   out.pop_back();
   const std::vector<const mw::ScriptNode*> kids =

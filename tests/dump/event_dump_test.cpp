@@ -150,8 +150,8 @@ TEST(DumpScriptNode, BuiltTreesAndMissingChildren) {
   ScriptNode* seq = Built("seq");
   seq->childrenInList = true;
   seq->count = 2;
-  seq->chain = Built("no_op");
-  seq->chain->next = Built("rem_this");
+  seq->SetChain(mw::ScriptArena(), Built("no_op"));
+  seq->Chain()->SetNext(mw::ScriptArena(), Built("rem_this"));
   EXPECT_EQ(Outline(*seq), "\n Command : seq\n Command : no_op\n Command : rem_this");
 
   // An ask without its branches shows only itself.
@@ -177,7 +177,7 @@ TEST(DumpScriptNode, BuiltTreesAndMissingChildren) {
          ScriptNode* n = Built("seq");
          n->childrenInList = true;
          n->count = 2;
-         n->chain = Built("no_op");
+         n->SetChain(mw::ScriptArena(), Built("no_op"));
          return n;
        },
        -1, "\n *** Error *** Null Pointer."},

@@ -82,12 +82,12 @@ int32_t FunctionNumber(std::string_view function) {
 // again, as the compiler does.
 ScriptNode* CallNumber(int32_t function, const std::vector<Arg>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
-    args[i].node->next = i + 1 < args.size() ? args[i + 1].node : nullptr;
+    args[i].node->SetNext(mw::ScriptArena(), i + 1 < args.size() ? args[i + 1].node : nullptr);
   }
   ScriptNode* call = NewScriptNode();
-  call->next = args.empty() ? nullptr : args.front().node;
+  call->SetNext(mw::ScriptArena(), args.empty() ? nullptr : args.front().node);
   BuildStdCall(*call, function);
-  call->next = nullptr;
+  call->SetNext(mw::ScriptArena(), nullptr);
   return call;
 }
 ScriptNode* Call(std::string_view function, const std::vector<Arg>& args) {
@@ -120,13 +120,13 @@ void ExpectSameFields(const ScriptNode& built, const ScriptNode& read) {
   EXPECT_EQ(built.values, read.values);
   EXPECT_EQ(built.text, read.text);
   EXPECT_EQ(built.count, read.count);
-  EXPECT_EQ(built.artifacts, read.artifacts);
-  ASSERT_EQ(built.slots != nullptr, read.slots != nullptr);
-  if (built.slots) {
+  EXPECT_EQ(built.Artifacts(), read.Artifacts());
+  ASSERT_EQ(built.Slots() != nullptr, read.Slots() != nullptr);
+  if (built.Slots()) {
     for (size_t i = 0; i < 7; ++i) {
       SCOPED_TRACE("slot " + std::to_string(i));
-      const Slot& b = (*built.slots)[i];
-      const Slot& r = (*read.slots)[i];
+      const Slot& b = (*built.Slots())[i];
+      const Slot& r = (*read.Slots())[i];
       EXPECT_EQ(b.emptyFlag, r.emptyFlag);
       EXPECT_EQ(b.word, r.word);
       EXPECT_EQ(b.creature, r.creature);
@@ -220,7 +220,7 @@ TEST_F(BuildersTest, EachBuilderTakesItsOwnCodesAndReportsOthers) {
        [x](ScriptNode& n, const LString& s) { BuildSequence(n, s, 1, x); },
        [x](const ScriptNode& n) {
          EXPECT_EQ(n.count, 1);
-         EXPECT_EQ(n.chain, x);
+         EXPECT_EQ(n.Chain(), x);
        },
        true,
        "text"},
@@ -281,12 +281,12 @@ TEST_F(BuildersTest, EachBuilderTakesItsOwnCodesAndReportsOthers) {
     for (const auto& [name, code] : c.accepted) {
       SCOPED_TRACE(name);
       ScriptNode node;
-      node.next = x;  // a builder leaves no next node behind
+      node.SetNext(mw::ScriptArena(), x);  // a builder leaves no next node behind
       c.build(node, name);
       EXPECT_EQ(node.name, name);
       EXPECT_EQ(node.code, code);
       EXPECT_EQ(node.childrenInList, c.inList);
-      EXPECT_EQ(node.next, nullptr);
+      EXPECT_EQ(node.Next(), nullptr);
       c.fields(node);
       EXPECT_EQ(Printed(), "");
     }
@@ -298,7 +298,7 @@ TEST_F(BuildersTest, EachBuilderTakesItsOwnCodesAndReportsOthers) {
     node.text.Assign(mw::ScriptArena(), "old");
     node.children.Assign(mw::ScriptArena(), {x});
     node.count = 4;
-    node.chain = y;
+    node.SetChain(mw::ScriptArena(), y);
     c.build(node, c.otherFamily);
     EXPECT_EQ(Printed(), UnknownReport(c.otherFamily));
     EXPECT_EQ(node.name, c.otherFamily);
@@ -307,7 +307,7 @@ TEST_F(BuildersTest, EachBuilderTakesItsOwnCodesAndReportsOthers) {
     EXPECT_EQ(node.text, "");
     EXPECT_TRUE(node.children.empty());
     EXPECT_EQ(node.count, 0);
-    EXPECT_EQ(node.chain, nullptr);
+    EXPECT_EQ(node.Chain(), nullptr);
     ClearPrinted();
 
     // A name the table lacks cannot be built at all.
@@ -380,9 +380,9 @@ TEST_F(BuildersTest, BuiltTreeWritesAsTheMapHoldsIt) {
   ScriptNode* gosub = NewScriptNode();
   BuildGosub(*gosub, "gosub", "Next script");
 
-  setNum->next = branch;
-  branch->next = setBool;
-  setBool->next = gosub;
+  setNum->SetNext(mw::ScriptArena(), branch);
+  branch->SetNext(mw::ScriptArena(), setBool);
+  setBool->SetNext(mw::ScriptArena(), gosub);
   ScriptNode root;
   BuildSequence(root, "seq", 4, setNum);
 
@@ -397,8 +397,8 @@ TEST_F(BuildersTest, SequenceChainIsWrittenInChainOrderAndMustBeLongEnough) {
   ScriptNode* first = Call("f_Win", {1});
   ScriptNode* second = Call("f_NoOperation", {});
   ScriptNode* third = Call("f_Lose", {2});
-  first->next = second;
-  second->next = third;
+  first->SetNext(mw::ScriptArena(), second);
+  second->SetNext(mw::ScriptArena(), third);
   ScriptNode three;
   BuildSequence(three, "seq", 3, first);
   EXPECT_EQ(Write(three), sc::Seq({sc::Win(1), sc::NoOp(), sc::Lose(2)}).Encoded());
@@ -410,7 +410,7 @@ TEST_F(BuildersTest, SequenceChainIsWrittenInChainOrderAndMustBeLongEnough) {
   EXPECT_EQ(Write(two), sc::Seq({sc::Win(1), sc::NoOp()}).Encoded());
 
   ScriptNode* a = Call("f_Win", {1});
-  a->next = Call("f_Lose", {2});
+  a->SetNext(mw::ScriptArena(), Call("f_Lose", {2}));
   ScriptNode tooShort;
   BuildSequence(tooShort, "seq", 3, a);
   const Stop s = StopOf([&] { Write(tooShort); });
@@ -551,7 +551,7 @@ TEST_F(BuildersTest, AskHasTwoEmptySequences) {
     EXPECT_EQ(branch->name, "seq");
     EXPECT_EQ(branch->code, 5);
     EXPECT_EQ(branch->count, 0);
-    EXPECT_EQ(branch->chain, nullptr);
+    EXPECT_EQ(branch->Chain(), nullptr);
     EXPECT_TRUE(branch->children.empty());
   }
   // Name (5 bytes), question (8) and two empty sequences of 7 bytes each.
@@ -567,7 +567,7 @@ TEST_F(BuildersTest, TextStartsWithoutChildren) {
   EXPECT_EQ(text->count, 0);
   EXPECT_FALSE(text->childrenInList);
   EXPECT_TRUE(text->children.empty());
-  EXPECT_EQ(text->chain, nullptr);
+  EXPECT_EQ(text->Chain(), nullptr);
 }
 
 TEST_F(BuildersTest, ArtifactEntriesTakeExtrasFor124And166) {
@@ -609,7 +609,7 @@ TEST_F(BuildersTest, ArtifactEntriesTakeExtrasFor124And166) {
     SCOPED_TRACE(c.label);
     const ScriptNode* node = Call(c.function, c.args);
     EXPECT_EQ(node->count, c.count);
-    EXPECT_EQ(node->artifacts, c.artifacts);
+    EXPECT_EQ(node->Artifacts(), c.artifacts);
     ExpectEncodesAs(*node, sc::Cmd(node->name, c.written));
   }
 }
@@ -622,8 +622,8 @@ TEST_F(BuildersTest, FightSlots) {
   EXPECT_EQ(fight->name, "combat");
   EXPECT_EQ(fight->code, 26);
   EXPECT_EQ(fight->values, (std::vector<int32_t>{2, 0, 0}));
-  ASSERT_TRUE(fight->slots);
-  for (const Slot& s : *fight->slots) {
+  ASSERT_TRUE(fight->Slots());
+  for (const Slot& s : *fight->Slots()) {
     EXPECT_EQ(s.emptyFlag, 0xFF);
     EXPECT_EQ(s.word, 0);
     EXPECT_EQ(s.creature, 0);
@@ -643,14 +643,14 @@ TEST_F(BuildersTest, FightSlots) {
   // Filled slots: creature, number, extra count and the extras.
   ScriptNode* army = Call("f_Fight", {1, 40, 10, 2, 7, 8, -1, 33, 5 + 65536, 0, -1, -1, -1, -1});
   EXPECT_EQ(army->values, (std::vector<int32_t>{1, 0, 0}));
-  const Slot& first = (*army->slots)[0];
+  const Slot& first = (*army->Slots())[0];
   EXPECT_EQ(first.emptyFlag, 0);
   EXPECT_EQ(first.word, 1);
   EXPECT_EQ(first.creature, 40);
   EXPECT_EQ(first.number, 10);
   EXPECT_EQ(first.extras, (std::vector<int16_t>{7, 8}));
-  EXPECT_EQ((*army->slots)[1].emptyFlag, 0xFF);
-  EXPECT_EQ((*army->slots)[2].number, 5);
+  EXPECT_EQ((*army->Slots())[1].emptyFlag, 0xFF);
+  EXPECT_EQ((*army->Slots())[2].number, 5);
 
   army->children.Assign(mw::ScriptArena(), {Call("f_Win", {1}), EmptySeqNode()});
   std::array<CombatSlot, 7> slots{};
@@ -714,9 +714,9 @@ TEST_F(BuildersTest, CallNodeStartsAfresh) {
   node.children.Assign(mw::ScriptArena(), {EmptySeqNode()});
   node.count = 5;
   node.childrenInList = true;
-  node.artifacts.Assign(mw::ScriptArena(), {124, 1});
+  node.More(mw::ScriptArena()).artifacts.Assign(mw::ScriptArena(), {124, 1});
   node.depth = 6;
-  node.next = LitNode(4);
+  node.SetNext(mw::ScriptArena(), LitNode(4));
   BuildStdCall(node, FunctionNumber("f_Lose"));
   EXPECT_EQ(node.name, "lose");
   EXPECT_EQ(node.code, 17);
@@ -725,9 +725,9 @@ TEST_F(BuildersTest, CallNodeStartsAfresh) {
   EXPECT_TRUE(node.children.empty());
   EXPECT_EQ(node.count, 0);
   EXPECT_FALSE(node.childrenInList);
-  EXPECT_TRUE(node.artifacts.empty());
+  EXPECT_TRUE(node.Artifacts().empty());
   EXPECT_EQ(node.depth, 0);
-  EXPECT_FALSE(node.slots);
+  EXPECT_FALSE(node.Slots());
 }
 
 TEST_F(BuildersTest, ArgumentsOfTheWrongSortAreRefused) {
@@ -834,7 +834,7 @@ TEST_F(BuildersTest, FunctionNumbersWithoutALibraryFunctionStop) {
   for (int32_t f : {5, 8, 13, 23, 24, 33, 99, 100, 101, -1, 1000, INT32_MIN}) {
     SCOPED_TRACE(f);
     ScriptNode node;
-    node.next = LitNode(1);
+    node.SetNext(mw::ScriptArena(), LitNode(1));
     const Stop s = StopOf([&] { BuildStdCall(node, f); });
     EXPECT_EQ(s.status, 1);
     EXPECT_EQ(s.message,

@@ -172,7 +172,7 @@ TEST_F(ScriptIoTest, FieldLayouts) {
     EXPECT_EQ(size, c.size);
     EXPECT_EQ(n.values, std::vector<int32_t>{2});
     EXPECT_EQ(n.count, 2);
-    EXPECT_EQ(n.artifacts, (std::vector<int16_t>{124, 45, 7}));
+    EXPECT_EQ(n.Artifacts(), (std::vector<int16_t>{124, 45, 7}));
   }
 
   size_t plain = 0, withExtra = 0;
@@ -188,8 +188,8 @@ TEST_F(ScriptIoTest, FieldLayouts) {
   combat.Sub(EmptySeq()).Sub(EmptySeq());
   const ScriptNode fight = Read(combat, &size);
   EXPECT_EQ(size, 8u + 3 + 7 + 7 + 7);
-  ASSERT_TRUE(fight.slots);
-  for (const CombatSlot& s : *fight.slots) EXPECT_EQ(s.emptyFlag, 0xFF);
+  ASSERT_TRUE(fight.Slots());
+  for (const CombatSlot& s : *fight.Slots()) EXPECT_EQ(s.emptyFlag, 0xFF);
   ASSERT_EQ(fight.children.size(), 2u);
   EXPECT_EQ(fight.children[0]->code, 5);
 
@@ -199,13 +199,13 @@ TEST_F(ScriptIoTest, FieldLayouts) {
   filled.Sub(Enc("true")).Sub(EmptySeq());
   const ScriptNode army = Read(filled, &size);
   EXPECT_EQ(size, filled.bytes.size());
-  const CombatSlot& first = (*army.slots)[0];
+  const CombatSlot& first = (*army.Slots())[0];
   EXPECT_EQ(first.emptyFlag, 0);
   EXPECT_EQ(first.word, 1);
   EXPECT_EQ(first.creature, 40);
   EXPECT_EQ(first.number, -3);
   EXPECT_EQ(first.extras, (std::vector<int16_t>{7, 8}));
-  EXPECT_EQ((*army.slots)[1].emptyFlag, 1);
+  EXPECT_EQ((*army.Slots())[1].emptyFlag, 1);
   EXPECT_EQ(army.children[0]->code, 204);
 
   // Values are signed and little-endian in their widths.
@@ -436,9 +436,9 @@ TEST_F(ScriptIoTest, BuiltTreesAreWritten) {
   ScriptNode* b = Built("win");
   b->values.Assign(mw::ScriptArena(), {1});
   ScriptNode* c = Built("rem_event");
-  seq->chain = a;
-  a->next = b;
-  b->next = c;
+  seq->SetChain(mw::ScriptArena(), a);
+  a->SetNext(mw::ScriptArena(), b);
+  b->SetNext(mw::ScriptArena(), c);
   EXPECT_EQ(Write(*seq),
             Enc("seq").W(3).Sub(Enc("no_op")).Sub(Enc("win").B(1)).Sub(Enc("rem_event")).bytes);
   EXPECT_EQ(seq->CountedChildren(), (std::vector<const ScriptNode*>{a, b, c}));
@@ -452,14 +452,14 @@ TEST_F(ScriptIoTest, BuiltTreesAreWritten) {
   ScriptNode* give = Built("give_artifact");
   give->values.Assign(mw::ScriptArena(), {0});
   give->count = 2;
-  give->artifacts.Assign(mw::ScriptArena(), {124, 124, 7});
+  give->More(mw::ScriptArena()).artifacts.Assign(mw::ScriptArena(), {124, 124, 7});
   EXPECT_EQ(Write(*give), Enc("give_artifact").B(0).W(2).W(124).W(124).W(7).bytes);
 
   // Built empty slots hold zero values that are never encoded.
   ScriptNode* fight = Built("combat");
   fight->values.Assign(mw::ScriptArena(), {1, 0, 0});
-  fight->slots = mw::CurrentScriptNodePool().NewSlots();
-  (*fight->slots)[2] = CombatSlot{0, 1, 33, 10, {}};
+  fight->More(mw::ScriptArena()).slots = mw::CurrentScriptNodePool().NewSlots();
+  (*fight->Slots())[2] = CombatSlot{0, 1, 33, 10, {}};
   fight->children.Assign(mw::ScriptArena(), {Built("seq"), Built("seq")});
   Enc expected("combat");
   expected.B(1).B(0).B(0).B(0xFF).B(0xFF).B(0).W(1).W(33).W(10).W(0);
@@ -473,8 +473,8 @@ TEST_F(ScriptIoTest, IncompleteBuiltTreesStopWithNullPointer) {
   ScriptNode* chainOfTwo = Built("seq");
   chainOfTwo->childrenInList = true;
   chainOfTwo->count = 3;
-  chainOfTwo->chain = Built("no_op");
-  chainOfTwo->chain->next = Built("no_op");
+  chainOfTwo->SetChain(mw::ScriptArena(), Built("no_op"));
+  chainOfTwo->Chain()->SetNext(mw::ScriptArena(), Built("no_op"));
 
   ScriptNode* shortArray = Built("text");
   shortArray->count = 2;
@@ -491,7 +491,7 @@ TEST_F(ScriptIoTest, IncompleteBuiltTreesStopWithNullPointer) {
 
   ScriptNode* unfilledCombat = Built("combat");
   unfilledCombat->values.Assign(mw::ScriptArena(), {0, 0, 0});
-  unfilledCombat->slots = mw::CurrentScriptNodePool().NewSlots();
+  unfilledCombat->More(mw::ScriptArena()).slots = mw::CurrentScriptNodePool().NewSlots();
 
   ScriptNode* noSlots = Built("combat");
   noSlots->values.Assign(mw::ScriptArena(), {0, 0, 0});
@@ -502,7 +502,7 @@ TEST_F(ScriptIoTest, IncompleteBuiltTreesStopWithNullPointer) {
   ScriptNode* shortArtifacts = Built("rem_artifact");
   shortArtifacts->values.Assign(mw::ScriptArena(), {0});
   shortArtifacts->count = 1;
-  shortArtifacts->artifacts.Assign(mw::ScriptArena(), {166});
+  shortArtifacts->More(mw::ScriptArena()).artifacts.Assign(mw::ScriptArena(), {166});
 
   const struct {
     const char* label;

@@ -61,8 +61,8 @@ ScriptNode* Built(const char* name, std::vector<int32_t> values = {}) {
 ScriptNode* WithChain(ScriptNode* parent, std::vector<ScriptNode*> items, int16_t count) {
   parent->childrenInList = true;
   parent->count = count;
-  parent->chain = items.empty() ? nullptr : items.front();
-  for (size_t i = 0; i + 1 < items.size(); ++i) items[i]->next = items[i + 1];
+  parent->SetChain(mw::ScriptArena(), items.empty() ? nullptr : items.front());
+  for (size_t i = 0; i + 1 < items.size(); ++i) items[i]->SetNext(mw::ScriptArena(), items[i + 1]);
   return parent;
 }
 
