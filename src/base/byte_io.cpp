@@ -24,8 +24,9 @@ void ReadIO::GiveBackReadPages() {
   const size_t upTo = pos_ - kGiveBackMargin;
   const size_t gone = GiveBackPages(writable_ + givenBack_, upTo - givenBack_);
   givenBack_ += gone;
-  // Where the system refuses, the reader stops asking.
-  if (gone == 0) writable_ = nullptr;
+  // Where the system refuses, the reader stops asking (less than a page
+  // behind the margin is no refusal).
+  if (gone == 0 && upTo - givenBack_ >= kGiveBackStep) writable_ = nullptr;
 }
 
 void ReadIO::Str(LString& s) { s.assign(StrView()); }

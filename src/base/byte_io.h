@@ -188,12 +188,17 @@ class ReadIO {
   // read from it. The readers of the map's parts call GiveBackRead between
   // records; it gives back in steps of kGiveBackStep and keeps the last
   // kGiveBackMargin bytes read (the messages about a record show its bytes).
+  // GiveBackAllRead gives back what lies behind the margin, whatever its
+  // size: before the part of the map that the model goes on viewing.
   // GivenBack() is how many bytes from the start may read as zero bytes.
   void AllowGivingBack(uint8_t* writable) { writable_ = writable; }
   void GiveBackRead() {
     if (writable_ != nullptr && pos_ - givenBack_ >= kGiveBackStep + kGiveBackMargin) {
       GiveBackReadPages();
     }
+  }
+  void GiveBackAllRead() {
+    if (writable_ != nullptr && pos_ > givenBack_ + kGiveBackMargin) GiveBackReadPages();
   }
   size_t GivenBack() const { return givenBack_; }
   static constexpr size_t kGiveBackStep = 1024 * 1024;

@@ -582,6 +582,9 @@ void TransferMap(IO& io, MapData& m) {
   } else if constexpr (IO::kJson) {
     WriteTerrainJson(io, m);
   } else if constexpr (IO::kReading) {
+    // The terrain cells are views of the buffer, and nothing before them is
+    // read again.
+    io.GiveBackAllRead();
     ReadTerrain(io, m);
   } else {
     WriteTerrain(io, m);
