@@ -34,11 +34,14 @@ TEST(PooledNameTest, EqualBytesShareOneCopyAndKeepEveryByte) {
     EXPECT_EQ(std::string_view(fromView), bytes);
     EXPECT_EQ(fromView.size(), bytes.size());
     EXPECT_EQ(fromView.data(), assigned.data()) << "equal names share storage";
+    EXPECT_EQ(fromView.Number(), assigned.Number()) << "equal names share their number";
+    EXPECT_NE(fromView.Number(), 0u) << "0 is the empty name's";
     EXPECT_TRUE(fromView == assigned);
     EXPECT_TRUE(fromView == std::string_view{copy});
     for (const std::string& other : cases) {
       const PooledName o(other);
       EXPECT_EQ(fromView == o, bytes == other) << other;
+      EXPECT_EQ(fromView.Number() == o.Number(), bytes == other) << other;
       EXPECT_EQ(fromView <=> o, std::string_view(bytes) <=> std::string_view(other)) << other;
     }
   }
@@ -49,6 +52,7 @@ TEST(PooledNameTest, EmptyAndReassignedNames) {
   PooledName name("decorative");
   EXPECT_TRUE(empty.empty());
   EXPECT_EQ(empty, PooledName(""));
+  EXPECT_EQ(empty.Number(), 0u);
   EXPECT_EQ(empty.c_str()[0], '\0');
   name = "";
   EXPECT_EQ(name, empty);
