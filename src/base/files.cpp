@@ -292,6 +292,10 @@ std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream, size_t budget,
   }
 }
 
+uint32_t Crc32(std::span<const uint8_t> bytes) {
+  return libdeflate_crc32(0, bytes.data(), bytes.size());
+}
+
 std::vector<uint8_t> GzipBytes(std::span<const uint8_t> bytes, int level) {
   // One compressor per call: calls may run in parallel, one per map.
   struct Compressor {

@@ -68,6 +68,10 @@ std::optional<ReadFailure> ReadRegularFile(const std::string& name, size_t maxBy
 std::vector<uint8_t> GunzipBytes(std::span<const uint8_t> stream, size_t budget = kMaxCampaignBytes,
                                  size_t* ignored = nullptr);
 
+// The CRC-32 of `bytes` (gzip's checksum), to tell whether bytes read again
+// are the bytes read before.
+uint32_t Crc32(std::span<const uint8_t> bytes);
+
 // The compression level of written maps. Measured on a full-size map with
 // varied terrain, 20,000 objects and 5,000 scripted events: this level takes
 // 0.39 of the time of zlib's level 9 and gives a stream 0.3% smaller; the

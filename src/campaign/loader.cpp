@@ -98,24 +98,24 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* ob
   // Bytes that no map takes are ignored, as the game ignores them, but said:
   // they may be the rest of a file that was joined or cut wrongly.
   std::vector<size_t> ignored(c.maps.size(), 0);
+  // What tells a map's stream read again from the file from the one read
+  // now (see bytesAgain below).
+  std::vector<uint32_t> checksums(giveBackMapBytes ? c.maps.size() : 0);
   size_t end = kMapsStart;
   for (size_t i = 0; i < c.maps.size(); ++i) {
     MapData& m = c.maps[i];
     std::span<const uint8_t> stream(c.fileBytes.data() + m.compressedOffset,
                                     static_cast<size_t>(m.compressedSize));
     m.bytes = GunzipBytes(stream, budget, &ignored[i]);
+    if (giveBackMapBytes) checksums[i] = Crc32(stream);
     budget -= m.bytes.size();
     m.decompressedSize = static_cast<int32_t>(m.bytes.size());
     end = static_cast<size_t>(m.compressedOffset) + stream.size();
   }
   const size_t afterMaps = c.maps.empty() ? 0 : c.fileBytes.size() - end;
   // The maps' own buffers hold all that the run reads from here on; the
-  // compressed file would only add its size to the peak of the load. Maps
-  // that give their buffers back as they are read keep their streams until
-  // they are read, for a second reading.
-  std::vector<uint8_t> streams;
-  streams.swap(c.fileBytes);
-  if (!giveBackMapBytes) std::vector<uint8_t>().swap(streams);
+  // compressed file would only add its size to the peak of the load.
+  std::vector<uint8_t>().swap(c.fileBytes);
   Console() << "done";
   for (size_t i = 0; i < c.maps.size(); ++i) {
     if (ignored[i] == 0) continue;
@@ -137,12 +137,26 @@ void LoadCampaign(CampaignFile& c, const std::string& fileName, LoadObserver* ob
   int scriptDepth = 0;  // carried from map to map, as the maps are read in turn
   for (size_t i = 0; i < c.maps.size(); ++i) {
     Console() << Format("\n Map %zu ... ", i);
-    const MapData& m = c.maps[i];
-    const std::span<const uint8_t> stream =
-        streams.empty() ? std::span<const uint8_t>()
-                        : std::span<const uint8_t>(streams.data() + m.compressedOffset,
-                                                   static_cast<size_t>(m.compressedSize));
-    scriptDepth = ReadMap(c.maps[i], scriptDepth, stream);
+    // A map whose first reading gave its bytes back and then refused it is
+    // read a second time from its stream, read again from the file: the
+    // compressed file is not kept for that rare case. A file that no longer
+    // holds the same stream there is refused.
+    const auto bytesAgain = [&c, &fileName, &checksums, i]() {
+      const MapData& m = c.maps[i];
+      const std::vector<uint8_t> file = ReadWholeFile(fileName);
+      const size_t at = static_cast<size_t>(m.compressedOffset);
+      const size_t size = static_cast<size_t>(m.compressedSize);
+      const std::span<const uint8_t> stream = file.size() >= at && file.size() - at >= size
+                                                  ? std::span<const uint8_t>(file.data() + at, size)
+                                                  : std::span<const uint8_t>();
+      if (stream.size() != size || Crc32(stream) != checksums[i]) {
+        StopRun(1,
+                Format("\n*** Error *** Map %zu: the campaign file changed while it was read", i));
+      }
+      return GunzipBytes(stream);
+    };
+    scriptDepth = giveBackMapBytes ? ReadMap(c.maps[i], scriptDepth, bytesAgain)
+                                   : ReadMap(c.maps[i], scriptDepth);
     watch.MapRead(c.maps[i]);
     Console() << "done";
   }

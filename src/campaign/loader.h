@@ -8,8 +8,10 @@
 // the console report.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "campaign/model.h"
 
@@ -54,11 +56,12 @@ void LoadCampaign(CampaignFile& campaign, const std::string& fileName,
 // The map is read in the editors' layout first and, when that refuses it, in
 // the fixed layout (MapReading); `map.reading` says which one holds. When both
 // refuse, the stop is that of the reading that got further into the map.
-// Given the map's compressed `stream` (of which `map.bytes` are the inflated
-// bytes), the reading gives the pages of the buffer behind it back to the
-// system as it goes (map.bytesGivenBack), and a second reading inflates the
-// stream again.
-int ReadMap(MapData& map, int scriptDepth = 0, std::span<const uint8_t> stream = {});
+// Given `bytesAgain`, which gives the map's bytes once more (inflating its
+// stream anew), the reading gives the pages of the buffer behind it back to
+// the system as it goes (map.bytesGivenBack), and a second reading takes the
+// bytes from it.
+int ReadMap(MapData& map, int scriptDepth = 0,
+            const std::function<std::vector<uint8_t>()>& bytesAgain = nullptr);
 // Parses the map in the one layout given, refusing it as that layout does.
 int ReadMapIn(MapData& map, MapReading reading, int scriptDepth = 0);
 

@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "base/console.h"
-#include "base/files.h"
 #include "base/held_console.h"
 #include "base/pages.h"
 #include "campaign/json_io.h"
@@ -651,7 +650,7 @@ int ReadMapIn(MapData& m, MapReading reading, int scriptDepth) {
   return io.scriptDepth;
 }
 
-int ReadMap(MapData& m, int scriptDepth, std::span<const uint8_t> stream) {
+int ReadMap(MapData& m, int scriptDepth, const std::function<std::vector<uint8_t>()>& bytesAgain) {
   ForgetRunAdditions(m);
   // The editors' layout first: the maps the game's editors save. A map it
   // refuses is read in the fixed layout; when both refuse, the reading that
@@ -660,7 +659,7 @@ int ReadMap(MapData& m, int scriptDepth, std::span<const uint8_t> stream) {
   // the one that holds (or names the fault).
   ReadIO editors(m.bytes);
   editors.scriptDepth = scriptDepth;
-  if (!stream.empty()) editors.AllowGivingBack(m.bytes.data());
+  if (bytesAgain) editors.AllowGivingBack(m.bytes.data());
   std::optional<Stop> editorsStop;
   std::string editorsReports;
   {
@@ -679,14 +678,16 @@ int ReadMap(MapData& m, int scriptDepth, std::span<const uint8_t> stream) {
   ForgetReading(m);
   if (editors.GivenBack() > 0) {
     // The first reading gave back what it had read: the second one reads
-    // the stream's bytes again (the same stream inflates to the same bytes).
-    m.bytes = GunzipBytes(stream, m.bytes.size());
+    // the map's bytes again.
+    const size_t size = m.bytes.size();
+    m.bytes = bytesAgain();
+    if (m.bytes.size() != size) FatalError("ReadMap: the map's bytes changed");
   }
   Layout fixedLayout;
   fixedLayout.fixedLayout = true;
   ReadIO fixed(m.bytes, 0, fixedLayout);
   fixed.scriptDepth = scriptDepth;
-  if (!stream.empty()) fixed.AllowGivingBack(m.bytes.data());
+  if (bytesAgain) fixed.AllowGivingBack(m.bytes.data());
   HeldConsole console;
   try {
     ReadMapAs(fixed, m);

@@ -330,5 +330,27 @@ TEST_F(LoaderTest, ALargeMapGivesItsReadBytesBackAndStillWritesBackByteForByte) 
   }
 }
 
+// The second reading of a map that gave its bytes back reads the file again:
+// a file changed in the meantime is refused, never read as the map.
+TEST_F(LoaderTest, AMapReadAgainFromAChangedFileIsRefused) {
+  const Bytes map = ScaledLargeMap({.size = 144, .objects = 6000, .events = 12000, .fixed = true});
+  const std::string name = Put(SingleMapFile(map));
+  struct Changer : LoadObserver {
+    std::string name;
+    void MapsFound(const CampaignFile&) override {
+      WriteFile(name, SingleMapFile(MapBuilder(29).Fixed().Build()));
+    }
+  } changer;
+  changer.name = name;
+  CampaignFile given;
+  try {
+    LoadCampaign(given, name, &changer, true);
+    ADD_FAILURE() << "a changed file was read";
+  } catch (const Stop& stop) {
+    EXPECT_EQ(stop.status, 1);
+    EXPECT_EQ(stop.message, "\n*** Error *** Map 0: the campaign file changed while it was read");
+  }
+}
+
 }  // namespace
 }  // namespace mw::fx
