@@ -41,7 +41,7 @@ void FillMap(mw::MapData& map, bool is2x) {
   };
   mw::TownRecord town;
   town.body.garrison.flag = 1;
-  PutHero(town.body.garrison.army, 0);
+  PutHero(town.body.garrison.StoredArmy(), 0);
   map.objects.push_back(Object(code(92), town, 1));
   mw::ArmyRecord army;
   PutHero(army.army, 2);

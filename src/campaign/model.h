@@ -196,10 +196,19 @@ struct StandardEvents {
   EventRecord entered{OBJECT_STD_ENTERED_EVENT};
 };
 
+// The army is stored only when the flag is set, and only such garrisons
+// hold one (seven slots take 280 bytes, and most garrisons have none): the
+// reader makes it when it reads the flag; StoredArmy() makes it for whoever
+// fills or writes it. A garrison without one has seven empty slots.
 struct Garrison {
   uint8_t flag = 0;
   std::array<uint8_t, 2> kept{};
-  Army army;
+  Box<Army> army;
+  Army& StoredArmy() { return army ? *army : army.Emplace(); }
+  const Army& StoredArmy() const {
+    static const Army none;
+    return army ? *army : none;
+  }
 };
 
 // A small variable record of random objects: a kind text whose first letter

@@ -127,7 +127,7 @@ void TransferGarrison(IO& io, Garrison& g) {
   FieldGroup<IO> group(io, "garrison");
   if (io.Flag("flag", g.flag)) {
     io.Raw("kept", g.kept);
-    TransferArmy(io, g.army);
+    TransferArmy(io, g.StoredArmy());
   }
 }
 

@@ -30,7 +30,7 @@ void Visit(Army& army, RecordScriptVisitor& v) {
 
 // A garrison's army is stored only when its flag is set.
 void Visit(Garrison& garrison, RecordScriptVisitor& v) {
-  if (garrison.flag) Visit(garrison.army, v);
+  if (garrison.flag && garrison.army) Visit(*garrison.army, v);
 }
 
 void Visit(StandardEvents& events, RecordScriptVisitor& v) {

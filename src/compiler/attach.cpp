@@ -282,7 +282,7 @@ class Placement {
     }
     if (Garrison* g = GarrisonOf(host, block)) {
       const int32_t slot = ReadArmySlot();
-      return HeroInSlot(g->army, slot);
+      return HeroInSlot(g->StoredArmy(), slot);
     }
     Fail("Cannot be a Hero in this Object type");
   }

@@ -130,14 +130,14 @@ void WriteMineBlock(OutputContext& context, const MapObject& object, int formatV
   const MineRecord& r = RecordOf<MineRecord>(object);
   WriteEventsBlock(context, object, formatVersion, title, objectName,
                    OwnedEvents(r.standard, r.triggerable, r.timed, r.continuous), true,
-                   r.garrison.flag != 0 ? &r.garrison.army : nullptr);
+                   r.garrison.flag != 0 ? &r.garrison.StoredArmy() : nullptr);
 }
 
 void WriteTownBlock(OutputContext& context, const MapObject& object, int formatVersion,
                     const char* title, const char* objectName, const TownBody& town) {
   WriteEventsBlock(context, object, formatVersion, title, objectName,
                    OwnedEvents(town.standard, town.triggerable, town.timed, town.continuous), true,
-                   town.garrison.flag != 0 ? &town.garrison.army : nullptr);
+                   town.garrison.flag != 0 ? &town.garrison.StoredArmy() : nullptr);
 }
 
 // Quest objects keep bare scripts; the block is left out when all are skipped.

@@ -59,8 +59,8 @@ struct Fixture {
 
     TownRecord town;
     town.body.garrison.flag = 1;
-    PutHero(town.body.garrison.army, 0).events.timed.push_back(Named(ARMY_TIMED, "hero"));
-    town.body.garrison.army[1].kind = kSlotMonster;
+    PutHero(town.body.garrison.StoredArmy(), 0).events.timed.push_back(Named(ARMY_TIMED, "hero"));
+    town.body.garrison.StoredArmy()[1].kind = kSlotMonster;
     town.body.standard.captured = Named(OBJECT_STD_CAPTURED_EVENT, "captured", 0x4321);
     town.body.timed.push_back(Named(ARMY_TIMED, "town"));
     m0.objects.push_back(Object(92, town, 1));  // TOWN at 2, 7
@@ -482,7 +482,7 @@ TEST(AttachObjectsTest, ObjectListsByTypeAndHeroesByHost) {
   EXPECT_EQ(town.body.timed[1].kind, ARMY_TIMED);
   EXPECT_EQ(town.body.triggerable.at(0).kind, ARMY_TRIGGERED);
   // The garrison's hero gets its own events; the town's lists do not.
-  HeroRecord& hero = *town.body.garrison.army[0].hero;
+  HeroRecord& hero = *town.body.garrison.StoredArmy()[0].hero;
   ASSERT_EQ(hero.events.timed.size(), 1u);
   EXPECT_EQ(hero.events.timed[0].name, "HeroTimed");
   EXPECT_EQ(hero.events.timed[0].id, 0x1234u);

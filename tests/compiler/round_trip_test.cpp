@@ -177,8 +177,9 @@ const mw::ScriptNode* Locate(const mw::CampaignFile& campaign, const CompiledFun
     const mw::HeroRecord* h = nullptr;
     if (const auto* p = o->RecordAs<mw::PrisonRecord>()) h = &p->hero;
     if (const auto* a = o->RecordAs<mw::ArmyRecord>()) h = HeroIn(a->army, slot);
-    if (const auto* m = o->RecordAs<mw::MineRecord>()) h = HeroIn(m->garrison.army, slot);
-    if (const auto* t = o->RecordAs<mw::TownRecord>()) h = HeroIn(t->body.garrison.army, slot);
+    if (const auto* m = o->RecordAs<mw::MineRecord>()) h = HeroIn(m->garrison.StoredArmy(), slot);
+    if (const auto* t = o->RecordAs<mw::TownRecord>())
+      h = HeroIn(t->body.garrison.StoredArmy(), slot);
     return h == nullptr ? nullptr : FromArmyEvents(h->events, f.eventType, n);
   }
   if (const auto* a = o->RecordAs<mw::ArmyRecord>())

@@ -427,7 +427,7 @@ TEST_F(ClearScriptsTest, ATownsGarrisonHeroIsEmptiedAndItsMonstersStay) {
 
     // Emptied in place: the event keeps its node, which is now an empty "seq".
     EXPECT_EQ(record->body.standard.captured.root, capturedRoot);
-    const HeroRecord& hero = *record->body.garrison.army[4].hero;
+    const HeroRecord& hero = *record->body.garrison.StoredArmy()[4].hero;
     for (const EventRecord* e : {&record->body.standard.attacked, &record->body.standard.captured,
                                  &record->body.standard.victorious, &record->body.standard.entered,
                                  &hero.events.encountered}) {

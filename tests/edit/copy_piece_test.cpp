@@ -654,8 +654,8 @@ TEST_F(CopyPieceTest, TheSourceStaysAsItWasWhenTheTargetIsClearedLater) {
   const auto* sourceTown = from.maps[0].objects[0].RecordAs<TownRecord>();
   ASSERT_TRUE(copiedTown && sourceTown);
   EXPECT_NE(copiedTown->body.standard.captured.root, sourceTown->body.standard.captured.root);
-  EXPECT_NE(copiedTown->body.garrison.army[4].hero->events.timed[0].root,
-            sourceTown->body.garrison.army[4].hero->events.timed[0].root);
+  EXPECT_NE(copiedTown->body.garrison.StoredArmy()[4].hero->events.timed[0].root,
+            sourceTown->body.garrison.StoredArmy()[4].hero->events.timed[0].root);
   const auto* copiedSeer = to.maps[0].objects[2].RecordAs<QuestRecord>();
   const auto* sourceSeer = from.maps[0].objects[2].RecordAs<QuestRecord>();
   ASSERT_TRUE(copiedSeer && sourceSeer);
