@@ -61,8 +61,7 @@ std::string WriteSample(TextOut& out) {
   out << " end " << 42 << '!';
   return "abc" + longRun + "x" + std::to_string(std::numeric_limits<int32_t>::min()) +
          std::to_string(std::numeric_limits<uint64_t>::max()) + "-5" + std::string(70, ' ') +
-         std::string(5, ' ') + "|" + std::string(32, ' ') + "|" + std::string(33, ' ') +
-         " end 42!";
+         std::string(5, ' ') + "|" + std::string(32, ' ') + "|" + std::string(33, ' ') + " end 42!";
 }
 
 TEST(TextOut, BlocksAreWholeBuffersWhereverThePiecesFall) {
