@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace mw::bench {
 
@@ -22,20 +23,33 @@ inline long HighWaterKb() {
   return -1;
 }
 
-// Peak resident memory of this program started anew with `argument` (and
-// the file), in KB, as the new process reports it; -1 when it fails.
-inline long FreshPeakKb(const char* argument, const std::string& path) {
+// A word of a shell command: `word` in single quotes.
+inline std::string ShellWord(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Peak resident memory of this program started anew with `arguments`, in
+// KB, as the new process reports it (the first number it prints); -1 when
+// it fails.
+inline long FreshPeakKb(const std::vector<std::string>& arguments) {
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return -1;
   self[n] = '\0';
-  std::string command = "'";
-  command.append(self).append("' ").append(argument).append(" '").append(path).append("'");
+  std::string command = ShellWord(self);
+  for (const std::string& a : arguments) command.append(" ").append(ShellWord(a));
   FILE* child = popen(command.c_str(), "r");
   if (child == nullptr) return -1;
   long kb = -1;
   if (std::fscanf(child, "%ld", &kb) != 1) kb = -1;
   return pclose(child) == 0 ? kb : -1;
+}
+
+// The same with a role (see FreshChild) and the file.
+inline long FreshPeakKb(const char* argument, const std::string& path) {
+  return FreshPeakKb({argument, path});
 }
 
 // The child's side of FreshPeakKb: with "--idle FILE" it reports the peak of

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "fixture/large_campaign.h"
+#include "memory.h"
 #include "timing.h"
 
 extern char** environ;
@@ -87,17 +88,14 @@ Process Run(const std::vector<std::string>& argv, const std::string& out = "") {
 // counts that memory towards the child's peak (the generated map makes it
 // about 16 MB); so the tool is started from a fresh, small copy of this
 // program (PeakOf below), whose child starts small.
-long PeakKb(const std::vector<std::string>& argv, const std::string& scratch) {
-  std::vector<std::string> peak = {"/proc/self/exe", "--peak-of"};
-  peak.insert(peak.end(), argv.begin(), argv.end());
-  Run(peak, scratch);
-  std::FILE* f = std::fopen(scratch.c_str(), "r");
-  long kb = 0;
-  if (f == nullptr || std::fscanf(f, "%ld", &kb) != 1) {
-    std::fprintf(stderr, "cannot read the peak memory of %s\n", argv[0].c_str());
+long PeakKb(const std::vector<std::string>& argv) {
+  std::vector<std::string> arguments = {"--peak-of"};
+  arguments.insert(arguments.end(), argv.begin(), argv.end());
+  const long kb = mw::bench::FreshPeakKb(arguments);
+  if (kb < 0) {
+    std::fprintf(stderr, "cannot measure the peak memory of %s\n", argv[0].c_str());
     std::exit(1);
   }
-  std::fclose(f);
   return kb;
 }
 
@@ -152,7 +150,7 @@ struct Floors {
 void MeasureOnce(Figures& f, const Floors& floors) {
   const std::string& tool = f.tool;
   const Process plain = Run({tool, f.campaign});
-  f.peak.push_back(static_cast<double>(PeakKb({tool, f.campaign}, floors.Out("peak.txt"))));
+  f.peak.push_back(static_cast<double>(PeakKb({tool, f.campaign})));
   f.plain.push_back(plain.cpuMs);
   f.loadZlib.Add(plain, Run({"gzip", "-dc", floors.stream}));
   f.loadDeflate.Add(Run({tool, f.campaign}), Run({"libdeflate-gzip", "-dc", floors.stream}));
