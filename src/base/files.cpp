@@ -211,8 +211,7 @@ std::optional<std::vector<uint8_t>> InflateWhole(std::span<const uint8_t> stream
   if (decompressor.d == nullptr) return std::nullopt;
   // The map fills its buffer end to end: its pages are taken at once.
   std::vector<uint8_t> out;
-  out.reserve(hinted);
-  PrefaultForWriting(out.data(), hinted);
+  ReservePrefaulted(out, hinted);
   out.resize(hinted);
   size_t used = 0;
   size_t got = 0;

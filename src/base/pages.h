@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace mw {
 
@@ -17,6 +18,17 @@ namespace mw {
 // happens where the system cannot (older kernels): the pages then fault one
 // by one as before. The memory's content is unchanged.
 void PrefaultForWriting(void* p, size_t bytes);
+
+// Room for `n` items in `v`, its pages taken at once: for a vector that is
+// then filled to `n` items right away. An empty vector gets exactly the
+// room (nothing is copied for it).
+template <class T>
+void ReservePrefaulted(std::vector<T>& v, size_t n) {
+  if (v.capacity() >= n) return;
+  if (v.empty()) std::vector<T>().swap(v);
+  v.reserve(n);
+  PrefaultForWriting(v.data(), v.capacity() * sizeof(T));
+}
 
 // Gives the whole pages inside `bytes` bytes at `p` back to the system and
 // returns the length from `p` to the end of the last page given back (0

@@ -398,9 +398,8 @@ void TransferObjects(IO& io, MapData& m) {
     if (count < 0) io.Refuse("negative count " + std::to_string(count));
     io.Need(static_cast<size_t>(count) * kMinObjectBytes);
     m.objects.clear();
-    m.objects.reserve(std::min(static_cast<size_t>(count), kMaxObjectsReserved));
-    // The objects fill the room reserved for them: its pages are taken at once.
-    PrefaultForWriting(m.objects.data(), m.objects.capacity() * sizeof(MapObject));
+    // The objects fill the room reserved for them.
+    ReservePrefaulted(m.objects, std::min(static_cast<size_t>(count), kMaxObjectsReserved));
     for (int32_t i = 0; i < count; ++i) {
       io.GiveBackRead();
       TransferObject(io, m.objects.emplace_back());
@@ -450,12 +449,8 @@ void SizeTerrainGrid(MapData& m) {
   for (int level = 0; level < kMaxLevels; ++level) {
     const size_t cells = level < m.levels ? static_cast<size_t>(cellCount) : 0;
     std::vector<CellView>& grid = m.cells[level];
-    if (grid.capacity() < cells) {
-      std::vector<CellView>().swap(grid);
-      grid.reserve(cells);
-      // Every view is written right away: its pages are taken at once.
-      PrefaultForWriting(grid.data(), cells * sizeof(CellView));
-    }
+    grid.clear();  // every view is written right away
+    ReservePrefaulted(grid, cells);
     grid.assign(cells, CellView{});
   }
 }
