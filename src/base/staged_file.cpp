@@ -246,6 +246,19 @@ struct EarlierFile {
   const int fd;
 };
 
+// Reads exactly `n` bytes at offset `at` of `fd` into `to`, going on after
+// short or interrupted reads; false on an error or the end of the file.
+bool ReadFullyAt(int fd, char* to, size_t n, off_t at) {
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t m = ::pread(fd, to + got, n - got, at + static_cast<off_t>(got));
+    if (m < 0 && errno == EINTR) continue;
+    if (m <= 0) return false;
+    got += static_cast<size_t>(m);
+  }
+  return true;
+}
+
 // True when `name` holds exactly the bytes of the file open as `fd`.
 bool SameBytes(const std::string& name, int fd) {
   const EarlierFile earlier(name);
@@ -258,16 +271,13 @@ bool SameBytes(const std::string& name, int fd) {
   }
   std::vector<char> x(1 << 16), y(1 << 16);
   for (off_t at = 0; at < b.st_size;) {
-    const ssize_t n = ::pread(earlier.fd, x.data(), x.size(), at);
-    if (n <= 0) return false;
-    size_t got = 0;
-    while (got < static_cast<size_t>(n)) {
-      const ssize_t m = ::pread(fd, y.data() + got, static_cast<size_t>(n) - got, at + got);
-      if (m <= 0) return false;
-      got += static_cast<size_t>(m);
+    const size_t n =
+        static_cast<size_t>(std::min<off_t>(static_cast<off_t>(x.size()), b.st_size - at));
+    if (!ReadFullyAt(earlier.fd, x.data(), n, at) || !ReadFullyAt(fd, y.data(), n, at) ||
+        std::memcmp(x.data(), y.data(), n) != 0) {
+      return false;
     }
-    if (std::memcmp(x.data(), y.data(), got) != 0) return false;
-    at += n;
+    at += static_cast<off_t>(n);
   }
   return true;
 }
@@ -307,16 +317,9 @@ class StagedFile::EarlierBytes {
     if (!piece_) piece_ = std::make_unique_for_overwrite<char[]>(kPiece);
     while (size > 0) {
       const size_t want = std::min(size, kPiece);
-      size_t got = 0;
-      while (got < want) {
-        const ssize_t n = ::pread(earlier_.fd, piece_.get() + got, want - got,
-                                  static_cast<off_t>(compared_ + got));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-          usable_ = false;  // let the commit compare the files afresh
-          return;
-        }
-        got += static_cast<size_t>(n);
+      if (!ReadFullyAt(earlier_.fd, piece_.get(), want, static_cast<off_t>(compared_))) {
+        usable_ = false;  // let the commit compare the files afresh
+        return;
       }
       if (std::memcmp(piece_.get(), data, want) != 0) {
         differs_ = true;
