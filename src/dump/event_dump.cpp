@@ -143,30 +143,10 @@ OutlineChildren OutlineChildrenOf(int32_t code) {
   return kOutlineByCode[static_cast<size_t>(code)];
 }
 
-void DumpCountedChildren(TextOut& dump, const ScriptNode& node) {
-  const int count = node.count;
-  if (node.childrenInList) {
-    const ScriptNode* p = node.Chain();
-    for (int i = 0; i < count; ++i, p = p->Next()) {
-      if (p == nullptr) FatalNullPointer();
-      DumpScriptNode(dump, *p);
-    }
-    return;
-  }
-  for (int i = 0; i < count; ++i) {
-    const auto at = static_cast<size_t>(i);
-    RequireNotNull(at < node.children.size() ? node.children[at] : nullptr);
-    DumpScriptNode(dump, *node.children[at]);
-  }
-}
-
-// The outline's checks alone, for a dump that is off: the children it
-// requires are there. A command without outlined children has nothing to
-// check, so it is not visited at all.
-void CheckOutline(const ScriptNode& node) {
-  const auto visit = [](const ScriptNode& child) {
-    if (OutlineChildrenOf(child.code) != OutlineChildren::kNone) CheckOutline(child);
-  };
+// Calls `visit` with each child that the outline shows of `node`, in order,
+// making the outline's checks on the way: the children it requires are there.
+template <class Visit>
+void ForEachOutlinedChild(const ScriptNode& node, Visit&& visit) {
   const auto& children = node.children;
   switch (OutlineChildrenOf(node.code)) {
     case OutlineChildren::kNone:
@@ -201,6 +181,14 @@ void CheckOutline(const ScriptNode& node) {
   }
 }
 
+// The outline's checks alone, for a dump that is off. A command without
+// outlined children has nothing to check, so it is not visited at all.
+void CheckOutline(const ScriptNode& node) {
+  ForEachOutlinedChild(node, [](const ScriptNode& child) {
+    if (OutlineChildrenOf(child.code) != OutlineChildren::kNone) CheckOutline(child);
+  });
+}
+
 }  // namespace
 
 void DumpEvent(OutputContext& context, const EventRecord& event) {
@@ -219,27 +207,7 @@ void DumpScriptNode(TextOut& dump, const ScriptNode& node) {
   EmitBlanks(dump, node.depth);
   dump << " Command : ";
   AppendLStringLiteral(node.name, dump);
-
-  const auto& children = node.children;
-  switch (OutlineChildrenOf(node.code)) {
-    case OutlineChildren::kNone:
-      break;
-    case OutlineChildren::kCounted:
-      DumpCountedChildren(dump, node);
-      break;
-    case OutlineChildren::kRequired:
-      for (size_t i = 0; i < 3; ++i) {
-        RequireNotNull(i < children.size() ? children[i] : nullptr);
-        DumpScriptNode(dump, *children[i]);
-      }
-      break;
-    case OutlineChildren::kOptional:
-    case OutlineChildren::kPresent:
-      for (const ScriptNode* child : children) {
-        if (child != nullptr) DumpScriptNode(dump, *child);
-      }
-      break;
-  }
+  ForEachOutlinedChild(node, [&dump](const ScriptNode& child) { DumpScriptNode(dump, child); });
 }
 
 }  // namespace mw
