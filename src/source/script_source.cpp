@@ -293,6 +293,23 @@ const SourceRule* RuleFor(int32_t code) {
 
 void WriteScriptNodeSource(OutputContext& context, const ScriptNode& node);
 
+// A value that a name marker writes (P S A C K L D): its name, or its number
+// when it has none; the name writers check the value's range.
+void WriteNamedValue(TextOut& out, char marker, int32_t value) {
+  // clang-format off
+  switch (marker) {
+    case 'P': WriteColorName(out, value, kColorPlayer, kUnnamedNumber); break;
+    case 'S': WriteColorName(out, value, kColorIndex, kUnnamedNumber); break;
+    case 'A': WriteArmyHeroName(out, value, kUnnamedNumber); break;
+    case 'C': WriteCreatureName(out, value, kUnnamedNumber); break;
+    case 'K': WriteSkillName(out, value, kUnnamedNumber); break;
+    case 'L': WriteSkillLevelName(out, value, kUnnamedNumber); break;
+    case 'D': WriteDurationName(out, value, kUnnamedNumber); break;
+    default: break;
+  }
+  // clang-format on
+}
+
 // The counted children, from the chain of a built tree or the array of a
 // read one; either holding fewer than the count is a broken tree.
 void WriteCountedChildren(OutputContext& context, const ScriptNode& node) {
@@ -353,13 +370,9 @@ class RuleWriter {
       case '_': WriteIndent(out_, node_); break;
       case 'i': out_.Decimal(NextValue()); break;
       case 'x': NextValue(); break;
-      case 'P': WriteColorName(out_, NextValue(), kColorPlayer, kUnnamedNumber); break;
-      case 'S': WriteColorName(out_, NextValue(), kColorIndex, kUnnamedNumber); break;
-      case 'A': WriteArmyHeroName(out_, NextValue(), kUnnamedNumber); break;
-      case 'C': WriteCreatureName(out_, NextValue(), kUnnamedNumber); break;
-      case 'K': WriteSkillName(out_, NextValue(), kUnnamedNumber); break;
-      case 'L': WriteSkillLevelName(out_, NextValue(), kUnnamedNumber); break;
-      case 'D': WriteDurationName(out_, NextValue(), kUnnamedNumber); break;
+      case 'P': case 'S': case 'A': case 'C': case 'K': case 'L': case 'D':
+        WriteNamedValue(out_, marker, NextValue());
+        break;
       case 't': WriteLStringLiteral(node_.text, out_); break;
       case 'n': Identifier(); break;
       case 'c': WriteScriptNodeSource(context_, NextChild()); break;
@@ -461,13 +474,9 @@ void CheckScriptNode(OutputContext& context, const ScriptNode& node) {
   for (size_t k = 0; k < plan.count; ++k) {
     // clang-format off
     switch (plan.ops[k]) {
-      case 'P': WriteColorName(off, node.values[plan.at[k]], kColorPlayer, kUnnamedNumber); break;
-      case 'S': WriteColorName(off, node.values[plan.at[k]], kColorIndex, kUnnamedNumber); break;
-      case 'A': WriteArmyHeroName(off, node.values[plan.at[k]], kUnnamedNumber); break;
-      case 'C': WriteCreatureName(off, node.values[plan.at[k]], kUnnamedNumber); break;
-      case 'K': WriteSkillName(off, node.values[plan.at[k]], kUnnamedNumber); break;
-      case 'L': WriteSkillLevelName(off, node.values[plan.at[k]], kUnnamedNumber); break;
-      case 'D': WriteDurationName(off, node.values[plan.at[k]], kUnnamedNumber); break;
+      case 'P': case 'S': case 'A': case 'C': case 'K': case 'L': case 'D':
+        WriteNamedValue(off, plan.ops[k], node.values[plan.at[k]]);
+        break;
       case 'n':
         if (rule->variableKind != kNotVariable)
           context.variables.RegisterVariable(node.text, rule->variableKind);
